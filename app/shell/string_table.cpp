@@ -1,0 +1,72 @@
+#include "shell/string_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tqx {
+namespace {
+
+struct StringEntry {
+    int id;
+    const char* text;
+};
+
+// Sorted by id.
+constexpr StringEntry kStrings[] = {
+    {2000, "Veltrano Scanner ICC Profiler Error Message"},
+    {2002, "Can't find Scanhost32.dll."},
+    {2003, "Can't find Picshow32.dll."},
+    {2004, "Load wrong DLLs."},
+    {2005, "Can't find any scanners. Please make sure scanners are connected to PC."},
+    {2006, "Not enough memory."},
+    {2007, "Scan rectangle is empty."},
+    {2009, "Part of the sampling area lies outside of the image. Check your registration marks."},
+    {2011, "The connected scanners are not supported."},
+    {2012, "The selected file is not a valid IT8 target data file."},
+    {2013, "Can't open the selected file."},
+    {2014, "This filename %s already exists.\nWould you like to overwrite it?"},
+    {2015, "Please enter profile filename and description."},
+    {2016, "The selected folder's path name is longer than 256 characters."},
+    {2017, "This filename %s belongs to other scanner models or devices.\nPlease specify a new filename."},
+    {2018, "The 'Slide' holder is not ready. Please insert it and re-start ICC Profiler."},
+    {2019, "Some connected scanners are not supported."},
+    {2020, "No target type is selected. Please select a custom one, or install IT8 target data files by running "
+           "Refinstall.exe from the bundled IT8 Calibration Data CD."},
+    {2021, "You are not authorized to create a scanner ICC profile in the Windows Operating System.\n Please run "
+           "the Veltrano Scanner ICC Profiler (TQX) under an administrator user's account."},
+    {2022, "Veltrano Scanner ICC Profiler"},
+    {2044, "Can't find Veltrano Color Matching System."},
+    {2045, "Can't find Vtxcms1.dll."},
+    {2100, "The selected target data file lists no patches."},
+    {2101, "The profile %s could not be written."},
+    {3001, "&Get Current Scanner Info"},
+    {3002, "&Scanner Probe"},
+    {3012, "Scanner ICC Profile - "},
+    {3013, " in "},
+    {3014, " was updated."},
+    {3016, "Select Directory"},
+    {3017, " was created."},
+    {4059, "Please wait... (%s sec remaining)"},
+    {5003, "Veltrano Scanner ICC Profiler will be shut down due to the failure of the Complete Calibration. Please "
+           "restart your scanner and Veltrano Scanner ICC Profiler."},
+    {5006, "OK"},
+};
+
+static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
+                             [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; }),
+              "the string table must stay sorted by id");
+
+}  // namespace
+
+const char* StringText(int id) {
+    auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                               [](const StringEntry& e, int key) { return e.id < key; });
+    return (it != std::end(kStrings) && it->id == id) ? it->text : nullptr;
+}
+
+const char* StringOrEmpty(int id) {
+    const char* text = StringText(id);
+    return text ? text : "";
+}
+
+}  // namespace tqx

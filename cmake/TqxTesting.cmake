@@ -1,0 +1,34 @@
+# tqx_test_suite(<name> LIBS <libs...>): one GoogleTest executable from every
+# .cpp file of the current folder, registered test by test with CTest.
+function(tqx_test_suite name)
+    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    target_compile_definitions(${name} PRIVATE
+        TQX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        TQX_BINARY_DIR="${CMAKE_BINARY_DIR}"
+        TQX_STAGE_DIR="${TQX_STAGE_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+endfunction()
+
+# tqx_bench(<name> LIBS <libs...>): one Google Benchmark executable from every
+# .cpp file of the current folder.
+function(tqx_bench name)
+    cmake_parse_arguments(B "" "" "LIBS" ${ARGN})
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        TQX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        TQX_STAGE_DIR="${TQX_STAGE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY TQX_BENCHMARKS ${name})
+endfunction()

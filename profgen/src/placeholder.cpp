@@ -1,0 +1,2 @@
+// Replaced by the builder's sources.
+namespace profgen {}
