@@ -1,0 +1,36 @@
+// Reading and writing scans as image files: TIFF (8 or 16 bits per sample,
+// through libtiff) and PNG (8 or 16 bits, through libpng).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tqx {
+
+// An interleaved image in memory, rows top to bottom. 16-bit samples are
+// native uint16_t words (two bytes each) in pixels.
+struct RasterImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    int bitsPerSample = 8;  // 8 or 16
+    int channels = 3;       // 1 (grey) or 3 (RGB)
+    std::vector<uint8_t> pixels;
+
+    size_t BytesPerPixel() const { return static_cast<size_t>(channels) * (bitsPerSample / 8); }
+    size_t RowBytes() const { return BytesPerPixel() * static_cast<size_t>(width); }
+    uint8_t* Row(int32_t y) { return pixels.data() + RowBytes() * static_cast<size_t>(y); }
+    const uint8_t* Row(int32_t y) const { return pixels.data() + RowBytes() * static_cast<size_t>(y); }
+};
+
+// Reads a TIFF or PNG file (chosen by its content, not its name). Grey,
+// RGB and RGBA (alpha dropped) are accepted. On failure returns false and
+// sets error to a one-line reason.
+bool ReadImageFile(const std::filesystem::path& path, RasterImage& image, std::string& error);
+
+bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std::string& error);
+bool WritePng(const std::filesystem::path& path, const RasterImage& image, std::string& error);
+
+}  // namespace tqx

@@ -1,0 +1,53 @@
+// An Operator for tests: records every message and answers questions with a
+// preset reply.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/operator.h"
+
+namespace tqx::testing {
+
+class RecordingOperator : public Operator {
+public:
+    struct Message {
+        int id;               // 0 for ShowText
+        std::string text;     // the formatted text
+    };
+
+    void ShowMessage(int stringId, const std::string& argument = {}) override {
+        messages.push_back({stringId, FormatMessage(stringId, argument)});
+    }
+    void ShowText(const std::string& text) override { messages.push_back({0, text}); }
+    bool AskYesNo(int stringId, const std::string& argument = {}) override {
+        questions.push_back({stringId, FormatMessage(stringId, argument)});
+        return answerYes;
+    }
+    void BeginProgress(const std::string& title) override { progressTitles.push_back(title); }
+    void UpdateProgress(int percent) override {
+        progress.push_back(percent);
+        if (cancelAtPercent >= 0 && percent >= cancelAtPercent) cancel = true;
+    }
+    void EndProgress() override { ++progressEnded; }
+    bool CancelRequested() override { return cancel; }
+    void SetWaitCursor(bool on) override { waitCursor.push_back(on); }
+
+    std::vector<int> MessageIds() const {
+        std::vector<int> ids;
+        for (const auto& m : messages) ids.push_back(m.id);
+        return ids;
+    }
+
+    std::vector<Message> messages;
+    std::vector<Message> questions;
+    std::vector<std::string> progressTitles;
+    std::vector<int> progress;
+    std::vector<bool> waitCursor;
+    int progressEnded = 0;
+    bool answerYes = true;
+    bool cancel = false;
+    int cancelAtPercent = -1;
+};
+
+}  // namespace tqx::testing
