@@ -19,3 +19,17 @@ endfunction()
 function(tqx_stage_library target dir)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${dir}")
 endfunction()
+
+# The registry of the staged install: two driver editions whose install
+# folders are the stage's own. Alpha at 7.5 selects the newer driver
+# generation; Gamma is usable whenever its key exists.
+foreach(dir "${TQX_STAGE_ALPHA}" "${TQX_STAGE_GAMMA}")
+    file(MAKE_DIRECTORY "${dir}/Scanners" "${dir}/DCT" "${dir}/Dct")
+endforeach()
+file(WRITE ${TQX_STAGE_DIR}/registry.ini
+"[Software\\Veltrano\\Opticap Alpha]
+InstallPath=${TQX_STAGE_ALPHA}
+Version=7.5
+[Software\\Veltrano\\Opticap Gamma]
+InstallPath=${TQX_STAGE_GAMMA}
+")
