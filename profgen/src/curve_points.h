@@ -1,0 +1,26 @@
+// Control-point curves of the byte tables and tone tables, keyed by layout,
+// media and family. Each curve starts at (0, 0) and ends at (65535, 65535).
+#pragma once
+
+#include "imaging.h"
+#include "model_families.h"
+
+namespace profgen {
+
+// Red, green and blue curves of one byte-table set.
+struct ByteCurveSet {
+    const imaging::CurvePoint* red;
+    const imaging::CurvePoint* green;
+    const imaging::CurvePoint* blue;
+};
+
+// The byte-table set for a layout (264 patches or not), media and table
+// family; families without their own set get the F4 set of that layout.
+ByteCurveSet ByteTableCurves(bool layout264, bool film, Family family);
+
+// The tone curve for a layout, media and table family; plainCurve marks the
+// F3/F9 codes, which have their own curve for 264-patch film only. Families
+// without their own curve get the fall-back of that layout and media.
+const imaging::CurvePoint* ToneCurve(bool layout264, bool film, Family family, bool plainCurve);
+
+}  // namespace profgen
