@@ -1,0 +1,42 @@
+// The fourth-order polynomial from curve-mapped device RGB to Lab on the
+// 0..255 scale (L* × 2.55, a* + 128, b* + 128).
+#pragma once
+
+#include <array>
+
+#include "profgen.h"
+#include "solvers.h"
+
+namespace profgen {
+
+inline constexpr int kRegressionOrder = 4;
+inline constexpr int kRegressionVariables = 3;
+inline constexpr int kRegressionTerms = 35;  // monomials of degree <= 4 in R, G, B
+
+// (order + variables)! / (order! × variables!)
+int TermCount(int order, int variables);
+
+using TermVector = std::array<double, kRegressionTerms>;
+using Lab255 = std::array<double, 3>;
+
+// The 35 monomials in the fixed order shared by fitting and evaluation.
+void BuildTerms(double r, double g, double b, TermVector& terms);
+
+struct RegressionModel {
+    // coefficients[term][output]; outputs L', a', b'.
+    std::array<std::array<double, 3>, kRegressionTerms> coefficients{};
+
+    Lab255 Evaluate(double r, double g, double b) const;
+};
+
+// The reference of one patch on the 0..255 Lab scale; L' is limited to 255
+// from above only.
+Lab255 TargetOf(const PatchReference& reference);
+
+// Least squares over all patches. A singular or underdetermined normal
+// matrix is solved with a ridge term so that the coefficients stay finite;
+// returns 0 only when even that fails (coefficients then all zero).
+int FitRegression(const PatchMeasurement* mapped, const PatchReference* references, int count,
+                  RegressionModel& model);
+
+}  // namespace profgen
