@@ -15,12 +15,13 @@ struct ByteCurveSet {
 };
 
 // The byte-table set for a layout (264 patches or not), media and table
-// family; families without their own set get the F4 set of that layout.
+// family (TableFamily). Film families without their own set get the F4 set
+// of that layout; reflective media have one set per layout.
 ByteCurveSet ByteTableCurves(bool layout264, bool film, Family family);
 
-// The tone curve for a layout, media and table family; plainCurve marks the
-// F3/F9 codes, which have their own curve for 264-patch film only. Families
-// without their own curve get the fall-back of that layout and media.
-const imaging::CurvePoint* ToneCurve(bool layout264, bool film, Family family, bool plainCurve);
+// The tone curve for a layout, media and table family. F3 and F9 (the
+// plain-curve models) have a curve of their own for 264-patch film only;
+// families without their own curve get the fall-back of that case.
+const imaging::CurvePoint* ToneCurve(bool layout264, bool film, Family family);
 
 }  // namespace profgen

@@ -26,6 +26,14 @@ Family ResourceFamily(int32_t modelId);
 // Family for the byte tables and tone tables: F3 and F9 match on the code.
 Family TableFamily(int32_t modelId);
 
+// The codes matched on the code alone for a family (F3's two codes included),
+// written into codes (up to capacity); returns how many the family has.
+int FamilyCodes(Family family, uint16_t* codes, int capacity);
+
+// The one code that is in a family only with a given variant: variant 2 is
+// in F2, variant 0 in F8, any other variant in no family.
+inline constexpr uint16_t kSharedFamilyCode = 0x0800;
+
 // Codes of F3 and F9, any variant: plain input curves by default.
 bool IsPlainCurveModel(int32_t modelId);
 

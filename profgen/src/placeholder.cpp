@@ -1,2 +1,0 @@
-// Replaced by the builder's sources.
-namespace profgen {}
