@@ -1,0 +1,198 @@
+// TIFF through libtiff: strips of 8- or 16-bit unsigned samples, grey or RGB
+// with an optional extra (alpha) sample, chunky or planar. Written files are
+// uncompressed RGB or grey in strips, so that large scans write quickly.
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/image_file_formats.h"
+
+namespace tqx::image_file {
+namespace {
+
+// libtiff's messages go to the reason of the failing call, never to stderr.
+struct TiffMessages {
+    std::string firstError;
+};
+
+int CollectError(TIFF*, void* userData, const char* module, const char* format, va_list args) {
+    auto* messages = static_cast<TiffMessages*>(userData);
+    if (messages->firstError.empty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        messages->firstError = module ? std::string(module) + ": " + text : std::string(text);
+    }
+    return 1;
+}
+
+int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+
+TiffHandle OpenTiff(const std::filesystem::path& path, const char* mode, TiffMessages& messages) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) {
+        return nullptr;
+    }
+    TIFFOpenOptionsSetErrorHandlerExtR(options, CollectError, &messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreWarning, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageBytes));
+    TIFF* tiff = TIFFOpenExt(path.c_str(), mode, options);
+    TIFFOpenOptionsFree(options);
+    return TiffHandle(tiff);
+}
+
+std::string Reason(const std::string& what, const TiffMessages& messages) {
+    return messages.firstError.empty() ? what : what + " (" + messages.firstError + ")";
+}
+
+struct TiffLayout {
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, samples = 0, planar = PLANARCONFIG_CONTIG, photometric = 0, sampleFormat = SAMPLEFORMAT_UINT;
+};
+
+bool ReadLayout(TIFF* tiff, TiffLayout& layout, std::string& error) {
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &layout.width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &layout.height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &layout.sampleFormat);
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric)) {
+        layout.photometric = layout.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    }
+    if (layout.bits != 8 && layout.bits != 16) {
+        error = "TIFF with " + std::to_string(layout.bits) + " bits per sample (8 or 16 are read)";
+        return false;
+    }
+    if (layout.sampleFormat != SAMPLEFORMAT_UINT) {
+        error = "TIFF samples are not unsigned integers";
+        return false;
+    }
+    const bool grey = layout.photometric == PHOTOMETRIC_MINISBLACK && (layout.samples == 1 || layout.samples == 2);
+    const bool rgb = layout.photometric == PHOTOMETRIC_RGB && (layout.samples == 3 || layout.samples == 4);
+    if (!grey && !rgb) {
+        error = "TIFF is neither grey nor RGB (photometric " + std::to_string(layout.photometric) + ", " +
+                std::to_string(layout.samples) + " samples)";
+        return false;
+    }
+    if (TIFFIsTiled(tiff)) {
+        error = "tiled TIFF files are not read";
+        return false;
+    }
+    return true;
+}
+
+// Copies the first channels of a decoded row of `stride` samples per pixel.
+void PickSamples(const uint8_t* line, int bytesPerSample, int stride, RasterImage& image, int32_t y, int channel,
+                 int channelCount) {
+    uint8_t* out = image.Row(y);
+    const size_t outStride = image.BytesPerPixel();
+    const size_t inStride = static_cast<size_t>(stride) * bytesPerSample;
+    for (int32_t x = 0; x < image.width; ++x) {
+        std::memcpy(out + x * outStride + static_cast<size_t>(channel) * bytesPerSample, line + x * inStride,
+                    static_cast<size_t>(channelCount) * bytesPerSample);
+    }
+}
+
+bool ReadRows(TIFF* tiff, const TiffLayout& layout, RasterImage& image, const TiffMessages& messages,
+              std::string& error) {
+    const tmsize_t lineBytes = TIFFScanlineSize(tiff);
+    const int bytesPerSample = layout.bits / 8;
+    const bool planar = layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1;
+    const int perPixel = planar ? 1 : layout.samples;
+    if (lineBytes < static_cast<tmsize_t>(image.width) * perPixel * bytesPerSample) {
+        error = Reason("TIFF rows are shorter than the image width", messages);
+        return false;
+    }
+    std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+    const int passes = planar ? image.channels : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int32_t y = 0; y < image.height; ++y) {
+            if (TIFFReadScanline(tiff, line.data(), static_cast<uint32_t>(y), static_cast<uint16_t>(pass)) < 0) {
+                error = Reason("TIFF data is damaged or cut short at row " + std::to_string(y), messages);
+                return false;
+            }
+            PickSamples(line.data(), bytesPerSample, perPixel, image, y, planar ? pass : 0,
+                        planar ? 1 : image.channels);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadTiff(const std::filesystem::path& path, RasterImage& image, std::string& error) {
+    TiffMessages messages;
+    TiffHandle tiff = OpenTiff(path, "r", messages);
+    if (!tiff) {
+        error = Reason("cannot read TIFF " + path.string(), messages);
+        return false;
+    }
+    TiffLayout layout;
+    if (!ReadLayout(tiff.get(), layout, error)) {
+        return false;
+    }
+    if (layout.width > kMaxDimension || layout.height > kMaxDimension) {
+        error = "the image is too large";
+        return false;
+    }
+    image.width = static_cast<int32_t>(layout.width);
+    image.height = static_cast<int32_t>(layout.height);
+    image.bitsPerSample = layout.bits;
+    image.channels = layout.samples >= 3 ? 3 : 1;
+    if (!AllocatePixels(image, error)) {
+        return false;
+    }
+    return ReadRows(tiff.get(), layout, image, messages, error);
+}
+
+}  // namespace tqx::image_file
+
+namespace tqx {
+
+bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
+    using namespace image_file;
+    if (!CheckWritable(image, error)) {
+        return false;
+    }
+    TiffMessages messages;
+    TiffHandle tiff = OpenTiff(path, "w", messages);
+    if (!tiff) {
+        error = Reason("cannot create " + path.string(), messages);
+        return false;
+    }
+    TIFF* t = tiff.get();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(image.height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(image.bitsPerSample));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(image.channels));
+    TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, image.channels == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    std::vector<uint8_t> line(image.RowBytes());  // libtiff may modify the row it is given
+    for (int32_t y = 0; y < image.height; ++y) {
+        std::memcpy(line.data(), image.Row(y), line.size());
+        if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0) {
+            error = Reason("cannot write " + path.string(), messages);
+            return false;
+        }
+    }
+    if (!TIFFFlush(t)) {
+        error = Reason("cannot write " + path.string(), messages);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tqx
