@@ -43,4 +43,38 @@ inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
 }  // namespace msg
 
+// Words and texts of the windows: menu entries, status lines, captions.
+namespace text {
+inline constexpr int kGetScannerInfo = 3001;
+inline constexpr int kScannerProbe = 3002;
+inline constexpr int kAbout = 3003;
+inline constexpr int kReflective = 3004;
+inline constexpr int kPositiveFilm = 3005;
+inline constexpr int kPreviewing = 3006;
+inline constexpr int kPreviewCompleted = 3007;
+inline constexpr int kScanning = 3008;
+inline constexpr int kScanCompleted = 3009;
+inline constexpr int kProfiling = 3010;
+inline constexpr int kProfilingCompleted = 3011;
+inline constexpr int kResultProfile = 3012;   // "Scanner ICC Profile - "
+inline constexpr int kResultIn = 3013;        // " in "
+inline constexpr int kResultUpdated = 3014;   // " was updated."
+inline constexpr int kSelectTargetFile = 3015;
+inline constexpr int kSelectDirectory = 3016;
+inline constexpr int kResultCreated = 3017;   // " was created."
+
+// Instruction window: caption of step s is kStepCaption + s - 1, its text
+// kStepText + s - 1, or kInnerMarkText + s - 2 for steps 2-4 with inner marks.
+inline constexpr int kStepCaption = 4001;
+inline constexpr int kStepText = 4051;
+inline constexpr int kInnerMarkText = 4056;
+inline constexpr int kWarmUpWait = 4059;      // "%s" = remaining seconds
+
+inline constexpr int kCalibrationFinished = 5001;
+inline constexpr int kConnectAdapter = 5002;
+inline constexpr int kCalibrationFailed = 5003;
+inline constexpr int kPrepareCalibration = 5004;
+inline constexpr int kCalibrationOk = 5006;
+}  // namespace text
+
 }  // namespace tqx
