@@ -1,0 +1,169 @@
+// The scanner object: finds the attached scanners through the scanner
+// managers of the driver editions, keeps the selected scanner's record, and
+// makes the preview of the bed and the final scan of the framed target.
+// Everything the operator sees goes through the Operator.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/image_file.h"
+#include "engine/target_image.h"
+#include "scanner/command_blocks.h"
+#include "scanner/scanhost_slots.h"
+#include "scanner/scanner_models.h"
+
+namespace tqx {
+
+class Operator;
+
+// EnumerateScanners results.
+enum EnumerationResult {
+    kNoScanners = 0,
+    kScannerOpen = 1,
+    kOnlyUnsupported = 2,
+    kHolderMissing = 3,
+    kScannerOpenSomeUnsupported = 4,
+};
+
+// The picture rectangle of the image view, in view pixels.
+struct ScanView {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 576;
+    int32_t height = 768;
+};
+
+// The selection frame, in view pixels.
+struct ViewFrame {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// One attached device as the scanner manager lists it.
+struct DeviceRecord {
+    std::array<uint8_t, scanhost::kDeviceRecordSize> short_{};
+    std::array<uint8_t, scanhost::kDeviceRecord2Size> long_{};
+    bool removed = false;  // not supported by its edition
+    bool Present() const { return short_[0] != 0 && !removed; }
+};
+using DeviceList = std::array<DeviceRecord, scanhost::kMaxDevices>;
+
+struct LampStatus {
+    bool lampControl = false;  // the scanner reports lamp control
+    bool timerActive = false;
+    int32_t elapsed = 0;       // seconds since the lamp was switched on
+    int32_t timeout = -1;      // automatic switch-off in seconds, -1 unset
+};
+
+inline constexpr int32_t kWarmUpSeconds = 300;
+
+// The value that the scanner manager counts from 0 to 100 during the
+// complete calibration, read by another thread without a lock.
+struct CalibrationProgress {
+    alignas(4) mutable int32_t value = 0;
+    int Read() const { return std::atomic_ref<int32_t>(value).load(std::memory_order_relaxed); }
+    void Reset() { std::atomic_ref<int32_t>(value).store(0, std::memory_order_relaxed); }
+};
+
+struct CalibrationCheck {
+    bool due = false;             // the film holder reports a calibration is due
+    bool adapterPromptFirst = false;  // the adapter is not reported present
+};
+
+class CScan {
+public:
+    CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op,
+          std::filesystem::path windowsFolder = WindowsFolder());
+
+    int EnumerateScanners();
+
+    // Makes a slot current: binds its entry points and copies its device list.
+    bool BindScannerSlot(int slot);
+    bool SelectDevice(int index, bool film);
+    bool SelectHolder(int holderIndex, bool film);
+    int SnapResolution(int dpi) const;
+
+    // The whole bed at 8 bits per channel, gamma-encoded, sized to fit the view.
+    bool Preview(const ScanView& view, bool film, RasterImage& preview);
+
+    // The framed area at the deepest depth, turned to landscape, with all
+    // planes built. mediaIndex is the position of the media in the Media
+    // menu; kodakTarget the maker flag of the chosen target.
+    bool Scan(const ViewFrame& frame, const ScanView& view, bool film, int mediaIndex, bool kodakTarget,
+              TargetImage& image, const PresentRenderer& renderPresent);
+
+    // Lamp warm-up.
+    LampStatus ReadLampStatus();
+    bool RequestLamp(bool film, int32_t timeout);
+    // The gate's preparation: the lamp request and the switch-off time.
+    // Returns the seconds still to wait (0: pass at once).
+    int PrepareWarmUp(bool film);
+
+    // Complete calibration (the calibration model only).
+    bool NeedsCompleteCalibration() const;
+    CalibrationCheck CheckCalibrationDue();
+    bool AdapterPresent();
+    bool RunCompleteCalibration(CalibrationProgress& progress);
+
+    // The selected scanner.
+    int CurrentSlot() const { return slot_; }
+    int CurrentDevice() const { return device_; }
+    uint16_t ModelCode() const { return modelCode_; }
+    uint16_t ModelVariant() const { return modelVariant_; }
+    std::string DeviceName(int index) const;
+    uint16_t DeviceModelCode(int index) const;
+    uint16_t DeviceModelVariant(int index) const;
+    int bitsPerChannel() const { return bitsPerChannel_; }
+    bool extendedProtocol() const { return extendedProtocol_; }
+    uint32_t CapabilityFlags() const { return capabilityFlags_; }
+    uint16_t BedWidth() const { return bedWidth_; }
+    uint16_t BedHeight() const { return bedHeight_; }
+    uint16_t HolderCount() const { return holders_; }
+    const std::vector<uint16_t>& Resolutions() const { return resolutions_; }
+    const DeviceList& Devices(int slot) const { return slotDevices_[static_cast<size_t>(slot)]; }
+    const std::vector<uint16_t>& UnsupportedModels() const { return unsupported_; }
+    const ScanhostEntryPoints& EntryPoints() const { return entries_; }
+    CommandBlocks& Blocks() { return blocks_; }
+
+private:
+    bool Open(int index, Operator* report);
+    bool ReadCapabilities(bool film, Operator* report);
+    void ReadDeviceLists();
+    void StrikeNotedModels();
+    bool StartScanAndRead(bool final, int bits, RasterImage& out);
+    void WriteScanParameters(bool final, int bits, int dpi, const int32_t rect[4], bool film);
+    bool EndScan(bool result);
+
+    ScannerSlots slots_;
+    bool newDriverGeneration_;
+    Operator& op_;
+    std::filesystem::path windowsFolder_;
+    ScanhostEntryPoints entries_;
+    CommandBlocks blocks_;
+    std::array<DeviceList, kScannerSlots> slotDevices_{};
+    DeviceList current_{};
+    std::vector<uint16_t> unsupported_;
+    std::vector<uint16_t> gamma_;  // the table downloaded with the scan
+
+    int slot_ = 0;
+    int device_ = 0;
+    int holder_ = 0;
+    uint16_t modelCode_ = 0;
+    uint16_t modelVariant_ = 0;
+    bool extendedProtocol_ = false;
+    int bitsPerChannel_ = 8;
+    uint32_t capabilityFlags_ = 0;
+    uint16_t bedWidth_ = 0;
+    uint16_t bedHeight_ = 0;
+    uint16_t holders_ = 1;
+    std::vector<uint16_t> resolutions_;
+};
+
+}  // namespace tqx

@@ -1,0 +1,112 @@
+// Finding the attached scanners across the driver editions.
+#include <algorithm>
+#include <cstring>
+
+#include "scanner/cscan.h"
+
+namespace tqx {
+
+using namespace scanhost;
+
+CScan::CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op, std::filesystem::path windowsFolder)
+    : slots_(std::move(slots)),
+      newDriverGeneration_(newDriverGeneration),
+      op_(op),
+      windowsFolder_(std::move(windowsFolder)) {}
+
+bool CScan::BindScannerSlot(int slot) {
+    if (slot < 0 || slot >= kScannerSlots || !BindSlot(slot, slots_[static_cast<size_t>(slot)], entries_))
+        return false;
+    slot_ = slot;
+    current_ = slotDevices_[static_cast<size_t>(slot)];
+    return true;
+}
+
+uint16_t CScan::DeviceModelCode(int index) const {
+    if (index < 0 || index >= kMaxDevices) return 0;
+    const DeviceRecord& d = current_[static_cast<size_t>(index)];
+    if (newDriverGeneration_ && Get<uint32_t>(d.long_.data(), kDevRec2ModelCode) != 0)
+        return static_cast<uint16_t>(Get<uint32_t>(d.long_.data(), kDevRec2ModelCode));
+    return RemapModelCode(d.short_[kDevRecModelCode], windowsFolder_);
+}
+
+uint16_t CScan::DeviceModelVariant(int index) const {
+    if (!newDriverGeneration_ || index < 0 || index >= kMaxDevices) return 0;
+    return Get<uint16_t>(current_[static_cast<size_t>(index)].long_.data(), kDevRec2ModelVariant);
+}
+
+std::string CScan::DeviceName(int index) const {
+    if (index < 0 || index >= kMaxDevices) return {};
+    const DeviceRecord& d = current_[static_cast<size_t>(index)];
+    const char* name = newDriverGeneration_ ? reinterpret_cast<const char*>(d.long_.data() + kDevRec2Name)
+                                            : reinterpret_cast<const char*>(d.short_.data() + kDevRecName);
+    size_t limit = newDriverGeneration_ ? 64 : kDeviceRecordSize - kDevRecName;
+    return std::string(name, strnlen(name, limit));
+}
+
+// Asks the bound slot for its attached devices and drops those whose model
+// no scanner file of the edition names.
+void CScan::ReadDeviceLists() {
+    for (int slot = 0; slot < kScannerSlots; ++slot) {
+        const ScannerSlot& library = slots_[static_cast<size_t>(slot)];
+        if (library.driverFolder.empty() || !BindScannerSlot(slot)) continue;
+        auto supported = ReadSupportedModels(library.driverFolder);
+        DeviceList& list = slotDevices_[static_cast<size_t>(slot)];
+        uint8_t shortRecords[kDeviceRecordSize * kMaxDevices] = {};
+        entries_.getScsiChainInfo(shortRecords);
+        std::vector<uint8_t> longRecords(kDeviceRecord2Size * kMaxDevices, 0);
+        bool useLong = newDriverGeneration_ && entries_.getScsiChainInfo2;
+        if (useLong) entries_.getScsiChainInfo2(longRecords.data());
+        for (int i = 0; i < kMaxDevices; ++i) {
+            std::memcpy(list[static_cast<size_t>(i)].short_.data(), shortRecords + i * kDeviceRecordSize,
+                        kDeviceRecordSize);
+            std::memcpy(list[static_cast<size_t>(i)].long_.data(), longRecords.data() + i * kDeviceRecord2Size,
+                        kDeviceRecord2Size);
+        }
+        current_ = list;
+        for (int i = 0; i < kMaxDevices; ++i) {
+            DeviceRecord& d = list[static_cast<size_t>(i)];
+            if (d.short_[0] == 0 && (!useLong || Get<uint32_t>(d.long_.data(), kDevRec2ModelCode) == 0)) continue;
+            if (d.short_[0] == 0) d.short_[0] = static_cast<uint8_t>(Get<uint32_t>(d.long_.data(), 0));
+            uint16_t code = DeviceModelCode(i);
+            if (IsSupported(supported, code, DeviceModelVariant(i), newDriverGeneration_)) continue;
+            d.removed = true;
+            d.short_[0] = 0xFF;
+            unsupported_.push_back(code);
+        }
+    }
+}
+
+// A noted model that some edition does support is not an unsupported device.
+void CScan::StrikeNotedModels() {
+    std::vector<uint16_t> remaining;
+    for (uint16_t code : unsupported_) {
+        bool presentSomewhere = false;
+        for (int slot = 0; slot < kScannerSlots && !presentSomewhere; ++slot) {
+            current_ = slotDevices_[static_cast<size_t>(slot)];
+            for (int i = 0; i < kMaxDevices; ++i)
+                if (current_[static_cast<size_t>(i)].Present() && DeviceModelCode(i) == code) presentSomewhere = true;
+        }
+        if (!presentSomewhere) remaining.push_back(code);
+    }
+    unsupported_ = remaining;
+}
+
+int CScan::EnumerateScanners() {
+    slotDevices_ = {};
+    unsupported_.clear();
+    ReadDeviceLists();
+    StrikeNotedModels();
+    bool unsupportedCounts = !unsupported_.empty();
+    for (int slot = 0; slot < kScannerSlots; ++slot) {
+        const DeviceList& list = slotDevices_[static_cast<size_t>(slot)];
+        for (int i = 0; i < kMaxDevices; ++i) {
+            if (!list[static_cast<size_t>(i)].Present() || !BindScannerSlot(slot)) continue;
+            if (!Open(i, nullptr)) return IsExtendedProtocolModel(DeviceModelCode(i)) ? kHolderMissing : kNoScanners;
+            return unsupportedCounts ? kScannerOpenSomeUnsupported : kScannerOpen;
+        }
+    }
+    return unsupportedCounts ? kOnlyUnsupported : kNoScanners;
+}
+
+}  // namespace tqx

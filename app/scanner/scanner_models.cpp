@@ -1,0 +1,111 @@
+#include "scanner/scanner_models.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "scanhost_protocol.h"
+
+namespace tqx {
+namespace {
+
+constexpr uint16_t kExtendedProtocolModels[4] = {0x0041, 0x0043, 0x0045, 0x0047};
+constexpr uint16_t kRemapFrom = 0xF0;
+
+std::string Trim(std::string s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    size_t e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// The value of key in section of a profile file, "" when absent. Section
+// and key names compare without regard to case, as profile files do.
+std::string ProfileValue(const std::filesystem::path& file, const std::string& section, const std::string& key) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
+    };
+    std::ifstream in(file);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        if (!line.empty() && line.front() == '[') {
+            size_t close = line.find(']');
+            inSection = close != std::string::npos && same(Trim(line.substr(1, close - 1)), section);
+        } else if (inSection) {
+            size_t eq = line.find('=');
+            if (eq != std::string::npos && same(Trim(line.substr(0, eq)), key)) return Trim(line.substr(eq + 1));
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool IsExtendedProtocolModel(uint16_t modelCode) {
+    for (uint16_t code : kExtendedProtocolModels)
+        if (code == modelCode) return true;
+    return false;
+}
+
+bool IsCalibrationModel(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration) {
+    if (modelCode != kCalibrationModel) return false;
+    return !newDriverGeneration || modelVariant == kCalibrationModelVariant;
+}
+
+int BitsPerChannelFromCapability(uint16_t depthWord) {
+    if (depthWord & scanhost::kDepth16) return 16;
+    if (depthWord & scanhost::kDepth14) return 14;
+    if (depthWord & scanhost::kDepth12) return 12;
+    if (depthWord & scanhost::kDepth10) return 10;
+    return 8;
+}
+
+uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windowsFolder) {
+    if (modelCode < kRemapFrom) return modelCode;
+    char key[16];
+    std::snprintf(key, sizeof key, "%x", modelCode);
+    std::string value = ProfileValue(windowsFolder / "Scanner.map", "Scanner", key);
+    long mapped = std::strtol(value.c_str(), nullptr, 0);  // profile integers: decimal or 0x hex
+    return mapped > 0 && mapped <= 0xFFFF ? static_cast<uint16_t>(mapped) : modelCode;
+}
+
+std::filesystem::path WindowsFolder() {
+    const char* dir = std::getenv("TQX_WINDOWS_DIR");
+    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("/etc/tqx");
+}
+
+std::string ScannerIdentity(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration) {
+    char text[16];
+    if (newDriverGeneration) std::snprintf(text, sizeof text, "%04X_%04X", modelCode, modelVariant);
+    else std::snprintf(text, sizeof text, "%x", modelCode);
+    return text;
+}
+
+std::vector<SupportedModel> ReadSupportedModels(const std::filesystem::path& driverFolder) {
+    std::vector<SupportedModel> models;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(driverFolder / "Scanners", ec)) {
+        if (entry.path().extension() != ".bin") continue;
+        char data[scanhost::kScannerFileName] = {};
+        std::ifstream in(entry.path(), std::ios::binary);
+        if (!in.read(data, sizeof data)) continue;
+        if (std::memcmp(data, scanhost::kScannerFileMagic, sizeof scanhost::kScannerFileMagic) != 0) continue;
+        models.push_back({scanhost::Get<uint16_t>(data, scanhost::kScannerFileCode),
+                          scanhost::Get<uint16_t>(data, scanhost::kScannerFileVariant)});
+    }
+    return models;
+}
+
+bool IsSupported(const std::vector<SupportedModel>& models, uint16_t code, uint16_t variant,
+                 bool newDriverGeneration) {
+    for (const auto& m : models) {
+        if (m.code != code) continue;
+        if (!newDriverGeneration || m.variant == scanhost::kAnyVariant || m.variant == variant) return true;
+    }
+    return false;
+}
+
+}  // namespace tqx

@@ -1,0 +1,342 @@
+// The scanner object against the simulated scanner manager.
+#include "scanner/cscan.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "recording_operator.h"
+#include "scanner_fixture.h"
+#include "shell/string_table.h"
+
+namespace tqx {
+namespace {
+
+using namespace scanhost;
+using testing::CallLog;
+using testing::Edition;
+
+constexpr const char* kFlatbed =
+    "[Device 0]\nModelCode=0x3C\nModelVariant=1\nName=Flatbed\nBedWidth=8500\nBedHeight=11700\n"
+    "Resolutions=50,100,200,300,600\nDepthWord=0x8000\nLampOnSeconds=290\nNoise=0\n"
+    "Target=R080311.Q60\nTargetLeft=1000\nTargetTop=1500\nTargetWidth=6000\n";
+
+class ScannerObject : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CallLog::Codes().clear();
+        CallLog::Blocks().clear();
+        root_ = testing::FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        alpha_ = std::make_unique<Edition>(root_, "Opticap Alpha");
+        gamma_ = std::make_unique<Edition>(root_, "Opticap Gamma");
+    }
+    void TearDown() override {
+        scan_.reset();
+        alpha_.reset();
+        gamma_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    CScan& Make(bool newGeneration = true, std::vector<std::string> missing = {}, bool withGamma = false) {
+        scan_.reset();
+        ScannerSlots slots;
+        slots[0] = alpha_->Load<0>(std::move(missing));
+        if (withGamma) slots[2] = gamma_->Load<2>();
+        scan_ = std::make_unique<CScan>(slots, newGeneration, op_, root_);
+        return *scan_;
+    }
+
+    // Enumerates and opens the flatbed, ready to scan.
+    CScan& Flatbed() {
+        alpha_->Devices(kFlatbed);
+        alpha_->Supports(0x3C);
+        CScan& scan = Make();
+        EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+        EXPECT_TRUE(scan.SelectDevice(0, false));
+        return scan;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<Edition> alpha_, gamma_;
+    testing::RecordingOperator op_;
+    std::unique_ptr<CScan> scan_;
+};
+
+TEST_F(ScannerObject, EnumerationFindsNothingWithoutDevices) {
+    alpha_->Devices("");
+    EXPECT_EQ(Make().EnumerateScanners(), kNoScanners);
+}
+
+TEST_F(ScannerObject, EnumerationOpensTheSupportedScanner) {
+    CScan& scan = Flatbed();
+    EXPECT_EQ(scan.ModelCode(), 0x3C);
+    EXPECT_EQ(scan.ModelVariant(), 1);
+    EXPECT_EQ(scan.bitsPerChannel(), 16);
+    EXPECT_TRUE(op_.messages.empty());
+}
+
+TEST_F(ScannerObject, EnumerationWithOnlyUnsupportedModelsAnswersTwo) {
+    alpha_->Devices("[Device 0]\nModelCode=0x55\n[Device 1]\nModelCode=0x56\n");
+    alpha_->Supports(0x3C);
+    CScan& scan = Make();
+    EXPECT_EQ(scan.EnumerateScanners(), kOnlyUnsupported);
+    EXPECT_EQ(scan.UnsupportedModels().size(), 2u);
+}
+
+TEST_F(ScannerObject, EnumerationWithSupportedAndUnsupportedAnswersFour) {
+    alpha_->Devices(std::string("[Device 0]\nModelCode=0x55\n") + "[Device 1]\nModelCode=0x3C\n");
+    alpha_->Supports(0x3C);
+    CScan& scan = Make();
+    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpenSomeUnsupported);
+    EXPECT_EQ(scan.CurrentDevice(), 1);
+}
+
+TEST_F(ScannerObject, ModelUnsupportedInOneEditionButServedByAnotherDoesNotCount) {
+    alpha_->Devices("[Device 0]\nModelCode=0x52\n");
+    gamma_->Devices("[Device 0]\nModelCode=0x52\n");
+    gamma_->Supports(0x52);
+    CScan& scan = Make(true, {}, true);
+    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    EXPECT_EQ(scan.CurrentSlot(), 2);
+}
+
+TEST_F(ScannerObject, ExtendedProtocolModelThatCannotOpenNeedsItsHolder) {
+    alpha_->Devices("[Device 0]\nModelCode=0x41\n[Faults]\nFailCommand=0\n");
+    alpha_->Supports(0x41);
+    EXPECT_EQ(Make().EnumerateScanners(), kHolderMissing);
+}
+
+TEST_F(ScannerObject, AllSevenDeviceSlotsAreListed) {
+    std::string ini;
+    for (int i = 0; i < 7; ++i) ini += "[Device " + std::to_string(i) + "]\nModelCode=0x" + std::to_string(30 + i) + "\n";
+    alpha_->Devices(ini);
+    alpha_->Supports(0x36);
+    CScan& scan = Make();
+    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpenSomeUnsupported);
+    EXPECT_EQ(scan.CurrentDevice(), 6);
+    EXPECT_EQ(scan.UnsupportedModels().size(), 6u);
+}
+
+TEST_F(ScannerObject, MissingEntryPointLeavesTheSlotUnbound) {
+    alpha_->Devices(kFlatbed);
+    alpha_->Supports(0x3C);
+    CScan& scan = Make(true, {"GetErrorMsg"});
+    EXPECT_EQ(scan.EnumerateScanners(), kNoScanners);
+    EXPECT_FALSE(scan.BindScannerSlot(0));
+    EXPECT_TRUE(CallLog::Codes().empty());
+}
+
+TEST_F(ScannerObject, OlderGenerationRemapsHighModelCodesThroughScannerMap) {
+    alpha_->Devices("[Device 0]\nModelCode=0xF7\n");
+    alpha_->Supports(0x3C);
+    alpha_->Supports(0xF7);
+    {
+        CScan& scan = Make(false);
+        EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+        EXPECT_EQ(scan.ModelCode(), 0xF7);  // no map file yet
+    }
+    std::ofstream(root_ / "Scanner.map") << "[Scanner]\nf7=0x3C\n";
+    CScan& scan = Make(false);
+    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    EXPECT_EQ(scan.ModelCode(), 0x3C);
+}
+
+TEST_F(ScannerObject, ResolutionsSnapDownToTheListedValues) {
+    CScan& scan = Flatbed();
+    ASSERT_EQ(scan.Resolutions().size(), 5u);
+    EXPECT_EQ(scan.SnapResolution(250), 200);
+    EXPECT_EQ(scan.SnapResolution(10), 50);
+    EXPECT_EQ(scan.SnapResolution(5000), 600);
+    EXPECT_EQ(scan.SnapResolution(300), 300);
+}
+
+TEST_F(ScannerObject, AnyResolutionScannersKeepTheRequest) {
+    alpha_->Devices("[Device 0]\nModelCode=0x3C\nAnyResolution=1\nResolutions=100,200\n");
+    alpha_->Supports(0x3C);
+    CScan& scan = Make();
+    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    ASSERT_TRUE(scan.SelectDevice(0, false));
+    EXPECT_EQ(scan.SnapResolution(250), 250);
+}
+
+TEST(ScannerDepth, DeepestDepthFromTheCapabilityWord) {
+    EXPECT_EQ(BitsPerChannelFromCapability(0x8000 | 0x200), 16);
+    EXPECT_EQ(BitsPerChannelFromCapability(0x2000 | 0x800), 14);
+    EXPECT_EQ(BitsPerChannelFromCapability(0x0800), 12);
+    EXPECT_EQ(BitsPerChannelFromCapability(0x0200), 10);
+    EXPECT_EQ(BitsPerChannelFromCapability(0x0100), 8);
+}
+
+TEST_F(ScannerObject, PreviewWritesThePreviewFieldsAndDownloadsAnEightBitGamma) {
+    CScan& scan = Flatbed();
+    RasterImage preview;
+    ASSERT_TRUE(scan.Preview(ScanView{0, 0, 576, 768}, false, preview));
+    const auto* block = CallLog::Last(kCmdStartScan);
+    ASSERT_NE(block, nullptr);
+    const uint8_t* b = block->data();
+    EXPECT_EQ(Get<uint16_t>(b, kParImageType), 14);
+    EXPECT_EQ(Get<uint16_t>(b, kParBitsPerChannel), 8);
+    EXPECT_EQ(Get<uint16_t>(b, kParScanFlags), kScanFlagPreview | kScanFlagGammaFields | kScanFlagGammaSupplied);
+    EXPECT_EQ(Get<uint16_t>(b, kParGammaEntries), 128);  // 65536 entries
+    EXPECT_EQ(Get<uint16_t>(b, kParRight), 8499);
+    EXPECT_EQ(Get<uint16_t>(b, kParBottom), 11699);
+    // min(snap(576000/8500 = 67), snap(768000/11700 = 65)) = 50
+    EXPECT_EQ(Get<uint16_t>(b, kParResolution), 50);
+    EXPECT_EQ(preview.bitsPerSample, 8);
+    EXPECT_EQ(preview.width, 424);  // 8499 * 50 / 1000
+    EXPECT_EQ(preview.height, 584);
+    EXPECT_EQ(CallLog::Count(kCmdReadLines), preview.height);
+    EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
+}
+
+TEST_F(ScannerObject, FinalScanWritesTheFinalFieldsAndAnIdentityTable) {
+    CScan& scan = Flatbed();
+    TargetImage image;
+    ViewFrame frame{50, 80, 450, 480};
+    ASSERT_TRUE(scan.Scan(frame, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
+    EXPECT_EQ(Get<uint16_t>(b, kParScanFlags), kScanFlagFinal | kScanFlagGammaFields | kScanFlagGammaSupplied);
+    EXPECT_EQ(Get<uint16_t>(b, kParBitsPerChannel), 16);
+    // left = 50 * 8500 / 576, top = 80 * 11700 / 768, sizes alike
+    EXPECT_EQ(Get<uint16_t>(b, kParLeft), 737);
+    EXPECT_EQ(Get<uint16_t>(b, kParTop), 1218);
+    EXPECT_EQ(Get<uint16_t>(b, kParRight), 737 + 5902);
+    EXPECT_EQ(Get<uint16_t>(b, kParBottom), 1218 + 6093);
+    // snap(576000 / (6093 * 80 / 100)) = snap(118) = 100
+    EXPECT_EQ(Get<uint16_t>(b, kParResolution), 100);
+    EXPECT_EQ(image.bitsPerChannel, 16);
+    EXPECT_GT(image.width, 0);
+    EXPECT_EQ(image.sampling.size(), image.SampleCount());
+    EXPECT_EQ(CallLog::Count(kCmdExposure), 1);  // the simulated scanner has a calibration mode
+}
+
+TEST_F(ScannerObject, EmptyFrameShowsMessageAndSendsNothing) {
+    CScan& scan = Flatbed();
+    size_t before = CallLog::Codes().size();
+    TargetImage image;
+    EXPECT_FALSE(scan.Scan(ViewFrame{10, 10, 10, 200}, ScanView{}, false, 0, false, image, {}));
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kEmptyScanRect});
+    EXPECT_EQ(CallLog::Codes().size(), before);
+}
+
+TEST_F(ScannerObject, TallScansAreTurnedToLandscape) {
+    CScan& scan = Flatbed();
+    TargetImage image;
+    ASSERT_TRUE(scan.Scan(ViewFrame{0, 0, 200, 400}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    EXPECT_GT(image.width, image.height);
+}
+
+TEST_F(ScannerObject, ReversedModelTurnsFilmScansTheOtherWay) {
+    auto scanTall = [&](uint16_t code, int mediaIndex) {
+        alpha_->Devices("[Device 0]\nModelCode=" + std::to_string(code) +
+                        "\nNoise=0\nTarget=R080311.Q60\nTargetLeft=0\nTargetTop=0\nTargetWidth=3000\n");
+        alpha_->Supports(code);
+        CScan& scan = Make();
+        EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+        TargetImage image;
+        EXPECT_TRUE(scan.Scan(ViewFrame{0, 0, 100, 300}, ScanView{0, 0, 576, 768}, false, mediaIndex, false,
+                              image, {}));
+        return image;
+    };
+    TargetImage normal = scanTall(0x3C, 1);
+    TargetImage reversed = scanTall(kReversedRotationModel, 1);
+    ASSERT_EQ(normal.width, reversed.width);
+    ASSERT_EQ(normal.height, reversed.height);
+    // 90 and 270 degrees differ by a half turn: the first pixel of one is the
+    // last pixel of the other.
+    size_t last = normal.SampleCount() - 3;
+    EXPECT_EQ(normal.raw16[0], reversed.raw16[last]);
+    EXPECT_EQ(normal.raw16[last], reversed.raw16[0]);
+}
+
+TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
+    for (uint16_t failing : {kCmdStartScan, kCmdReadLines, kCmdExposure}) {
+        alpha_->Devices(std::string(kFlatbed) + "[Faults]\nFailCommand=" + std::to_string(failing) +
+                        (failing == kCmdReadLines ? "\nFailAfterCalls=5\n" : "\n"));
+        alpha_->Supports(0x3C);
+        CallLog::Codes().clear();
+        CScan& scan = Make();
+        ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+        op_.messages.clear();
+        TargetImage image;
+        image.width = 9;  // an old image must not survive the failure
+        EXPECT_FALSE(scan.Scan(ViewFrame{50, 80, 450, 480}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}))
+            << failing;
+        EXPECT_EQ(CallLog::Count(kCmdEndScan), 1) << failing;
+        ASSERT_EQ(op_.messages.size(), 1u) << failing;
+        EXPECT_EQ(op_.messages[0].id, 0);
+        EXPECT_NE(op_.messages[0].text.find(std::to_string(failing)), std::string::npos);
+        EXPECT_EQ(image.width, 0) << failing;
+    }
+}
+
+TEST_F(ScannerObject, ShortReadEndsTheScan) {
+    alpha_->Devices(std::string(kFlatbed) + "[Faults]\nShortReadAtLine=20\n");
+    alpha_->Supports(0x3C);
+    CScan& scan = Make();
+    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    TargetImage image;
+    EXPECT_FALSE(scan.Scan(ViewFrame{50, 80, 450, 480}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
+    ASSERT_EQ(op_.messages.size(), 1u);
+    EXPECT_NE(op_.messages[0].text.find("fewer lines"), std::string::npos);
+    EXPECT_TRUE(image.sampling.empty());
+}
+
+TEST_F(ScannerObject, EscCancelsWithoutAMessage) {
+    CScan& scan = Flatbed();
+    op_.cancelAtPercent = 30;
+    RasterImage preview;
+    EXPECT_FALSE(scan.Preview(ScanView{0, 0, 576, 768}, false, preview));
+    EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
+    EXPECT_TRUE(op_.messages.empty());
+    EXPECT_TRUE(preview.pixels.empty());
+}
+
+TEST_F(ScannerObject, WarmUpWaitsTheRestOfThreeHundredSeconds) {
+    CScan& scan = Flatbed();
+    LampStatus lamp = scan.ReadLampStatus();
+    EXPECT_TRUE(lamp.lampControl);
+    EXPECT_NEAR(lamp.elapsed, 290, 1);
+    int remaining = scan.PrepareWarmUp(false);
+    EXPECT_GE(remaining, 9);
+    EXPECT_LE(remaining, 10);
+}
+
+TEST_F(ScannerObject, WarmUpExtendsALampTimerThatWouldEndTooSoon) {
+    alpha_->Devices("[Device 0]\nModelCode=0x3C\nLampOnSeconds=100\nLampTimeout=60\n");
+    alpha_->Supports(0x3C);
+    CScan& scan = Make();
+    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    EXPECT_NEAR(scan.PrepareWarmUp(false), 200, 1);
+    EXPECT_EQ(scan.ReadLampStatus().timeout, kWarmUpSeconds);
+}
+
+TEST_F(ScannerObject, CompleteCalibrationRunsToOneHundred) {
+    alpha_->Devices("[Device 0]\nModelCode=0x47\nModelVariant=2\nCalibrationModel=1\nFilmHolderFlag=1\n"
+                    "CalibrationMillis=50\n");
+    alpha_->Supports(0x47);
+    CScan& scan = Make();
+    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    EXPECT_TRUE(scan.NeedsCompleteCalibration());
+    CalibrationCheck check = scan.CheckCalibrationDue();
+    EXPECT_TRUE(check.due);
+    EXPECT_FALSE(check.adapterPromptFirst);
+    CalibrationProgress progress;
+    EXPECT_TRUE(scan.RunCompleteCalibration(progress));
+    EXPECT_EQ(progress.Read(), 100);
+}
+
+TEST_F(ScannerObject, CalibrationPromptsForAMissingAdapterFirst) {
+    alpha_->Devices("[Device 0]\nModelCode=0x47\nModelVariant=2\nCalibrationModel=1\nFilmHolderFlag=1\n"
+                    "AdapterPresent=0\n");
+    alpha_->Supports(0x47);
+    CScan& scan = Make();
+    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    CalibrationCheck check = scan.CheckCalibrationDue();
+    EXPECT_TRUE(check.due);
+    EXPECT_TRUE(check.adapterPromptFirst);
+}
+
+}  // namespace
+}  // namespace tqx
