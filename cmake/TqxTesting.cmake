@@ -26,7 +26,7 @@ function(tqx_bench name)
         return()
     endif()
     add_executable(${name} ${srcs})
-    target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+    target_link_libraries(${name} PRIVATE benchmark::benchmark_main benchmark::benchmark ${B_LIBS})
     target_compile_definitions(${name} PRIVATE
         TQX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         TQX_STAGE_DIR="${TQX_STAGE_DIR}")

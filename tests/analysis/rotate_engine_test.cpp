@@ -41,8 +41,9 @@ TEST(RotateEngine, ThreeByTwoRgbByNinetyReadsTheFirstColumnFromTheBottom) {
 TEST(RotateEngine, RightAnglesMoveEveryPixelExactlyInEveryFormat) {
     for (const auto& format : AllPixelFormats()) {
         for (int16_t angle : {90, 180, 270}) {
-            Picture src = MakePicture(format, 13, 6);
-            Picture dst = Rotated(src, angle, WholeImage(13, 6));
+            // Large enough for whole transposed squares and ragged edges.
+            Picture src = MakePicture(format, 75, 41);
+            Picture dst = Rotated(src, angle, WholeImage(75, 41));
             bool same = true;
             for (int32_t p = 0; p < format.planes; ++p)
                 for (int32_t y = 0; y < src.height; ++y)
@@ -148,15 +149,15 @@ TEST(RotateEngine, TilesByBudgetGiveTheSameImageAsOneTile) {
     for (const auto& format : AllPixelFormats()) {
         for (int16_t angle : {90, 180, 270}) {
             for (int16_t follow : {1, 0}) {
-                Picture src = MakePicture(format, 37, 23);
+                Picture src = MakePicture(format, 75, 41);
                 RotateRun run;
                 // About five rows (or columns) per strip.
-                const int32_t budget = 5 * ((37 * format.planes * format.bitsPerPlane + 7) / 8) + 1;
+                const int32_t budget = 5 * ((75 * format.planes * format.bitsPerPlane + 7) / 8) + 1;
                 Picture tiled = Rotated(src, angle, {{}, {}, budget, follow}, &run);
                 ASSERT_EQ(run.created, 1) << Name(format) << " status " << run.status;
                 EXPECT_GT(run.tileCount, 1) << Name(format);
                 EXPECT_EQ(run.processed, run.tileCount);
-                EXPECT_TRUE(test::SamePixels(tiled, Rotated(src, angle, WholeImage(37, 23))))
+                EXPECT_TRUE(test::SamePixels(tiled, Rotated(src, angle, WholeImage(75, 41))))
                     << Name(format) << " by " << angle << " follow " << follow;
             }
         }
