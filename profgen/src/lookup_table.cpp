@@ -19,13 +19,17 @@ double ClampToScale(double value) {
 }
 
 void FillTable(const RegressionModel& model, LookupTable& table) {
+    // Blue varies fastest, so the model is reduced to a polynomial in B once
+    // per red-green line.
     for (int i = 0; i < kGridPoints; ++i)
-        for (int j = 0; j < kGridPoints; ++j)
+        for (int j = 0; j < kGridPoints; ++j) {
+            const BluePolynomials line = model.AlongBlue(NodeValue(i), NodeValue(j));
             for (int k = 0; k < kGridPoints; ++k) {
-                const Lab255 lab = model.Evaluate(NodeValue(i), NodeValue(j), NodeValue(k));
+                const Lab255 lab = RegressionModel::EvaluateAlongBlue(line, NodeValue(k));
                 const int node = LookupTable::NodeIndex(i, j, k);
                 for (int o = 0; o < 3; ++o) table.planes[o][node] = ClampToScale(lab[o]);
             }
+        }
 }
 
 void NormaliseLightness(const RegressionModel& model, LookupTable& table) {

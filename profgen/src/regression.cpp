@@ -9,6 +9,14 @@ constexpr double kLightnessScale = 2.55;
 constexpr double kChromaOffset = 128.0;
 constexpr double kScaleMax = 255.0;
 
+// Exponents of R, G and B of each term, in the order of BuildTerms.
+constexpr int kExponents[kRegressionTerms][3] = {
+    {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, {1, 1, 0}, {0, 2, 0}, {1, 0, 1}, {0, 1, 1},
+    {0, 0, 2}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}, {0, 1, 2}, {1, 0, 2}, {2, 1, 0}, {2, 0, 1}, {1, 2, 0},
+    {0, 2, 1}, {1, 1, 1}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {3, 1, 0}, {3, 0, 1}, {0, 3, 1}, {1, 3, 0},
+    {0, 1, 3}, {1, 0, 3}, {0, 2, 2}, {2, 0, 2}, {2, 2, 0}, {2, 1, 1}, {1, 2, 1}, {1, 1, 2},
+};
+
 double Factorial(int n) {
     double f = 1.0;
     for (int i = 2; i <= n; ++i) f *= i;
@@ -36,6 +44,30 @@ Lab255 RegressionModel::Evaluate(double r, double g, double b) const {
     Lab255 out{0.0, 0.0, 0.0};
     for (int t = 0; t < kRegressionTerms; ++t)
         for (int o = 0; o < 3; ++o) out[o] += terms[t] * coefficients[t][o];
+    return out;
+}
+
+BluePolynomials RegressionModel::AlongBlue(double r, double g) const {
+    double rp[kRegressionOrder + 1] = {1.0}, gp[kRegressionOrder + 1] = {1.0};
+    for (int e = 1; e <= kRegressionOrder; ++e) {
+        rp[e] = rp[e - 1] * r;
+        gp[e] = gp[e - 1] * g;
+    }
+    BluePolynomials p{};
+    for (int t = 0; t < kRegressionTerms; ++t) {
+        const double factor = rp[kExponents[t][0]] * gp[kExponents[t][1]];
+        for (int o = 0; o < 3; ++o) p[o][kExponents[t][2]] += factor * coefficients[t][o];
+    }
+    return p;
+}
+
+Lab255 RegressionModel::EvaluateAlongBlue(const BluePolynomials& p, double b) {
+    Lab255 out;
+    for (int o = 0; o < 3; ++o) {
+        double v = 0.0;
+        for (int e = kRegressionOrder; e >= 0; --e) v = v * b + p[o][e];
+        out[o] = v;
+    }
     return out;
 }
 

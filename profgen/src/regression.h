@@ -22,11 +22,18 @@ using Lab255 = std::array<double, 3>;
 // The 35 monomials in the fixed order shared by fitting and evaluation.
 void BuildTerms(double r, double g, double b, TermVector& terms);
 
+// Powers of B 0..4 for each output, with R and G fixed.
+using BluePolynomials = std::array<std::array<double, kRegressionOrder + 1>, 3>;
+
 struct RegressionModel {
     // coefficients[term][output]; outputs L', a', b'.
     std::array<std::array<double, 3>, kRegressionTerms> coefficients{};
 
     Lab255 Evaluate(double r, double g, double b) const;
+
+    // The model along one line of constant R and G, for sampling many B.
+    BluePolynomials AlongBlue(double r, double g) const;
+    static Lab255 EvaluateAlongBlue(const BluePolynomials& p, double b);
 };
 
 // The reference of one patch on the 0..255 Lab scale; L' is limited to 255

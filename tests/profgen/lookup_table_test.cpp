@@ -38,6 +38,20 @@ TEST(Regression, TermCountAndOrder) {
     EXPECT_EQ(t[34], 150);  // R·G·B²
 }
 
+TEST(Regression, SamplingAlongBlueAgreesWithTheTermVector) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-1.0, 1.0), device(0.0, 255.0);
+    RegressionModel model;
+    for (auto& row : model.coefficients)
+        for (double& c : row) c = u(rng) * 1e-3;
+    for (int n = 0; n < 20; ++n) {
+        const double r = device(rng), g = device(rng), b = device(rng);
+        const Lab255 slow = model.Evaluate(r, g, b);
+        const Lab255 fast = RegressionModel::EvaluateAlongBlue(model.AlongBlue(r, g), b);
+        for (int o = 0; o < 3; ++o) ASSERT_NEAR(fast[o], slow[o], 1e-9 * (1 + std::fabs(slow[o])));
+    }
+}
+
 TEST(Regression, TargetsUseTheScaleAndLimitLightnessFromAboveOnly) {
     const Lab255 high = TargetOf({0, 0, 0, 110.0, -10.0, 20.0});
     EXPECT_EQ(high[0], 255.0);
