@@ -1,0 +1,33 @@
+// The scanner maker's driver editions found in the registry: their install
+// folders, which of them are usable, and whether edition Alpha is of the
+// newer driver generation.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "shell/registry.h"
+
+namespace tqx {
+
+enum Edition { kEditionAlpha = 0, kEditionBeta = 1, kEditionGamma = 2, kEditionDelta = 3 };
+inline constexpr int kEditionCount = 4;
+
+struct DriverEditions {
+    // InstallPath of each edition; empty when the edition is not usable.
+    std::array<std::filesystem::path, kEditionCount> installPath;
+    std::array<bool, kEditionCount> usable{};
+    bool newDriverGeneration = false;  // Alpha's Version is 7.5 or more
+
+    // The folder whose DCT/ receives the tonal files of a scanner of the
+    // edition: that of Beta, Gamma or Delta for their scanners, else Alpha's.
+    std::filesystem::path TonalFolderFor(int edition) const;
+};
+
+DriverEditions ReadDriverEditions(const Registry& registry);
+
+// The registry keys of the editions.
+const char* EditionKey(int edition);
+
+}  // namespace tqx

@@ -1,0 +1,43 @@
+// The registry of this platform: a text file in INI form whose section names
+// are key paths below the local-machine root. A key opens when its section
+// exists; its subkeys are the sections whose names extend it by one "\"
+// component, in file order; values are strings.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tqx {
+
+class Registry {
+public:
+    // An empty registry: no key opens.
+    Registry() = default;
+
+    // Reads the file; a missing or unreadable file gives an empty registry.
+    // Lines that are neither sections nor values are ignored.
+    static Registry Load(const std::filesystem::path& file);
+    static Registry Parse(const std::string& text);
+
+    // The file: $TQX_REGISTRY when set, else registry.ini in programDir,
+    // else /etc/tqx/registry.ini.
+    static std::filesystem::path Locate(const std::filesystem::path& programDir);
+
+    bool KeyOpens(const std::string& key) const;
+    std::optional<std::string> Value(const std::string& key, const std::string& name) const;
+    std::vector<std::string> SubkeyNames(const std::string& key) const;
+
+private:
+    struct Key {
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> values;
+    };
+    const Key* Find(const std::string& key) const;
+
+    std::vector<Key> keys_;
+};
+
+}  // namespace tqx
