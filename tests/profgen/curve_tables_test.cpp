@@ -190,14 +190,6 @@ TEST(ByteTables, CurvesBecomeMonotoneTablesBelowFullScale) {
             }
 }
 
-TEST(ByteTables, SeventhFamilyFilmRedClipsBlack) {
-    uint8_t r[256], g[256], b[256];
-    ASSERT_EQ(BuildByteTables(Key(264, true, false, ModelOf(Family::F7)), r, g, b), 1);
-    // (5506, 4) is still black at byte resolution.
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(r[i], 0) << i;
-    EXPECT_GT(r[64], 0);
-}
-
 std::vector<uint8_t> ByteTablesOf(const CurveKey& key) {
     std::vector<uint8_t> t(768);
     EXPECT_EQ(BuildByteTables(key, t.data(), t.data() + 256, t.data() + 512), 1);

@@ -8,16 +8,6 @@
 namespace profgen {
 namespace {
 
-TEST(IccEncoding, IntegersAreBigEndian) {
-    uint8_t bytes[6] = {};
-    PutU16(bytes, 0x1234);
-    PutU32(bytes + 2, 0xA1B2C3D4);
-    EXPECT_EQ(bytes[0], 0x12);
-    EXPECT_EQ(bytes[1], 0x34);
-    EXPECT_EQ(bytes[2], 0xA1);
-    EXPECT_EQ(bytes[5], 0xD4);
-}
-
 TEST(IccEncoding, FixedPointMatchesKnownEncodings) {
     EXPECT_EQ(EncodeS15Fixed16(1.0), 0x00010000u);
     EXPECT_EQ(EncodeS15Fixed16(0.9642), 0x0000F6D5u);

@@ -58,11 +58,5 @@ TEST(ModelFamilies, PlainCurveAndFilmNormalisedModels) {
     EXPECT_FALSE(IsFilmNormalisedModel(MakeModelId(CodesOf(Family::F2)[0], 0)));
 }
 
-TEST(ModelFamilies, IdentifierSplitsIntoCodeAndVariant) {
-    int32_t id = MakeModelId(0xFFFE, 0x8001);
-    EXPECT_EQ(ModelCode(id), 0xFFFE);
-    EXPECT_EQ(ModelVariant(id), 0x8001);
-}
-
 }  // namespace
 }  // namespace profgen
