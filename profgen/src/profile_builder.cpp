@@ -7,6 +7,7 @@
 #include "icc_writer.h"
 #include "model_families.h"
 #include "regression.h"
+#include "solvers.h"
 
 namespace profgen {
 namespace {
@@ -56,8 +57,23 @@ int BuildOutputCurves(ProfileBuilder& b, ClipPair lightness) {
     return QuantiseLightness(b.outputCurves[0], UsesToneTable(b.options) ? &b.toneTable : nullptr);
 }
 
+bool PatchIsFinite(const PatchMeasurement& m) {
+    const double v[6] = {m.R, m.G, m.B, m.X, m.Y, m.Z};
+    return AllFinite(v, 6);
+}
+
+bool PatchIsFinite(const PatchReference& r) {
+    const double v[6] = {r.X, r.Y, r.Z, r.L, r.a, r.b};
+    return AllFinite(v, 6);
+}
+
+// A value that is not a number would spread through every fit and leave a
+// profile of noise that still looks written; such a call is refused.
 bool ArgumentsUsable(const PatchMeasurement* measurements, const PatchReference* references, int32_t count) {
-    return measurements && references && count >= kGrayPatches;
+    if (!measurements || !references || count < kGrayPatches) return false;
+    for (int p = 0; p < count; ++p)
+        if (!PatchIsFinite(measurements[p]) || !PatchIsFinite(references[p])) return false;
+    return true;
 }
 
 }  // namespace

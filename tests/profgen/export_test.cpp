@@ -115,6 +115,29 @@ TEST_F(ExportTest, RefusedCallsWriteNothingAndLeaveTheArrays) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(ExportTest, ValuesThatAreNotNumbersAreRefused) {
+    const auto original = synthetic::MakeTarget();
+    const fs::path path = dir_ / "nan.icc";
+    for (int field = 0; field < 2; ++field) {
+        auto target = original;
+        if (field == 0) target.measurements[3].G = std::nan("");
+        else target.references[280].L = INFINITY;
+        EXPECT_EQ(Create(path, target, Defaults()), 0);
+        EXPECT_FALSE(fs::exists(path));
+    }
+}
+
+TEST_F(ExportTest, CallsAreSilent) {
+    auto target = synthetic::MakeTarget();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Create(dir_ / "quiet.icc", target, Defaults());
+    Create(dir_ / "absent" / "quiet.icc", target, Defaults());
+    Create(dir_ / "quiet.icc", target, synthetic::PlainOptions(3));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(ExportTest, MissingDirectoryFailsAndCreatesNothing) {
     auto target = synthetic::MakeTarget();
     EXPECT_EQ(Create(dir_ / "absent" / "p.icc", target, Defaults()), 0);
@@ -221,6 +244,47 @@ TEST_F(ExportTest, BlackGrayPatchesKeepPowerCurvesFinite) {
     ASSERT_EQ(profgen::ComputeProfile(b, target.measurements.data(), target.references.data()), 1);
     ExpectSaneTables(b);
     EXPECT_GT(b.inputCurves[0][200], b.inputCurves[0][100]);
+}
+
+profgen::ProfileBuilder Computed(synthetic::Target& target, const BuildOptions& options, int32_t modelId,
+                                 int32_t film) {
+    profgen::ProfileBuilder b;
+    b.count = target.count();
+    b.modelId = modelId;
+    b.film = film;
+    b.options = options;
+    EXPECT_EQ(profgen::ComputeProfile(b, target.measurements.data(), target.references.data()), 1);
+    return b;
+}
+
+TEST_F(ExportTest, ByteTableCurvesNeverReachFullScale) {
+    for (int32_t model : {0x77770000, 0x07010000, 0x02010000}) {
+        auto target = synthetic::MakeTarget();
+        const auto b = Computed(target, synthetic::PlainOptions(1), model, 1);
+        ExpectSaneTables(b);
+        for (const auto& curve : b.inputCurves)
+            for (double v : curve) ASSERT_LE(v, 254.0) << std::hex << model;
+    }
+}
+
+TEST_F(ExportTest, StoredCurvesRunFromZeroToFullScale) {
+    auto target = synthetic::MakeTarget();
+    const auto b = Computed(target, synthetic::PlainOptions(2), 0x07010000, 0);
+    for (const auto& curve : b.inputCurves) {
+        EXPECT_EQ(curve[0], 0.0);
+        EXPECT_EQ(curve[255], 255.0);
+    }
+}
+
+TEST_F(ExportTest, ToneTableKeepsLightnessBelowFullScale) {
+    auto target = synthetic::MakeTarget();
+    BuildOptions o = synthetic::PlainOptions(0);
+    o.toneMode = 0;
+    const auto b = Computed(target, o, 0x07010000, 0);
+    for (float v : b.outputCurves[0]) {
+        ASSERT_LE(v, 254 / 255.0f);
+        ASSERT_EQ(std::round(v * 255.0f), v * 255.0f);
+    }
 }
 
 TEST_F(ExportTest, OnlyGrayPatchesStillGiveAProfile) {
