@@ -1,0 +1,32 @@
+#include "scanner/scanner_libraries.h"
+
+namespace tqx {
+
+bool ScannerLibraries::Load(const DriverEditions& editions) {
+    bool any = false;
+    for (int e = 0; e < kScannerSlots; ++e) {
+        auto& library = libraries_[static_cast<size_t>(e)];
+        library.Close();
+        folders_[static_cast<size_t>(e)].clear();
+        if (!editions.usable[static_cast<size_t>(e)]) continue;
+        const auto& folder = editions.installPath[static_cast<size_t>(e)];
+        if (library.Open(folder / "Scanners" / kScanhostLibrary)) {
+            folders_[static_cast<size_t>(e)] = folder;
+            any = true;
+        }
+    }
+    return any;
+}
+
+ScannerSlots ScannerLibraries::Slots() {
+    ScannerSlots slots;
+    for (int e = 0; e < kScannerSlots; ++e) {
+        auto& library = libraries_[static_cast<size_t>(e)];
+        if (!library.IsOpen()) continue;
+        slots[static_cast<size_t>(e)].driverFolder = folders_[static_cast<size_t>(e)];
+        slots[static_cast<size_t>(e)].lookup = [&library](const char* name) { return library.Symbol(name); };
+    }
+    return slots;
+}
+
+}  // namespace tqx
