@@ -1,0 +1,94 @@
+#include "analysis/frame_detection.h"
+
+#include <algorithm>
+#include <new>
+
+#include "analysis/frame_edge_search.h"
+#include "analysis/frame_geometry.h"
+#include "analysis/frame_grid.h"
+#include "analysis/frame_refinement.h"
+#include "analysis/frame_texture.h"
+
+namespace tqx::analysis {
+namespace {
+
+// The image with its stride in pixels, or false when its fields cannot
+// describe a readable buffer.
+bool InPixelStride(const ImageBlock& image, ImageBlock& inPixels) {
+    const int channels = ChannelCount(image);
+    if (!image.pixels || image.width <= 0 || image.height <= 0 || image.stride <= 0) return false;
+    if (image.stride % channels != 0 || image.stride / channels < image.width) return false;
+    inPixels = image;
+    inPixels.stride = image.stride / channels;
+    return true;
+}
+
+void RefineSides(BorderLists& lists) {
+    RefineEdgeList(lists.left, 5);
+    RefineEdgeList(lists.right, 6);
+    RefineEdgeList(lists.top, 7);
+    RefineEdgeList(lists.bottom, 8);
+}
+
+int32_t ClampCoordinate(int32_t v, int32_t size) { return std::clamp(v, 0, size - 1); }
+
+// Sides and points that come from a block's far edge when no edge pixel was
+// found can sit one past the image; the caller gets them inside it.
+void KeepInside(TargetFrame& frame, FramePoints& points, int32_t width, int32_t height) {
+    frame.left = ClampCoordinate(frame.left, width);
+    frame.right = ClampCoordinate(frame.right, width);
+    frame.top = ClampCoordinate(frame.top, height);
+    frame.bottom = ClampCoordinate(frame.bottom, height);
+    for (FramePoint& p : points) {
+        p.x = ClampCoordinate(p.x, width);
+        p.y = ClampCoordinate(p.y, height);
+    }
+}
+
+int16_t Detect(const ImageBlock& image, TargetFrame& frame, FramePoints& points) {
+    CellGrid grid(image);
+    BorderLists lists;
+    if (!CollectBorderCells(grid, lists)) return 1;
+    CornerBlocks corners;
+    if (lists.cornerMode) lists.cornerMode = RefineCorners(grid, lists, corners);
+    if (!lists.cornerMode) RefineSides(lists);
+    if (!lists.cornerMode && (lists.left.empty() || lists.right.empty() || lists.top.empty() ||
+                              lists.bottom.empty())) {
+        return 1;
+    }
+    EdgeWorkspace work;
+    if (lists.cornerMode) {
+        SearchCorners(image, corners, work, frame, points);
+    } else {
+        SearchSides(image, lists, work, frame, points);
+    }
+    KeepInside(frame, points, image.width, image.height);
+    SquareFramePoints(points, image.width, image.height);
+    return 1;
+}
+
+}  // namespace
+
+int16_t FindTargetFrame(const ImageBlock& image, TargetFrame& frame, FramePoint& p0,
+                        FramePoint& p1, FramePoint& p2, FramePoint& p3) {
+    if (image.bitsPerPixel != 8 && image.bitsPerPixel != 24) return 0;
+    frame = {};
+    p0 = p1 = p2 = p3 = {};
+    ImageBlock inPixels;
+    if (!InPixelStride(image, inPixels)) return 0;
+    FramePoints points{};
+    int16_t result = 0;
+    try {
+        result = Detect(inPixels, frame, points);
+    } catch (const std::bad_alloc&) {
+        frame = {};
+        return 0;
+    }
+    p0 = points[0];
+    p1 = points[1];
+    p2 = points[2];
+    p3 = points[3];
+    return result;
+}
+
+}  // namespace tqx::analysis
