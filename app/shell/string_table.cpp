@@ -39,6 +39,7 @@ constexpr StringEntry kStrings[] = {
     {2045, "Can't find Vtxcms1.dll."},
     {2100, "The selected target data file lists no patches."},
     {2101, "The profile %s could not be written."},
+    {2102, "The selected target data file lists fewer patches than its target layout needs."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},

@@ -41,6 +41,7 @@ inline constexpr int kNoVtxCms = 2045;
 // Our own messages.
 inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
+inline constexpr int kTooFewPatches = 2102;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
