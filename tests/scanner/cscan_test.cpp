@@ -1,5 +1,6 @@
 // The scanner object against the simulated scanner manager.
 #include "scanner/cscan.h"
+#include "scanner/enumeration_report.h"
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,32 @@ TEST_F(ScannerObject, CalibrationPromptsForAMissingAdapterFirst) {
     CalibrationCheck check = scan.CheckCalibrationDue();
     EXPECT_TRUE(check.due);
     EXPECT_TRUE(check.adapterPromptFirst);
+}
+
+}  // namespace
+}  // namespace tqx
+
+namespace tqx {
+namespace {
+
+TEST(EnumerationReport, EachResultShowsItsMessageOnceAndOnlyOpenScannersGoOn) {
+    struct Case {
+        int result;
+        int message;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {kNoScanners, msg::kNoScanners, false},
+        {kScannerOpen, 0, true},
+        {kOnlyUnsupported, msg::kScannersUnsupported, false},
+        {kHolderMissing, msg::kSlideHolderNotReady, false},
+        {kScannerOpenSomeUnsupported, msg::kSomeScannersUnsupported, true},
+    };
+    for (const Case& c : cases) {
+        testing::RecordingOperator op;
+        EXPECT_EQ(ReportEnumeration(c.result, op), c.goesOn) << c.result;
+        EXPECT_EQ(op.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{}) << c.result;
+    }
 }
 
 }  // namespace
