@@ -96,6 +96,32 @@ bool PlaneFits(const uint8_t* base, int32_t stride, int32_t width, int32_t bitsP
     return base != nullptr && stride > 0 && stride >= RowBytesOf(width, bitsPerPixel);
 }
 
+// The bytes a plane's pixels span.
+struct Span {
+    uintptr_t first;
+    uintptr_t end;
+};
+
+Span SpanOf(const RotatePlane& plane, int32_t width, int32_t height, int32_t bitsPerPixel) {
+    const auto first = reinterpret_cast<uintptr_t>(plane.base);
+    return {first, first + static_cast<uintptr_t>(plane.stride * (height - 1) + RowBytesOf(width, bitsPerPixel))};
+}
+
+bool Overlap(const Span& a, const Span& b) { return a.first < b.end && b.first < a.end; }
+
+// Turning a picture into memory it is still read from would overwrite
+// pixels before they are moved.
+bool SharesMemory(const RotationEngine& e) {
+    const int32_t bits = e.format.bitsPerPlane;
+    for (int32_t p = 0; p < e.format.planes; ++p)
+        for (int32_t q = 0; q < e.format.planes; ++q)
+            if (Overlap(SpanOf(e.source[p], e.srcWidth, e.srcHeight, bits),
+                        SpanOf(e.destination[q], e.dstWidth, e.dstHeight, bits)))
+                return true;
+    return e.hasMask && Overlap(SpanOf(e.mask, e.srcWidth, e.srcHeight, e.maskBits),
+                                SpanOf(e.destMask, e.dstWidth, e.dstHeight, e.maskBits));
+}
+
 int BindBuffers(const RotateRequest& r, RotationEngine& e) {
     uint8_t* const srcPlanes[3] = {r.source.plane0, r.source.plane1, r.source.plane2};
     uint8_t* const dstPlanes[3] = {r.destination.plane0, r.destination.plane1, r.destination.plane2};
@@ -107,13 +133,13 @@ int BindBuffers(const RotateRequest& r, RotationEngine& e) {
         e.source[p] = {srcPlanes[p], r.source.stride};
         e.destination[p] = {dstPlanes[p], r.destination.stride};
     }
-    if (!e.hasMask) return kRotateOk;
+    if (!e.hasMask) return SharesMemory(e) ? kRotateBadBuffer : kRotateOk;
     if (!PlaneFits(r.mask.data, r.mask.stride, e.srcWidth, e.maskBits) ||
         !PlaneFits(r.destMask.data, r.destMask.stride, e.dstWidth, e.maskBits))
         return kRotateBadBuffer;
     e.mask = {r.mask.data, r.mask.stride};
     e.destMask = {r.destMask.data, r.destMask.stride};
-    return kRotateOk;
+    return SharesMemory(e) ? kRotateBadBuffer : kRotateOk;
 }
 
 int Validate(const RotateRequest& r, RotationEngine& e) {

@@ -311,6 +311,20 @@ TEST(RotateEngine, RefusesBuffersTooSmallForTheirRowsAndLeavesThemUntouched) {
     EXPECT_EQ(dst.planes[0], before);
 }
 
+TEST(RotateEngine, RefusesToTurnAPictureIntoItsOwnMemory) {
+    Picture square = MakePicture(kRgb24, 5, 5);
+    const std::vector<uint8_t> before = square.planes[0];
+    RotateRequest request = MakeRequest(square, square, 90, WholeImage(5, 5));
+    EXPECT_EQ(CreateStatus(request), kRotateBadBuffer);
+
+    Picture tall = MakePicture(kGrey8, 4, 12);
+    request = MakeRequest(tall, tall, 180, WholeImage(4, 12));
+    request.destination.plane0 += 6 * tall.stride;  // lower half: still inside the source
+    request.destination.height = 6;
+    EXPECT_EQ(CreateStatus(request), kRotateBadBuffer);
+    EXPECT_EQ(square.planes[0], before);
+}
+
 TEST(RotateEngine, RecreatingAnAttachedRequestReplacesItsEngine) {
     Picture src = MakePicture(kGrey8, 4, 4);
     Picture dst = MakePicture(kGrey8, 4, 4);
