@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "curve_points.h"
@@ -83,10 +84,14 @@ int LoadCurveResource(const char* typeName, int32_t id, double* red, double* gre
     if (red == nullptr || green == nullptr || blue == nullptr) return 0;
     ResourceView resource;
     if (!FindResource(typeName, id, &resource) || resource.size == 0) return 0;
-    // A terminated copy, so the number conversion can never run past the end.
-    std::string text(resource.data, resource.size);
     double* curves[3] = {red, green, blue};
-    return ParseCurveText(text, curves);
+    try {
+        // A terminated copy, so the number conversion can never run past the end.
+        std::string text(resource.data, resource.size);
+        return ParseCurveText(text, curves);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 int LoadStoredCurves(const CurveKey& key, double* red, double* green, double* blue) {

@@ -4,23 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
+#include <string>
+#include <utility>
 
 namespace profgen {
 namespace {
 
-constexpr const char* kTemporarySuffix = ".XXXXXX";
+constexpr int kNameAttempts = 100;
 
-// A new profile gets the mode a plain create would give; a replaced one
-// keeps the mode of the file it replaces.
-mode_t ModeFor(const std::string& target) {
-    struct stat existing{};
-    if (stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+// A name beside the target that no other call of this process uses at the
+// same time; another process's name may collide, which O_EXCL detects.
+std::string TemporaryName(const std::string& target, int attempt) {
+    static std::atomic<unsigned> serial{0};
+    return target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(serial++) + "-" +
+           std::to_string(attempt);
 }
 
 }  // namespace
@@ -28,13 +28,21 @@ mode_t ModeFor(const std::string& target) {
 int OpenReplacing(const char* path, ReplacingFile* file) {
     if (path == nullptr || *path == '\0' || file == nullptr) return 0;
     file->target = path;
-    file->temporary = file->target + kTemporarySuffix;
-    std::vector<char> name(file->temporary.begin(), file->temporary.end());
-    name.push_back('\0');
-    file->fd = mkstemp(name.data());
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = TemporaryName(file->target, attempt);
+        // 0666 lets the umask decide, as a plain create would.
+        file->fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file->fd >= 0) {
+            // Only a name this call created may ever be removed.
+            file->temporary = std::move(name);
+            break;
+        }
+        if (errno != EEXIST) return 0;
+    }
     if (file->fd < 0) return 0;
-    file->temporary = name.data();
-    if (fchmod(file->fd, ModeFor(file->target)) != 0) {
+    // A replaced profile keeps the mode of the file it replaces.
+    struct stat existing{};
+    if (stat(file->target.c_str(), &existing) == 0 && fchmod(file->fd, existing.st_mode & 07777) != 0) {
         DiscardReplacing(file);
         return 0;
     }
@@ -64,6 +72,7 @@ int CommitReplacing(ReplacingFile* file) {
         DiscardReplacing(file);
         return 0;
     }
+    file->temporary.clear();
     return 1;
 }
 
@@ -71,6 +80,7 @@ void DiscardReplacing(ReplacingFile* file) {
     if (file->fd >= 0) close(file->fd);
     file->fd = -1;
     if (!file->temporary.empty()) unlink(file->temporary.c_str());
+    file->temporary.clear();
 }
 
 }  // namespace profgen

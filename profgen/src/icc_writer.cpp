@@ -78,18 +78,14 @@ int WriteContents(ReplacingFile* file, const ProfileContent& content, std::time_
 int WriteProfileAt(const char* path, const ProfileContent& content, std::time_t created) {
     if (!IsComplete(content)) return 0;
     ReplacingFile file;
-    if (!OpenReplacing(path, &file)) return 0;
-    int written = 0;
     try {
-        written = WriteContents(&file, content, created);
+        if (!OpenReplacing(path, &file)) return 0;
+        if (WriteContents(&file, content, created)) return CommitReplacing(&file);
     } catch (const std::bad_alloc&) {
-        written = 0;
+        // Treated like a failed write.
     }
-    if (!written) {
-        DiscardReplacing(&file);
-        return 0;
-    }
-    return CommitReplacing(&file);
+    DiscardReplacing(&file);
+    return 0;
 }
 
 int WriteProfile(const char* path, const ProfileContent& content) {
