@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -334,6 +335,21 @@ TEST_F(IccWriter, SuccessfulWriteReplacesExistingFileAndKeepsItsMode) {
     EXPECT_EQ(b.size(), kProfileSize);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(EntriesIn(dir_), 1u);
+}
+
+TEST_F(IccWriter, NewProfileGetsTheModeOfAPlainCreate) {
+    mode_t previous = umask(027);
+    Write(tables_.Content(), kCreated, "new.icc");
+    umask(previous);
+    EXPECT_EQ(fs::status(dir_ / "new.icc").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(IccWriter, FolderInPlaceOfTheTargetIsLeftAlone) {
+    fs::create_directory(dir_ / "taken.icc");
+    EXPECT_EQ(WriteProfileAt((dir_ / "taken.icc").c_str(), tables_.Content(), kCreated), 0);
+    EXPECT_TRUE(fs::is_directory(dir_ / "taken.icc"));
     EXPECT_EQ(EntriesIn(dir_), 1u);
 }
 
