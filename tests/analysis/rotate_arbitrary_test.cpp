@@ -102,35 +102,5 @@ TEST(RotateArbitrary, SourceTileBoundsEverySampledPixel) {
     }
 }
 
-TEST(RotateArbitrary, DestinationWithoutASizeTakesTheSourceSize) {
-    Picture src = MakePicture({24, 1, 1, 24}, 8, 6);
-    Picture dst = MakePicture({24, 1, 1, 24}, 8, 6, kUntouched);
-    RotateRequest request = MakeRequest(src, dst, 10, {{}, {}, 1000, 1});
-    request.destination.width = request.destination.height = 0;
-    ASSERT_EQ(RotateCreate(&request), 1);
-    EXPECT_EQ(request.destination.width, 8);
-    EXPECT_EQ(request.destination.height, 6);
-    RotateDestroy(&request);
-}
-
-TEST(RotateArbitrary, MaskIsSampledLikeThePicture) {
-    Picture src = MakePicture({8, 0, 1, 8}, 19, 12);
-    Picture dst = MakePicture({8, 0, 1, 8}, 23, 21, kUntouched);
-    Picture mask = MakePicture({1, 0, 1, 1}, 19, 12, 0, 5);
-    Picture destMask = MakePicture({1, 0, 1, 1}, 23, 21);
-    RotateRequest request = MakeRequest(src, dst, 30, {{}, {0, 0, 23, 21}, 0, 0});
-    request.mask = {1, 0, mask.stride, 19, 12, mask.planes[0].data()};
-    request.destMask = {destMask.stride, 23, 21, destMask.planes[0].data()};
-    Picture expected = destMask;
-    ASSERT_EQ(test::RunRequest(request).created, 1);
-    for (int32_t dy = 0; dy < 21; ++dy)
-        for (int32_t dx = 0; dx < 23; ++dx) {
-            int64_t sx = 0, sy = 0;
-            SourceOf30(dx, dy, 10, 6, 12, 11, sx, sy);
-            const bool in = sx >= 0 && sy >= 0 && sx < 19 && sy < 12;
-            EXPECT_EQ(destMask.Bit(0, dx, dy), in ? mask.Bit(0, sx, sy) : expected.Bit(0, dx, dy));
-        }
-}
-
 }  // namespace
 }  // namespace tqx

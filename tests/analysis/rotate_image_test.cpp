@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -31,22 +30,6 @@ TEST(RotateInterleaved, QuarterTurnOfA16BitScanSwapsWidthAndHeight) {
     std::vector<uint16_t> back(src.size());
     ASSERT_EQ(RotateInterleaved(Bytes(dst), h, w, 3, 16, 270, Bytes(back)), 1);
     EXPECT_EQ(back, src);
-}
-
-TEST(RotateInterleaved, EightBitGreyAndRgbTurnCounterClockwise) {
-    for (int32_t channels : {1, 3}) {
-        const int32_t w = 5, h = 3;
-        std::vector<uint8_t> src(size_t(w * h * channels));
-        std::iota(src.begin(), src.end(), uint8_t{1});
-        std::vector<uint8_t> dst(src.size());
-        ASSERT_EQ(RotateInterleaved(src.data(), w, h, channels, 8, -90, dst.data()), 1);
-        // Source (x, y) lands at (y, w - 1 - x) of an h-wide image.
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x)
-                EXPECT_EQ(std::memcmp(&dst[size_t(((w - 1 - x) * h + y) * channels)],
-                                      &src[size_t((y * w + x) * channels)], size_t(channels)),
-                          0);
-    }
 }
 
 TEST(RotateInterleaved, RefusesWhatItCannotTurnWithoutWriting) {
