@@ -87,6 +87,7 @@ TEST(RotateEngine, SetsTheDestinationSizeAndTileFiguresInStoredBytes) {
     EXPECT_EQ(request.tileBudget, 2 * 30);
     EXPECT_EQ(request.tileBytes[0], 10 * 6);
     EXPECT_TRUE(request.destTile == (RotateRect{0, 0, 2, 10}));
+    RotateDestroy(&request);
 
     // The padded 24-bit layouts store four bytes a pixel; counting three
     // would let a strip outgrow its budget.
