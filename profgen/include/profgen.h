@@ -51,6 +51,14 @@ typedef int32_t (*VtxCreatInputProfileFn)(const char*, PatchMeasurement*, const 
 static_assert(sizeof(PatchMeasurement) == 48);
 static_assert(sizeof(PatchReference) == 48);
 static_assert(sizeof(BuildOptions) == 8 * 4 + 12 * 8);
+static_assert(offsetof(BuildOptions, presentVariant) == 0);
+static_assert(offsetof(BuildOptions, useDefaults) == 4);
+static_assert(offsetof(BuildOptions, normaliseLightness) == 12);
+static_assert(offsetof(BuildOptions, inputCurveMode) == 20);
 static_assert(offsetof(BuildOptions, toneMode) == 24);
+static_assert(offsetof(BuildOptions, reserved3) == 28);
+static_assert(offsetof(BuildOptions, filmBlack1) == 32 + 6 * 8);
+static_assert(offsetof(PatchMeasurement, X) == 24);
+static_assert(offsetof(PatchReference, L) == 24);
 static_assert(offsetof(BuildOptions, reflBlack1) == 32);
 static_assert(offsetof(BuildOptions, filmWhite3) == 32 + 11 * 8);
