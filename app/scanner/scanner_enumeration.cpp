@@ -38,10 +38,11 @@ uint16_t CScan::DeviceModelVariant(int index) const {
 std::string CScan::DeviceName(int index) const {
     if (index < 0 || index >= kMaxDevices) return {};
     const DeviceRecord& d = current_[static_cast<size_t>(index)];
-    const char* name = newDriverGeneration_ ? reinterpret_cast<const char*>(d.long_.data() + kDevRec2Name)
-                                            : reinterpret_cast<const char*>(d.short_.data() + kDevRecName);
-    size_t limit = newDriverGeneration_ ? 64 : kDeviceRecordSize - kDevRecName;
-    return std::string(name, strnlen(name, limit));
+    // Slots other than 0 have no long records; their short record names them.
+    const char* longName = reinterpret_cast<const char*>(d.long_.data() + kDevRec2Name);
+    if (newDriverGeneration_ && longName[0]) return std::string(longName, strnlen(longName, 64));
+    const char* name = reinterpret_cast<const char*>(d.short_.data() + kDevRecName);
+    return std::string(name, strnlen(name, kDeviceRecordSize - kDevRecName));
 }
 
 // Asks the bound slot for its attached devices and drops those whose model

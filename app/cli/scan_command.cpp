@@ -1,0 +1,130 @@
+// tqx-cli scan: the operator's first step without a window: preview the bed,
+// take the proposed frame, scan it at full depth and save the planes.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "cli/cli_operator.h"
+#include "cli/cli_options.h"
+#include "cli/command.h"
+#include "cli/scanner_setup.h"
+#include "engine/frame_proposal.h"
+#include "engine/image_file.h"
+#include "engine/target_image.h"
+
+namespace tqx::cli {
+namespace {
+
+int RunScan(const std::vector<std::string>& args);
+
+const Command kScan{
+    "scan", "preview, frame and scan the target on the scanner",
+    "usage: tqx-cli scan --out-raw RAW.tif [--out-sampling SAMPLING.png] [--out-preview PREVIEW.png]\n"
+    "                    [--media reflective|film] [--view WxH] [--no-warmup]\n"
+    "  Opens the scanner that enumeration chooses (see 'tqx-cli scanners'), waits\n"
+    "  for the lamp to have been on for 300 seconds (unless --no-warmup), previews\n"
+    "  the whole bed into an image view of WxH pixels (default 576x768), proposes\n"
+    "  the target's frame, scans that frame at the scanner's deepest bit depth,\n"
+    "  turned to landscape, and writes:\n"
+    "    --out-raw       the raw scan as a 16-bit TIFF (values scaled to 16 bits)\n"
+    "    --out-sampling  the 8-bit sampling plane as PNG\n"
+    "    --out-preview   the preview as PNG\n"
+    "  Prints the frame (preview pixels) and the scan's size and depth.\n",
+    RunScan};
+
+bool ParseView(const std::string& text, ScanView& view) {
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
+        h > 8192)
+        return false;
+    view = ScanView{0, 0, w, h};
+    return true;
+}
+
+// The preview fills the view's picture; a frame in preview pixels becomes
+// one in view pixels.
+ViewFrame ToViewFrame(const PreviewFrame& f, const RasterImage& preview, const ScanView& view) {
+    auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.width / preview.width); };
+    auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.height / preview.height); };
+    return ViewFrame{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
+}
+
+void WaitForLamp(CScan& scan, bool film) {
+    int remaining = scan.PrepareWarmUp(film);
+    while (remaining > 0) {
+        std::fprintf(stderr, "\rLamp warm-up: %d s remaining ", remaining);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        --remaining;
+    }
+    if (remaining == 0) std::fprintf(stderr, "\r");
+}
+
+RasterImage RawAsSixteenBits(const TargetImage& image) {
+    RasterImage out;
+    out.width = image.width;
+    out.height = image.height;
+    out.bitsPerSample = 16;
+    out.channels = 3;
+    out.pixels.resize(image.SampleCount() * 2);
+    auto* words = reinterpret_cast<uint16_t*>(out.pixels.data());
+    int shift = 16 - image.bitsPerChannel;
+    for (size_t i = 0; i < image.SampleCount(); ++i)
+        words[i] = image.RawIsWide() ? static_cast<uint16_t>(image.raw16[i] << shift)
+                                     : static_cast<uint16_t>(image.raw8[i] * 257);
+    return out;
+}
+
+bool Save(bool (*write)(const std::filesystem::path&, const RasterImage&, std::string&), const std::string& path,
+          const RasterImage& image) {
+    std::string error;
+    if (write(path, image, error)) return true;
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    return false;
+}
+
+int RunScan(const std::vector<std::string>& args) {
+    Options o;
+    if (!o.Parse(kScan, args, {"--out-raw", "--out-sampling", "--out-preview", "--media", "--view"}, {"--no-warmup"}))
+        return o.usageStatus;
+    if (!o.Positionals().empty()) return UsageError(kScan, "unexpected argument '" + o.Positionals()[0] + "'");
+    if (!o.Value("--out-raw")) return UsageError(kScan, "--out-raw is required");
+    std::string media = o.ValueOr("--media", "reflective");
+    if (media != "reflective" && media != "film") return UsageError(kScan, "--media must be reflective or film");
+    ScanView view;
+    if (!ParseView(o.ValueOr("--view", "576x768"), view)) return UsageError(kScan, "--view must be WxH");
+    const bool film = media == "film";
+
+    CliOperator op;
+    ScannerSetup setup;
+    if (!SetUpScanner(op, setup)) return kExitFailure;
+    CScan& scan = *setup.scanner;
+    if (!scan.SelectDevice(scan.CurrentDevice(), film)) return kExitFailure;
+    if (!o.Has("--no-warmup")) WaitForLamp(scan, film);
+
+    RasterImage preview;
+    if (!scan.Preview(view, film, preview)) return kExitFailure;
+    PreviewFrame frame = ProposeFrame(preview);
+    std::printf("preview %dx%d, frame %d,%d - %d,%d\n", preview.width, preview.height, frame.left, frame.top,
+                frame.right, frame.bottom);
+    if (auto path = o.Value("--out-preview"); path && !Save(WritePng, *path, preview)) return kExitFailure;
+
+    TargetImage image;
+    if (!scan.Scan(ToViewFrame(frame, preview, view), view, film, film ? 1 : 0, false, image, {}))
+        return kExitFailure;
+    std::printf("scan %ux%u at %d bits per channel\n", image.width, image.height, image.bitsPerChannel);
+    if (!Save(WriteTiff, *o.Value("--out-raw"), RawAsSixteenBits(image))) return kExitFailure;
+    if (auto path = o.Value("--out-sampling")) {
+        RasterImage sampling;
+        sampling.width = image.width;
+        sampling.height = image.height;
+        sampling.pixels = image.sampling;
+        if (!Save(WritePng, *path, sampling)) return kExitFailure;
+    }
+    return kExitOk;
+}
+
+const CommandRegistration kRegistration{kScan};
+
+}  // namespace
+}  // namespace tqx::cli

@@ -1,0 +1,37 @@
+#include "engine/frame_proposal.h"
+
+#include "analysis/frame_detection.h"
+
+namespace tqx {
+
+PreviewFrame CentredHalf(int32_t width, int32_t height) {
+    PreviewFrame f;
+    f.left = width / 4;
+    f.right = width / 4 + width / 2;
+    f.top = height / 4;
+    f.bottom = height / 4 + height / 2;
+    return f;
+}
+
+PreviewFrame ProposeFrame(const RasterImage& preview) {
+    if (preview.channels != 3 || preview.bitsPerSample != 8 || preview.pixels.empty())
+        return CentredHalf(preview.width, preview.height);
+    analysis::ImageBlock block;
+    block.bitsPerPixel = 24;
+    block.isColour = 1;
+    block.stride = static_cast<int32_t>(preview.RowBytes());
+    block.width = preview.width;
+    block.height = preview.height;
+    block.pixels = preview.pixels.data();
+    analysis::TargetFrame found;
+    analysis::FramePoint p0, p1, p2, p3;
+    if (!analysis::FindTargetFrame(block, found, p0, p1, p2, p3))
+        return CentredHalf(preview.width, preview.height);
+    PreviewFrame f{found.left, found.top, found.right, found.bottom};
+    // A frame over the whole preview says nothing about where the target is.
+    bool whole = f.Width() + 1 == preview.width && f.Height() + 1 == preview.height;
+    if (whole || f.Width() <= 0 || f.Height() <= 0) return CentredHalf(preview.width, preview.height);
+    return f;
+}
+
+}  // namespace tqx
