@@ -1,0 +1,118 @@
+// tqx-cli evaluate: how well a written profile reproduces the target. The
+// patches of the scan are sampled as for profile creation and sent through
+// the profile's A2B0 table by LittleCMS; the result is compared with the
+// reference L*a*b* of the data file by CIEDE2000.
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_operator.h"
+#include "cli/cli_options.h"
+#include "cli/command.h"
+#include "cli/scan_input.h"
+#include "engine/patch_sampling.h"
+#include "engine/patch_tables.h"
+#include "engine/reference_data.h"
+#include "shell/string_table.h"
+
+namespace tqx::cli {
+namespace {
+
+int RunEvaluate(const std::vector<std::string>& args);
+
+const Command kEvaluateCommand{
+    "evaluate", "report the colour error of a profile on a scanned target",
+    "usage: tqx-cli evaluate --profile P.icm --scan FILE --marks ULx,ULy,URx,URy,BRx,BRy\n"
+    "                        --target REF.Q60 --media reflective|film [--present]\n"
+    "  --profile FILE  the profile to evaluate\n"
+    "  --scan, --marks, --target, --media  as for 'tqx-cli profile'\n"
+    "  --present       sample the present rendering (for the present profile)\n"
+    "Prints the mean and the largest CIEDE2000 difference between the profile's\n"
+    "A2B0 colours of the sampled patches and their reference L*a*b*.\n",
+    RunEvaluate};
+
+const CommandRegistration kRegistration{kEvaluateCommand};
+
+struct Accuracy {
+    double mean = 0.0;
+    double max = 0.0;
+    int patches = 0;
+};
+
+// The profile's L*a*b* of each sampled patch against its reference.
+bool Measure(const char* profilePath, const MeasurementTable& device, const PatchReferenceArray& refs, int count,
+             Accuracy& accuracy) {
+    cmsHPROFILE profile = cmsOpenProfileFromFile(profilePath, "r");
+    if (!profile) return false;
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(profile, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(profile);
+    if (!transform) return false;
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        double rgb[3] = {device[i].R / 255.0, device[i].G / 255.0, device[i].B / 255.0};
+        cmsCIELab got{};
+        cmsDoTransform(transform, rgb, &got, 1);
+        cmsCIELab want{refs.records[i].L, refs.records[i].a, refs.records[i].b};
+        double dE = cmsCIE2000DeltaE(&got, &want, 1.0, 1.0, 1.0);
+        sum += dE;
+        accuracy.max = std::max(accuracy.max, dE);
+    }
+    cmsDeleteTransform(transform);
+    accuracy.patches = count;
+    accuracy.mean = count ? sum / count : 0.0;
+    return true;
+}
+
+int RunEvaluate(const std::vector<std::string>& args) {
+    Options options;
+    if (!options.Parse(kEvaluateCommand, args, {"--profile", "--scan", "--marks", "--target", "--media"},
+                       {"--present"}))
+        return options.usageStatus;
+    for (const char* required : {"--profile", "--scan", "--marks", "--target", "--media"})
+        if (!options.Has(required)) return UsageError(kEvaluateCommand, std::string("missing ") + required);
+    const std::string media = options.ValueOr("--media", "");
+    std::vector<int> marks;
+    if (media != "reflective" && media != "film") return UsageError(kEvaluateCommand, "unknown media " + media);
+    if (!ParseIntegerList(options.ValueOr("--marks", ""), 6, marks))
+        return UsageError(kEvaluateCommand, "--marks needs six integers");
+    const bool film = media == "film";
+    const std::string target = options.ValueOr("--target", "");
+    const std::string profile = options.ValueOr("--profile", "");
+
+    CliOperator op;
+    TargetImage image;
+    if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, {}, image, op)) return kExitFailure;
+    NeutralTable neutrals{};
+    MeasurementTable device{};
+    const int count = PreparseTargetData(target, image.bitsPerChannel, neutrals, device);
+    if (count == 0) {
+        op.ShowMessage(msg::kNoPatchesInTarget);
+        return kExitFailure;
+    }
+    const bool kodak = UpdateKodakFlag(target, true);
+    PatchReferenceArray refs(count);
+    const int stored = ReadReferenceData(target, count, kodak, refs);
+    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
+    const int sampled = SamplePatches(image, plane, count, kodak, device);
+    if (sampled == 0) {
+        op.ShowMessage(msg::kSamplingOutside);
+        return kExitFailure;
+    }
+    Accuracy accuracy;
+    if (!Measure(profile.c_str(), device, refs, std::min({count, stored, sampled}), accuracy)) {
+        op.ShowMessage(msg::kCannotOpenFile);
+        return kExitFailure;
+    }
+    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches\n", profile.c_str(), accuracy.mean, accuracy.max,
+                accuracy.patches);
+    return kExitOk;
+}
+
+}  // namespace
+}  // namespace tqx::cli
