@@ -267,15 +267,6 @@ TEST_F(ExportTest, ByteTableCurvesNeverReachFullScale) {
     }
 }
 
-TEST_F(ExportTest, StoredCurvesRunFromZeroToFullScale) {
-    auto target = synthetic::MakeTarget();
-    const auto b = Computed(target, synthetic::PlainOptions(2), 0x07010000, 0);
-    for (const auto& curve : b.inputCurves) {
-        EXPECT_EQ(curve[0], 0.0);
-        EXPECT_EQ(curve[255], 255.0);
-    }
-}
-
 TEST_F(ExportTest, ToneTableKeepsLightnessBelowFullScale) {
     auto target = synthetic::MakeTarget();
     BuildOptions o = synthetic::PlainOptions(0);

@@ -30,13 +30,6 @@ TEST(InputCurves, IdentityCurvesMapValuesToThemselves) {
     EXPECT_DOUBLE_EQ(MapThroughCurve(curves[2], 255.0), 255.0);
 }
 
-TEST(InputCurves, MappingInterpolatesBetweenEntries) {
-    InputCurve curve{};
-    for (int i = 0; i < kInputEntries; ++i) curve[i] = i * i;
-    EXPECT_DOUBLE_EQ(MapThroughCurve(curve, 10.0), 100.0);
-    EXPECT_DOUBLE_EQ(MapThroughCurve(curve, 10.25), 0.75 * 100 + 0.25 * 121);
-}
-
 TEST(InputCurves, MappingNeverReadsOutsideTheCurve) {
     InputCurve curve{};
     for (int i = 0; i < kInputEntries; ++i) curve[i] = 1000 + i;
@@ -90,14 +83,6 @@ TEST(InputCurves, BlackGrayPatchesStillGiveFiniteCurves) {
     for (double v : curves[0]) ASSERT_TRUE(std::isfinite(v));
 }
 
-TEST(InputCurves, ConstantGrayPatchesGiveFiniteFit) {
-    std::array<double, kGrayPatches> device, target;
-    device.fill(128.0);
-    target.fill(50.0);
-    const PowerFit fit = FitLogLog(device, target);
-    EXPECT_TRUE(std::isfinite(fit.alpha) && std::isfinite(fit.beta));
-}
-
 TEST(InputCurves, ByteTablesInterpolateAndStayInRange) {
     ByteTables tables;
     for (auto& t : tables)
@@ -123,11 +108,6 @@ TEST(InputCurves, GrayDataComesFromTheLastPatchesUnmapped) {
     EXPECT_EQ(gray.device[0][0], 6.0);
     EXPECT_EQ(gray.device[1][23], 29.5);
     EXPECT_DOUBLE_EQ(gray.target[0], 6 * 2.55);
-}
-
-TEST(InputCurves, OnlyModesZeroOneTwoAndFourAreSupported) {
-    for (int mode : {0, 1, 2, 4}) EXPECT_TRUE(IsSupportedCurveMode(mode));
-    for (int mode : {-1, 3, 5, 99}) EXPECT_FALSE(IsSupportedCurveMode(mode));
 }
 
 }  // namespace

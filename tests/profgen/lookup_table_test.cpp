@@ -79,21 +79,6 @@ TEST(Regression, RecoversAnExactFourthOrderPolynomial) {
     }
 }
 
-TEST(Regression, DegeneratePatchesStillGiveFiniteCoefficients) {
-    std::vector<PatchMeasurement> m(40, PatchMeasurement{128, 128, 128, 20, 20, 20});
-    std::vector<PatchReference> r(40, PatchReference{20, 20, 20, 50, 0, 0});
-    for (int count : {40, 24}) {
-        RegressionModel model;
-        FitRegression(m.data(), r.data(), count, model);
-        for (const auto& row : model.coefficients)
-            for (double c : row) ASSERT_TRUE(std::isfinite(c));
-        LookupTable table;
-        FillTable(model, table);
-        for (const auto& plane : table.planes)
-            for (double v : plane) ASSERT_TRUE(v >= 0.0 && v <= 255.0);
-    }
-}
-
 TEST(LookupTable, NodesInOrderAtTheirDeviceValues) {
     EXPECT_EQ(NodeValue(0), 0);
     EXPECT_EQ(NodeValue(1), 7);

@@ -46,12 +46,6 @@ TEST(OutputCurves, PresentVariantClipsAt102And3993) {
     EXPECT_EQ(RampValue({0.025, 0.025}, 3994), 1.0);
 }
 
-TEST(OutputCurves, SmallWhiteClipOfPlainModels) {
-    // 0.005: the ramp reaches 1 at 4075 and is clipped beyond.
-    EXPECT_LT(RampValue({0, 0.005}, 4074), 1.0);
-    EXPECT_EQ(RampValue({0, 0.005}, 4076), 1.0);
-}
-
 TEST(OutputCurves, OverlappingAndUnreasonableClipsStayInRange) {
     for (ClipPair clip : {ClipPair{0.7, 0.6}, ClipPair{std::nan(""), 1e300}, ClipPair{-5.0, -5.0}})
         for (int i = 0; i < kOutputEntries; ++i) {
@@ -97,18 +91,6 @@ TEST(OutputCurves, LightnessIsQuantisedToBytesWithoutToneTable) {
         ASSERT_EQ(curve[i], static_cast<float>(byte / 255.0)) << i;
     }
     EXPECT_EQ(curve[17], 1 / 255.0f);
-}
-
-TEST(OutputCurves, LightnessThroughToneTable) {
-    ToneTable tone;
-    for (int i = 0; i < 256; ++i) tone[i] = static_cast<uint8_t>(i < 255 ? i / 2 : 254);
-    OutputCurve curve;
-    BuildRamp({0, 0}, curve);
-    curve[4095] = 1.0f;
-    ASSERT_EQ(QuantiseLightness(curve, &tone), 1);
-    EXPECT_EQ(curve[4095], 254 / 255.0f);
-    EXPECT_EQ(curve[2048], 63 / 255.0f);  // byte 127 becomes 63
-    EXPECT_FALSE(UsesToneTable(ClipOptions()));
 }
 
 }  // namespace

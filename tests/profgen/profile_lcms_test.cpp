@@ -79,15 +79,12 @@ protected:
     const synthetic::Target original_ = synthetic::MakeTarget();
 };
 
-TEST_F(ProfileLcmsTest, PowerCurvesReproduceTheTarget) {
-    const DeltaE de = Evaluate(Build("power.icc", synthetic::PlainOptions(0)), original_);
-    EXPECT_LT(de.mean, 2.0);
-    EXPECT_LT(de.max, 8.0);
-}
-
-TEST_F(ProfileLcmsTest, IdentityCurvesReproduceTheTarget) {
-    const DeltaE de = Evaluate(Build("identity.icc", synthetic::PlainOptions(4)), original_);
-    EXPECT_LT(de.mean, 2.0);
+TEST_F(ProfileLcmsTest, PowerAndIdentityCurvesReproduceTheTarget) {
+    for (int mode : {0, 4}) {
+        const DeltaE de = Evaluate(Build("plain.icc", synthetic::PlainOptions(mode)), original_);
+        EXPECT_LT(de.mean, 2.0) << mode;
+        EXPECT_LT(de.max, 8.0) << mode;
+    }
 }
 
 TEST_F(ProfileLcmsTest, EveryCurveModeAndDefaultProfileOpens) {

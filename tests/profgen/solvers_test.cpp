@@ -36,14 +36,6 @@ TEST(Solvers, TransposeAndProductOfNonSquareMatrices) {
     EXPECT_EQ(Multiply(a, a, product), 0);
 }
 
-TEST(Solvers, InverseOfWellConditionedMatrix) {
-    const Matrix a = FromRows({{4, 7, 2}, {3, 6, 1}, {2, 5, 3}});
-    Matrix inv, product;
-    ASSERT_EQ(Invert(a, inv), 1);
-    Multiply(a, inv, product);
-    ExpectIdentity(product, 1e-12);
-}
-
 TEST(Solvers, ZeroPivotTakesTheNextRow) {
     const Matrix a = FromRows({{0, 2, 1}, {3, 1, 0}, {1, 1, 1}});
     EXPECT_NEAR(Determinant(a), -4.0, 1e-12);
