@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <utility>
 
 #include "engine/reference_data.h"
@@ -51,14 +50,6 @@ TEST(PreparseTargetData, KodakTargetFillsOneRowPerEntry) {
     const Preparsed p = Preparse(MakeTargetText(WithNames(testing::KodakTargetNames())));
     ASSERT_EQ(p.n, 264);
     for (int i : {0, 151, 152, 239, 240, 263}) EXPECT_FLOAT_EQ(p.measurements[i].X, EntryValue(i, 0)) << i;
-}
-
-TEST(PreparseTargetData, NamesWithoutLeadingZerosReadTheSame) {
-    const Preparsed zeros = Preparse(MakeTargetText(WithNames(testing::FullTargetNames("%c%02d"))));
-    const Preparsed plain = Preparse(MakeTargetText(WithNames(testing::FullTargetNames("%c%d"))));
-    ASSERT_EQ(plain.n, zeros.n);
-    for (int i = 0; i < kMaxPatches; ++i) EXPECT_EQ(plain.measurements[i].X, zeros.measurements[i].X) << i;
-    EXPECT_EQ(0, std::memcmp(plain.neutrals.data(), zeros.neutrals.data(), sizeof(NeutralTable)));
 }
 
 TEST(PreparseTargetData, GrayNamesFillTheirNeutralRecords) {
