@@ -25,13 +25,17 @@ PreviewFrame ProposeFrame(const RasterImage& preview) {
     block.pixels = preview.pixels.data();
     analysis::TargetFrame found;
     analysis::FramePoint p0, p1, p2, p3;
-    if (!analysis::FindTargetFrame(block, found, p0, p1, p2, p3))
-        return CentredHalf(preview.width, preview.height);
-    PreviewFrame f{found.left, found.top, found.right, found.bottom};
-    // A frame over the whole preview says nothing about where the target is.
-    bool whole = f.Width() + 1 == preview.width && f.Height() + 1 == preview.height;
-    if (whole || f.Width() <= 0 || f.Height() <= 0) return CentredHalf(preview.width, preview.height);
-    return f;
+    bool detected = analysis::FindTargetFrame(block, found, p0, p1, p2, p3) != 0;
+    return FrameFromDetection(detected, PreviewFrame{found.left, found.top, found.right, found.bottom},
+                              preview.width, preview.height);
+}
+
+PreviewFrame FrameFromDetection(bool detected, const PreviewFrame& found, int32_t width, int32_t height) {
+    // A frame over the whole preview says nothing about where the target is;
+    // an empty one (a blank bed) would only make the scan refuse.
+    bool whole = found.Width() + 1 == width && found.Height() + 1 == height;
+    if (!detected || whole || found.Width() <= 0 || found.Height() <= 0) return CentredHalf(width, height);
+    return found;
 }
 
 }  // namespace tqx

@@ -22,6 +22,10 @@ struct PreviewFrame {
 // likewise vertically.
 PreviewFrame CentredHalf(int32_t width, int32_t height);
 
+// The frame to propose from a detection's outcome: the detected frame,
+// unless detection failed, found nothing, or found the whole preview.
+PreviewFrame FrameFromDetection(bool detected, const PreviewFrame& found, int32_t width, int32_t height);
+
 // Runs the target-frame detection on an 8-bit RGB preview.
 PreviewFrame ProposeFrame(const RasterImage& preview);
 
