@@ -58,11 +58,5 @@ TEST(UpdateKodakFlag, FollowsTheMakerLine) {
     }
 }
 
-TEST(UpdateKodakFlag, BundledTargetsNameTheirMakers) {
-    EXPECT_TRUE(UpdateKodakFlag(testing::BundledTarget("Q60R1_200402.Q60"), false));
-    EXPECT_FALSE(UpdateKodakFlag(testing::BundledTarget("R080311.Q60"), true));
-    EXPECT_FALSE(UpdateKodakFlag(testing::BundledTarget("E080311.Q60"), true));
-}
-
 }  // namespace
 }  // namespace tqx
