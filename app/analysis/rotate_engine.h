@@ -75,7 +75,9 @@ enum RotateStatusCode : int {
 };
 
 // 1 when the request is usable, 0 otherwise (the engine stays attached and
-// its status tells why).
+// its status tells why). The request's engine must be null or one attached
+// by an earlier RotateCreate, which is released first. The engine binds the
+// buffers and strides the request holds at this call.
 int RotateCreate(RotateRequest* request);
 
 // Sets the first tile pair; nonzero on success.
