@@ -95,7 +95,9 @@ BlockNode CellGrid::Cell(int column, int row) const {
 }
 
 bool CellGrid::Test(int column, int row) const {
-    return IsTexturedBlock(Cell(column, row).block, kTextureThreshold) != 0;
+    uint8_t& known = tested_[column][row];
+    if (known == 0) known = IsTexturedBlock(Cell(column, row).block, kTextureThreshold) ? 2 : 1;
+    return known == 2;
 }
 
 bool CellGrid::TestAndFlag(int column, int row) {

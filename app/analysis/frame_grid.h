@@ -30,6 +30,9 @@ private:
     int32_t cellWidth_;
     int32_t cellHeight_;
     std::array<std::array<bool, kGridRows>, kGridColumns> flags_{};
+    // Test results by cell: 0 untested, 1 plain, 2 textured. The walks test
+    // some cells more than once.
+    mutable std::array<std::array<uint8_t, kGridRows>, kGridColumns> tested_{};
 };
 
 // Candidate blocks of one side. New cells go to the front.

@@ -22,29 +22,36 @@ int64_t Variance(const uint8_t* values, size_t count, size_t step) {
     return squares / n;
 }
 
-int64_t RawVariance(const ImageBlock& block, int channel) {
-    const size_t channels = static_cast<size_t>(ChannelCount(block));
+// The largest per-channel variance of the block's own values, in one pass:
+// the sum of squared deviations from the integer mean m is
+// sum(v²) − 2·m·sum(v) + n·m², exactly.
+int64_t LargestRawVariance(const ImageBlock& block) {
+    const int channels = ChannelCount(block);
     const size_t w = static_cast<size_t>(block.width);
-    int64_t sum = 0;
+    const size_t rowStep = static_cast<size_t>(block.stride) * static_cast<size_t>(channels);
+    int64_t sum[3] = {0, 0, 0};
+    int64_t squares[3] = {0, 0, 0};
     for (int32_t y = 0; y < block.height; ++y) {
-        const uint8_t* row = block.pixels + static_cast<size_t>(y) *
-                                                static_cast<size_t>(block.stride) * channels +
-                             channel;
-        for (size_t x = 0; x < w; ++x) sum += row[x * channels];
-    }
-    const int64_t n = Area(block);
-    const int64_t mean = sum / n;
-    int64_t squares = 0;
-    for (int32_t y = 0; y < block.height; ++y) {
-        const uint8_t* row = block.pixels + static_cast<size_t>(y) *
-                                                static_cast<size_t>(block.stride) * channels +
-                             channel;
-        for (size_t x = 0; x < w; ++x) {
-            const int64_t d = row[x * channels] - mean;
-            squares += d * d;
+        const uint8_t* row = block.pixels + static_cast<size_t>(y) * rowStep;
+        for (int c = 0; c < channels; ++c) {
+            uint64_t rowSum = 0;
+            uint64_t rowSquares = 0;
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t v = row[x * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+                rowSum += v;
+                rowSquares += v * v;
+            }
+            sum[c] += static_cast<int64_t>(rowSum);
+            squares[c] += static_cast<int64_t>(rowSquares);
         }
     }
-    return squares / n;
+    const int64_t n = Area(block);
+    int64_t largest = 0;
+    for (int c = 0; c < channels; ++c) {
+        const int64_t mean = sum[c] / n;
+        largest = std::max(largest, (squares[c] - 2 * mean * sum[c] + n * mean * mean) / n);
+    }
+    return largest;
 }
 
 constexpr int kCornerSequences[4][4] = {
@@ -58,17 +65,14 @@ constexpr int kCornerSequences[4][4] = {
 
 int IsTexturedBlock(const ImageBlock& block, int threshold) {
     if (block.width < kMinFilterSize || block.height < kMinFilterSize) return 0;
-    const int channels = ChannelCount(block);
-    int64_t raw = 0;
-    for (int c = 0; c < channels; ++c) raw = std::max(raw, RawVariance(block, c));
-    if (raw < threshold) return 0;
+    if (LargestRawVariance(block) < threshold) return 0;
     std::vector<uint8_t> filtered(static_cast<size_t>(Area(block)));
-    int64_t smoothed = 0;
-    for (int c = 0; c < channels; ++c) {
+    // The largest variance reaches the threshold as soon as one channel does.
+    for (int c = 0; c < ChannelCount(block); ++c) {
         MedianFilterX5(block, filtered.data(), c);
-        smoothed = std::max(smoothed, Variance(filtered.data(), filtered.size(), 1));
+        if (Variance(filtered.data(), filtered.size(), 1) >= threshold) return 1;
     }
-    return smoothed >= threshold ? 1 : 0;
+    return 0;
 }
 
 SideHalves HalvesOfOrder(int order) {

@@ -149,6 +149,16 @@ TEST(FindTargetFrame, RowPaddingInTheStrideIsSkipped) {
     ExpectFrameNear(d, chart, 576, 768);
 }
 
+TEST(FindTargetFrame, SmallPreviewsSearchCornerCellsThatNeedNoHalving) {
+    // Cells of 10 × 10 pixels are small enough from the start: no halving
+    // happens and the corners are searched in the cells themselves.
+    const ChartPlacement chart{12, 12, 36, 56, 0};
+    const Detection d = Detect(ChartPreview(60, 80, chart));
+    ASSERT_EQ(d.result, 1);
+    ExpectFrameNear(d, chart, 60, 80);
+    ExpectInside(d, 60, 80);
+}
+
 class TurnedChart : public ::testing::TestWithParam<double> {};
 
 // A chart turned by a few degrees: leftmost, topmost, rightmost and
