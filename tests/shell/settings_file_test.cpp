@@ -101,7 +101,8 @@ TEST(SettingsFile, KeepsCrLfAndAMissingFinalLineBreak) {
 }
 
 TEST(SettingsFile, DamagedTextNeverBreaksReading) {
-    std::string junk("[S\0\xff\n=\n==\n[]\nk\n[S]\nk=1\n[", 30);
+    const char damaged[] = "[S\0\xff\n=\n==\n[]\nk\n[S]\nk=1\n[";
+    std::string junk(damaged, sizeof damaged - 1);
     junk += std::string(100000, '[');
     SettingsFile f = SettingsFile::Parse(junk);
     EXPECT_EQ(f.String("S", "k", "none"), "1") << "a damaged header names another section";
