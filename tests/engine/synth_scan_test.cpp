@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <numbers>
 
 #include "engine/patch_sampling.h"
