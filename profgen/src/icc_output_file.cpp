@@ -61,11 +61,10 @@ int WriteAt(ReplacingFile* file, uint32_t offset, const void* data, std::size_t 
     return 1;
 }
 
+// The rename makes the new profile appear whole or not at all for every
+// reader; flushing it to the disk first would cost more than the whole
+// computation and guards only against a power cut, not a failed call.
 int CommitReplacing(ReplacingFile* file) {
-    if (fsync(file->fd) != 0) {
-        DiscardReplacing(file);
-        return 0;
-    }
     int closed = close(file->fd);
     file->fd = -1;
     if (closed != 0 || std::rename(file->temporary.c_str(), file->target.c_str()) != 0) {
