@@ -139,6 +139,7 @@ private:
     void StrikeNotedModels();
     bool StartScanAndRead(bool final, int bits, RasterImage& out);
     void WriteScanParameters(bool final, int bits, int dpi, const int32_t rect[4], bool film);
+    bool TurnToLandscape(RasterImage& raw, bool reversed);
     bool EndScan(bool result);
 
     ScannerSlots slots_;

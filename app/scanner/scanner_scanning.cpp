@@ -34,6 +34,15 @@ uint16_t GammaEntriesField(size_t entries) {
     return static_cast<uint16_t>(entries == 65536 ? 128 : entries / 256);
 }
 
+// The largest image the program will hold: a 1200 dpi letter-size bed at 16
+// bits is under 1 GiB. Anything beyond it is refused as if memory ran out,
+// rather than trusting a size the scanner announced.
+constexpr size_t kMaxImageBytes = size_t{4} << 30;
+
+int32_t ClampToBed(int64_t v, uint16_t extent) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, extent > 0 ? extent - 1 : 0));
+}
+
 }  // namespace
 
 void CScan::WriteScanParameters(bool final, int bits, int dpi, const int32_t rect[4], bool film) {
@@ -74,6 +83,22 @@ void CScan::WriteScanParameters(bool final, int bits, int dpi, const int32_t rec
     Put<uint16_t>(b, kParDevice, static_cast<uint16_t>(device_));
 }
 
+// Tall scans are turned by 90 degrees (270 for the reversed model).
+bool CScan::TurnToLandscape(RasterImage& raw, bool reversed) {
+    if (raw.height <= raw.width) return true;
+    RasterImage turned;
+    turned.width = raw.height;
+    turned.height = raw.width;
+    turned.bitsPerSample = raw.bitsPerSample;
+    turned.channels = raw.channels;
+    turned.pixels.resize(raw.pixels.size());
+    if (!RotateInterleaved(raw.pixels.data(), raw.width, raw.height, 3, raw.bitsPerSample,
+                           static_cast<int16_t>(reversed ? 270 : 90), turned.pixels.data()))
+        return false;
+    raw = std::move(turned);
+    return true;
+}
+
 bool CScan::EndScan(bool result) {
     blocks_.Send(kCmdEndScan, entries_, nullptr);
     op_.EndProgress();
@@ -93,9 +118,18 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
     out.height = lines;
     out.bitsPerSample = bits > 8 ? 16 : 8;
     out.channels = 3;
+    // A started scan without lines or pixels has nothing to deliver.
+    if (width <= 0 || lines <= 0) {
+        blocks_.ReportFailure(start, entries_, &op_);
+        out = RasterImage{};
+        return EndScan(false);
+    }
+    size_t bytes = out.RowBytes() * static_cast<size_t>(lines);
     try {
-        out.pixels.assign(out.RowBytes() * static_cast<size_t>(lines), 0);
+        if (bytes > kMaxImageBytes) throw std::bad_alloc();
+        out.pixels.assign(bytes, 0);
     } catch (const std::bad_alloc&) {
+        out = RasterImage{};
         op_.ShowMessage(msg::kNotEnoughMemory);
         return EndScan(false);
     }
@@ -108,7 +142,7 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
         }
         PutAddress(read, kReadBufferAddress64, kReadBufferAddress, out.Row(line));
         Put<uint32_t>(read, kReadLineCount, 1);
-        Put<uint32_t>(read, kReadLinesReady, static_cast<uint32_t>(lines - line));
+        Put<uint32_t>(read, kReadLinesReady, static_cast<uint32_t>(lines));
         Put<uint32_t>(read, kReadBufferBytes, static_cast<uint32_t>(out.RowBytes()));
         Put<uint32_t>(read, kReadLinesDelivered, 0);
         bool failed = blocks_.Send(kCmdReadLines, entries_, &op_) < 0;
@@ -158,11 +192,15 @@ bool CScan::Scan(const ViewFrame& frame, const ScanView& view, bool film, int me
         op_.SetWaitCursor(false);
         return false;
     }
+    // A frame dragged beyond the view's picture is cut at the bed's edges;
+    // the 16-bit fields would otherwise wrap round.
+    int64_t left = (frame.left - view.left) * int64_t{bedWidth_} / view.width;
+    int64_t top = (frame.top - view.top) * int64_t{bedHeight_} / view.height;
     int32_t rect[4];
-    rect[0] = static_cast<int32_t>((frame.left - view.left) * int64_t{bedWidth_} / view.width);
-    rect[1] = static_cast<int32_t>((frame.top - view.top) * int64_t{bedHeight_} / view.height);
-    rect[2] = rect[0] + static_cast<int32_t>(frameWidth * int64_t{bedWidth_} / view.width);
-    rect[3] = rect[1] + static_cast<int32_t>(frameHeight * int64_t{bedHeight_} / view.height);
+    rect[0] = ClampToBed(left, bedWidth_);
+    rect[1] = ClampToBed(top, bedHeight_);
+    rect[2] = ClampToBed(left + frameWidth * int64_t{bedWidth_} / view.width, bedWidth_);
+    rect[3] = ClampToBed(top + frameHeight * int64_t{bedHeight_} / view.height, bedHeight_);
     int32_t longer = std::max(rect[2] - rect[0], rect[3] - rect[1]);
     int32_t scaled = std::max<int32_t>(1, longer * 80 / 100);
     int dpi = SnapResolution(static_cast<int>(view.width * 1000LL / scaled));
@@ -170,8 +208,15 @@ bool CScan::Scan(const ViewFrame& frame, const ScanView& view, bool film, int me
     WriteScanParameters(true, bitsPerChannel_, dpi, rect, film);
 
     // Scanners with a calibration mode want the exposure before the scan.
+    // Scanners with a calibration mode want the exposure before the scan;
+    // -1010 only says there is no such mode, any other failure is one.
     uint8_t* mode = blocks_.Block(kCmdAskCalibrationMode);
-    if (blocks_.Send(kCmdAskCalibrationMode, entries_, nullptr) >= 0) {
+    int16_t modeStatus = blocks_.Send(kCmdAskCalibrationMode, entries_, nullptr);
+    if (modeStatus < 0 && modeStatus != kStatusNoCalibrationMode) {
+        blocks_.ReportFailure(kCmdAskCalibrationMode, entries_, &op_);
+        return EndScan(false);
+    }
+    if (modeStatus >= 0) {
         uint16_t answer = Get<uint16_t>(mode, kCalModeValue);
         if ((answer == kCalModeReflective || answer == kCalModeFilm) &&
             blocks_.Send(kCmdExposure, entries_, &op_) < 0)
@@ -180,24 +225,18 @@ bool CScan::Scan(const ViewFrame& frame, const ScanView& view, bool film, int me
 
     RasterImage raw;
     if (!StartScanAndRead(true, bitsPerChannel_, raw)) return false;
-    if (raw.height > raw.width) {
-        bool reversed = modelCode_ == kReversedRotationModel && mediaIndex == 1 && !kodakTarget;
-        RasterImage turned = raw;
-        turned.width = raw.height;
-        turned.height = raw.width;
-        if (!RotateInterleaved(raw.pixels.data(), raw.width, raw.height, 3, raw.bitsPerSample,
-                               static_cast<int16_t>(reversed ? 270 : 90), turned.pixels.data())) {
-            op_.ShowMessage(msg::kNotEnoughMemory);
-            return EndScan(false);
-        }
-        raw = std::move(turned);
-    }
-    std::string error;
-    if (!LoadRawPlane(raw, bitsPerChannel_, image, error)) {
+    bool reversed = modelCode_ == kReversedRotationModel && mediaIndex == 1 && !kodakTarget;
+    // Every allocation from here on may fail; the scan then leaves no image.
+    try {
+        if (!TurnToLandscape(raw, reversed)) throw std::bad_alloc();
+        std::string error;
+        if (!LoadRawPlane(raw, bitsPerChannel_, image, error)) throw std::bad_alloc();
+        BuildPlanes(image, film, renderPresent);
+    } catch (const std::bad_alloc&) {
+        image = TargetImage{};
         op_.ShowMessage(msg::kNotEnoughMemory);
         return EndScan(false);
     }
-    BuildPlanes(image, film, renderPresent);
     return EndScan(true);
 }
 

@@ -1,24 +1,15 @@
 // The simulated scanner's own colour response: how a patch of known
 // reference XYZ reads on its sensor, before noise, quantisation and the
-// downloaded gamma table. Profiling has to undo exactly this.
+// downloaded gamma table. It is the synthetic renderer's response, so scans
+// of the simulated scanner and synthetic scans agree; film reads through a
+// slightly different light path.
 #pragma once
+
+#include "synth_scan.h"
 
 namespace scanhost {
 
-struct DeviceColour {
-    double v[3];  // linear device R, G, B, 0..1
-};
-
-struct DeviceResponse {
-    double matrix[3][3];  // XYZ (0..1) to sensor R, G, B, with channel crosstalk
-    double gamma[3];      // per-channel nonlinearity of the sensor and converter
-    double black;         // flare and dark level
-    double gain;
-
-    DeviceColour Respond(const double xyz100[3]) const;
-};
-
-const DeviceResponse& ReflectiveResponse();
-const DeviceResponse& FilmResponse();
+const tqx::synth::DeviceResponse& ReflectiveResponse();
+const tqx::synth::DeviceResponse& FilmResponse();
 
 }  // namespace scanhost

@@ -27,21 +27,6 @@ int DeepestBits(uint16_t depthWord) {
     return 8;
 }
 
-// xorshift32: cheap and reproducible per scan.
-uint32_t NextRandom(uint32_t& s) {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return s;
-}
-
-// Roughly normal with unit deviation: the sum of four uniforms, rescaled.
-double NormalNoise(uint32_t& s) {
-    double sum = 0;
-    for (int i = 0; i < 4; ++i) sum += (NextRandom(s) >> 8) * (1.0 / 16777216.0);
-    return (sum - 2.0) * 1.7320508;
-}
-
 }  // namespace
 
 Simulator::Simulator(SimConfig config) : config_(std::move(config)) {
@@ -294,8 +279,7 @@ void Simulator::StartScan(uint8_t* block, bool extended) {
         scan_.gamma.assign(table, table + entries);
     }
     scan_.scene = MakeBedScene(*d, config_.q60Folder, transparency_);
-    scan_.noiseState = d->noiseSeed ? d->noiseSeed : 1;
-    scan_.noise = d->noise;
+    if (d->noise > 0) scan_.noise.emplace(d->noiseSeed, d->noise);
     scan_.active = true;
     uint32_t bytesPerLine = static_cast<uint32_t>(scan_.pixelsPerLine) * 3u * (bits > 8 ? 2u : 1u);
     if (extended) {
@@ -346,7 +330,7 @@ void Simulator::RenderLine(uint8_t* out) {
         double rgb[3];
         scan_.scene->DeviceRgb(scan_.left + (i + 0.5) * step, y, rgb);
         for (int c = 0; c < 3; ++c) {
-            double v = std::clamp(rgb[c] + scan_.noise * NormalNoise(scan_.noiseState), 0.0, 1.0);
+            double v = std::clamp(scan_.noise ? rgb[c] + scan_.noise->Sample() : rgb[c], 0.0, 1.0);
             uint32_t raw = static_cast<uint32_t>(std::lround(v * rawMax));
             uint32_t value = scan_.gamma.empty() ? (raw >> shift) : std::min<uint32_t>(scan_.gamma[raw], outMax);
             if (scan_.bits > 8) {

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bed_scene.h"
 #include "device_config.h"
+#include "synth_noise.h"
 
 namespace scanhost {
 
@@ -25,8 +27,7 @@ struct ScanSession {
     int32_t nextLine = 0;
     std::vector<uint16_t> gamma;  // copied at the start, 2^deepest entries; empty: none
     std::unique_ptr<BedScene> scene;
-    uint32_t noiseState = 1;
-    double noise = 0.0;
+    std::optional<tqx::synth::NoiseSource> noise;  // fraction of full scale; none: noise-free
 };
 
 class Simulator {

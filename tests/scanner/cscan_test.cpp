@@ -251,7 +251,7 @@ TEST_F(ScannerObject, ReversedModelTurnsFilmScansTheOtherWay) {
 }
 
 TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
-    for (uint16_t failing : {kCmdStartScan, kCmdReadLines, kCmdExposure}) {
+    for (uint16_t failing : {kCmdStartScan, kCmdReadLines, kCmdExposure, kCmdAskCalibrationMode}) {
         alpha_->Devices(std::string(kFlatbed) + "[Faults]\nFailCommand=" + std::to_string(failing) +
                         (failing == kCmdReadLines ? "\nFailAfterCalls=5\n" : "\n"));
         alpha_->Supports(0x3C);
@@ -269,6 +269,35 @@ TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
         EXPECT_NE(op_.messages[0].text.find(std::to_string(failing)), std::string::npos);
         EXPECT_EQ(image.width, 0) << failing;
     }
+}
+
+TEST_F(ScannerObject, ScanTooLargeForMemoryEndsCleanlyWithMessage2006) {
+    alpha_->Devices("[Device 0]\nModelCode=0x3C\nAnyResolution=1\nNoise=0\n");
+    alpha_->Supports(0x3C);
+    CScan& scan = Make();
+    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    // A view so wide that the whole bed is scanned at about 5000 dpi:
+    // 42495 x 58495 pixels of 6 bytes, far more than the program holds.
+    const ScanView view{0, 0, 46795, 64411};
+    TargetImage image;
+    image.width = 9;
+    EXPECT_FALSE(scan.Scan(ViewFrame{0, 0, view.width, view.height}, view, false, 0, false, image, {}));
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNotEnoughMemory});
+    EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
+    EXPECT_EQ(CallLog::Count(kCmdReadLines), 0);
+    EXPECT_EQ(image.width, 0);
+    EXPECT_TRUE(image.raw16.empty());
+}
+
+TEST_F(ScannerObject, FrameBeyondTheViewIsCutAtTheBedEdges) {
+    CScan& scan = Flatbed();
+    TargetImage image;
+    ASSERT_TRUE(scan.Scan(ViewFrame{-40, -60, 300, 900}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
+    EXPECT_EQ(Get<uint16_t>(b, kParLeft), 0);
+    EXPECT_EQ(Get<uint16_t>(b, kParTop), 0);
+    EXPECT_EQ(Get<uint16_t>(b, kParRight), 4427);  // -40 * 8500 / 576 + 340 * 8500 / 576
+    EXPECT_EQ(Get<uint16_t>(b, kParBottom), 11699);
 }
 
 TEST_F(ScannerObject, ShortReadEndsTheScan) {
