@@ -1,6 +1,7 @@
 #include "analysis/frame_edge_search.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tqx::analysis {
 namespace {
@@ -29,10 +30,14 @@ EdgeExtent ExtentOf(const BlockNode& node, const EdgeWorkspace& work) {
 // The ends of the outermost edge pixels that one side search finds. Along a
 // column (left, right) `u`/`m` is the upper and `g`/`jy` the lower end; along
 // a row (top, bottom) `u` is the smallest and `g` the largest x, `jy` their y.
+// "Nothing yet" is a flag and the largest coordinate rather than a fixed
+// 999, which is a real coordinate on wide or tall previews.
 struct SideEnds {
     bool found = false;
     int32_t side = 0;  // the frame's coordinate on this side
-    int32_t u = 999, m = 999, g = -1, jy = -1;
+    int32_t u = std::numeric_limits<int32_t>::max();
+    int32_t m = std::numeric_limits<int32_t>::max();
+    int32_t g = -1, jy = -1;
 };
 
 // Visits the edge pixels of a block line by line from one side, ending after
