@@ -2,6 +2,7 @@
 // take the proposed frame, scan it at full depth and save the planes.
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 #include "cli/cli_operator.h"
@@ -11,6 +12,8 @@
 #include "engine/frame_proposal.h"
 #include "engine/image_file.h"
 #include "engine/target_image.h"
+#include "shell/operator.h"
+#include "shell/string_table.h"
 
 namespace tqx::cli {
 namespace {
@@ -50,14 +53,18 @@ ViewFrame ToViewFrame(const PreviewFrame& f, const RasterImage& preview, const S
     return ViewFrame{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
 }
 
+// The warm-up dialog's count-down on stderr: its text once a second, ending
+// by itself when the count reaches zero; interrupting the program is its
+// Cancel.
 void WaitForLamp(CScan& scan, bool film) {
     int remaining = scan.PrepareWarmUp(film);
-    while (remaining > 0) {
-        std::fprintf(stderr, "\rLamp warm-up: %d s remaining ", remaining);
+    if (remaining <= 0) return;
+    for (; remaining > 0; --remaining) {
+        std::fprintf(stderr, "\r%s ", FormatMessage(text::kWarmUpWait, std::to_string(remaining)).c_str());
+        std::fflush(stderr);
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        --remaining;
     }
-    if (remaining == 0) std::fprintf(stderr, "\r");
+    std::fputc('\n', stderr);
 }
 
 RasterImage RawAsSixteenBits(const TargetImage& image) {

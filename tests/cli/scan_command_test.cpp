@@ -68,6 +68,18 @@ TEST(ScanCommand, PreviewsFramesAndScansTheTargetAtFullDepth) {
     fs::remove_all(dir);
 }
 
+TEST(ScanCommand, WaitsForTheLampCountingDownTheRemainingSeconds) {
+    fs::path dir = Scratch("warmup");
+    std::ofstream(dir / "devices.ini") << "[Device 0]\nModelCode=0x3C\nModelVariant=1\nName=Warming\n"
+                                          "LampOnSeconds=298\nNoise=0\n";
+    auto run = RunCli("scan --out-raw " + Quoted(dir / "raw.tif"),
+                      StagedRegistry() + " TQX_SCANHOST_CONFIG=" + Quoted(dir / "devices.ini"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("Please wait... (1 sec remaining)"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("(3 sec remaining)"), std::string::npos) << run.err;
+    fs::remove_all(dir);
+}
+
 TEST(ScanCommand, BadUsageExitsWithTwo) {
     EXPECT_EQ(RunCli("scan", StagedRegistry()).status, 2);
     EXPECT_EQ(RunCli("scan --out-raw x.tif --media paper", StagedRegistry()).status, 2);
