@@ -115,10 +115,6 @@ public:
             if (!p.GuardsIntact()) return false;
         return true;
     }
-    Format format() const { return format_; }
-    int32_t width() const { return width_; }
-    int32_t height() const { return height_; }
-
 private:
     Format format_;
     int32_t width_, height_, stride_;
