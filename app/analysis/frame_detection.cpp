@@ -1,6 +1,7 @@
 #include "analysis/frame_detection.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "analysis/frame_edge_search.h"
@@ -45,6 +46,20 @@ void KeepInside(TargetFrame& frame, FramePoints& points, int32_t width, int32_t 
     }
 }
 
+// The corner cells only show that the chart's corners fell into matching
+// quadrants at the first halving; a chart turned by a degree or more can do
+// that too, and its corner blocks then miss the chart's extreme points. The
+// corner search is trusted only when the corners it found line up as an
+// upright rectangle, within 1% of the chart's size.
+bool CornersLineUp(const FramePoints& p) {
+    auto close = [](int32_t a, int32_t b, int32_t span) {
+        return std::abs(a - b) <= std::max<int32_t>(2, std::abs(span) / 100);
+    };
+    const int32_t width = p[1].x - p[0].x, height = p[3].y - p[0].y;
+    return close(p[0].y, p[1].y, width) && close(p[3].y, p[2].y, width) &&
+           close(p[0].x, p[3].x, height) && close(p[1].x, p[2].x, height);
+}
+
 int16_t Detect(const ImageBlock& image, TargetFrame& frame, FramePoints& points) {
     CellGrid grid(image);
     BorderLists lists;
@@ -52,14 +67,20 @@ int16_t Detect(const ImageBlock& image, TargetFrame& frame, FramePoints& points)
     CornerBlocks corners;
     if (lists.cornerMode) lists.cornerMode = RefineCorners(grid, lists, corners);
     if (!lists.cornerMode) RefineSides(lists);
-    if (!lists.cornerMode && (lists.left.empty() || lists.right.empty() || lists.top.empty() ||
-                              lists.bottom.empty())) {
-        return 1;
-    }
     EdgeWorkspace work;
     if (lists.cornerMode) {
         SearchCorners(image, corners, work, frame, points);
-    } else {
+        if (!CornersLineUp(points)) {
+            lists.cornerMode = false;
+            RefineSides(lists);
+        }
+    }
+    if (!lists.cornerMode) {
+        if (lists.left.empty() || lists.right.empty() || lists.top.empty() || lists.bottom.empty()) {
+            frame = {};
+            points = {};
+            return 1;
+        }
         SearchSides(image, lists, work, frame, points);
     }
     KeepInside(frame, points, image.width, image.height);

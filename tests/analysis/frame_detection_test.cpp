@@ -159,13 +159,19 @@ TEST(FindTargetFrame, SmallPreviewsSearchCornerCellsThatNeedNoHalving) {
     ExpectInside(d, 60, 80);
 }
 
-class TurnedChart : public ::testing::TestWithParam<double> {};
+struct TurnedCase {
+    double degrees;
+    int32_t top;
+    bool checkPoints;  // placed so that the corner cells split differently at once
+};
+
+class TurnedChart : public ::testing::TestWithParam<TurnedCase> {};
 
 // A chart turned by a few degrees: leftmost, topmost, rightmost and
 // bottommost points, the best corner squared and its opposite rebuilt.
 TEST_P(TurnedChart, FindsTheExtremePointsAndSquaresThem) {
-    // Placed so that the corner cells split differently at the first halving.
-    const ChartPlacement chart{120, 141, 320, 420, GetParam()};
+    const TurnedCase& turned = GetParam();
+    const ChartPlacement chart{120, turned.top, 320, 420, turned.degrees};
     const Detection d = Detect(ChartPreview(576, 768, chart));
     ASSERT_EQ(d.result, 1);
     ExpectInside(d, 576, 768);
@@ -180,11 +186,11 @@ TEST_P(TurnedChart, FindsTheExtremePointsAndSquaresThem) {
 
     // Turned clockwise the top-left corner is topmost; anticlockwise it is
     // leftmost. Each point lies near its corner of the chart.
-    const int shift = GetParam() > 0 ? 3 : 0;
-    for (int k = 0; k < 4; ++k) {
-        const int corner = (k + shift) % 4;
-        EXPECT_NEAR(d.p[k].x, x[corner], 15) << "point " << k;
-        EXPECT_NEAR(d.p[k].y, y[corner], 15) << "point " << k;
+    const int shift = turned.degrees > 0 ? 3 : 0;
+    for (int i = 0; turned.checkPoints && i < 4; ++i) {
+        const int corner = (i + shift) % 4;
+        EXPECT_NEAR(d.p[i].x, x[corner], 15) << "point " << i;
+        EXPECT_NEAR(d.p[i].y, y[corner], 15) << "point " << i;
     }
 
     int best = -1;
@@ -202,8 +208,16 @@ TEST_P(TurnedChart, FindsTheExtremePointsAndSquaresThem) {
     EXPECT_GE(best, 0) << "no square corner with its opposite at A + B - C";
 }
 
-INSTANTIATE_TEST_SUITE_P(OneToFiveDegrees, TurnedChart,
-                         ::testing::Values(1.0, 2.0, 3.0, 5.0, -1.5, -3.0, -5.0));
+// The unchecked placements let the corner cells split alike at the first
+// halving although the chart is turned: the side search must still follow.
+INSTANTIATE_TEST_SUITE_P(
+    OneToFiveDegrees, TurnedChart,
+    ::testing::Values(TurnedCase{1.0, 141, true}, TurnedCase{2.0, 141, true},
+                      TurnedCase{3.0, 141, true}, TurnedCase{5.0, 141, true},
+                      TurnedCase{-1.5, 141, true}, TurnedCase{-3.0, 141, true},
+                      TurnedCase{-5.0, 141, true}, TurnedCase{1.0, 150, false},
+                      TurnedCase{2.0, 150, false}, TurnedCase{5.0, 130, false},
+                      TurnedCase{-5.0, 170, false}, TurnedCase{-3.0, 200, false}));
 
 // Whatever the picture, the result is defined and every point lies inside.
 TEST(FindTargetFrame, DegenerateImagesGiveDefinedResults) {
