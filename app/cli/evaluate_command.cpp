@@ -14,6 +14,7 @@
 #include "cli/command.h"
 #include "cli/scan_input.h"
 #include "engine/patch_sampling.h"
+#include "engine/present_render.h"
 #include "engine/patch_tables.h"
 #include "engine/reference_data.h"
 #include "shell/string_table.h"
@@ -87,7 +88,7 @@ int RunEvaluate(const std::vector<std::string>& args) {
 
     CliOperator op;
     TargetImage image;
-    if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, {}, image, op)) return kExitFailure;
+    if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
     NeutralTable neutrals{};
     MeasurementTable device{};
     const int count = PreparseTargetData(target, image.bitsPerChannel, neutrals, device);

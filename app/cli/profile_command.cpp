@@ -14,7 +14,9 @@
 #include "cli/scan_input.h"
 #include "engine/profgen_binding.h"
 #include "engine/profile_creation.h"
+#include "engine/present_render.h"
 #include "engine/target_image.h"
+#include "engine/tonal_files.h"
 #include "shell/driver_editions.h"
 #include "shell/edition_folders.h"
 #include "shell/program_paths.h"
@@ -30,7 +32,7 @@ const Command kProfileCommand{
     "profile", "create the main and the present profile from a scanned target",
     "usage: tqx-cli profile --scan FILE --marks ULx,ULy,URx,URy,BRx,BRy --target REF.Q60\n"
     "                       --media reflective|film --model CODE[:VARIANT] --out PATH.icm\n"
-    "                       [--description TEXT] [--dct-dir DIR] [--overwrite]\n"
+    "                       [--description TEXT] [--model-name TEXT] [--dct-dir DIR] [--overwrite]\n"
     "  --scan FILE         the scanned target: TIFF or PNG, 8 or 16 bits per sample; a scan\n"
     "                      taller than wide is turned to landscape first, as the scanner's is\n"
     "  --marks LIST        upper-left, upper-right and bottom-right registration marks, in\n"
@@ -42,6 +44,7 @@ const Command kProfileCommand{
     "  --out PATH          the profile to write; the extension becomes .icm and the present\n"
     "                      profile is written beside it\n"
     "  --description TEXT  the profile's description (default: the file name)\n"
+    "  --model-name TEXT   the scanner's name in the colour file (default: Scanner CODE)\n"
     "  --dct-dir DIR       the driver edition folder whose DCT/ receives the tone and colour\n"
     "                      files (default: that of edition Alpha in the registry)\n"
     "  --overwrite         replace an existing profile without asking\n"
@@ -86,12 +89,14 @@ struct ProfileRequest {
     bool overwrite = false;
     ScannerIdentity scanner;
     std::string description;
+    std::string modelName;
 };
 
 int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) {
     Options options;
     if (!options.Parse(kProfileCommand, args,
-                       {"--scan", "--marks", "--target", "--media", "--model", "--out", "--description", "--dct-dir"},
+                       {"--scan", "--marks", "--target", "--media", "--model", "--out", "--description", "--model-name",
+                        "--dct-dir"},
                        {"--overwrite"}))
         return options.usageStatus;
     for (const char* required : {"--scan", "--marks", "--target", "--media", "--model", "--out"})
@@ -109,9 +114,31 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     request.out = std::filesystem::absolute(*options.Value("--out"));
     request.dctDir = options.ValueOr("--dct-dir", "");
     request.overwrite = options.Has("--overwrite");
+    char defaultName[32];
+    std::snprintf(defaultName, sizeof defaultName, "Scanner %04X", request.scanner.modelCode);
+    request.modelName = options.ValueOr("--model-name", defaultName);
     request.description = options.ValueOr("--description", request.out.stem().string());
     if (request.description.empty()) return UsageError(kProfileCommand, "the description must not be empty");
     return kExitOk;
+}
+
+// The tone and colour files go below the selected edition (Alpha's unless
+// --dct-dir names another) and are copied into every known edition.
+void WriteCalibrationFiles(const ProfileRequest& request, const TargetImage& image, int entryCount,
+                           const std::filesystem::path& editionFolder) {
+    TonalFilesJob tonal;
+    tonal.image = &image;
+    tonal.scanner = request.scanner;
+    tonal.film = request.film;
+    tonal.entryCount = entryCount;
+    tonal.modelName = request.modelName;
+    tonal.date = LocalToday();
+    tonal.editionFolder = request.dctDir.empty() ? editionFolder : request.dctDir;
+    tonal.editionFolders = InstalledEditionFolders().Known();
+    if (tonal.editionFolder.empty()) return;
+    TonalFilesResult written = WriteTonalFiles(tonal, NeutralPatches(), PatchMeasurements());
+    for (const auto& file : {written.toneFile, written.colourFile})
+        if (!file.empty()) std::printf("calibration file: %s\n", file.c_str());
 }
 
 class CliFrontEnd : public ProfileCreationFrontEnd {
@@ -160,7 +187,7 @@ int RunProfile(const std::vector<std::string>& args) {
         return kExitFailure;
     }
     TargetImage image;
-    if (!LoadScanFile(request.scan, request.film, request.marks, {}, image, op)) return kExitFailure;
+    if (!LoadScanFile(request.scan, request.film, request.marks, RenderPresent, image, op)) return kExitFailure;
     request.scanner.bitsPerChannel = image.bitsPerChannel;
 
     bool kodakTarget = true;
@@ -172,6 +199,8 @@ int RunProfile(const std::vector<std::string>& args) {
     job.kodakTarget = &kodakTarget;
     job.builder = profgen.Builder();
     job.settingsFile = SettingsFilePath();
+    const std::filesystem::path editionFolder = editions.TonalFolderFor(kEditionAlpha);
+    job.writeTonalFiles = [&](int entryCount) { WriteCalibrationFiles(request, image, entryCount, editionFolder); };
 
     CliFrontEnd frontEnd(request, op);
     CreationResult result = CreateProfile(job, frontEnd, op);

@@ -213,7 +213,7 @@ CreationResult CreateProfile(const ProfileCreationJob& job, ProfileCreationFront
 
     // Steps 14-17.
     RecordCalibrationDate(job);
-    if (job.writeTonalFiles) job.writeTonalFiles();
+    if (job.writeTonalFiles) job.writeTonalFiles(count);
     busy.Progress(kProgressDone);
     busy.Stop();
     result.outcome = CreationOutcome::Created;

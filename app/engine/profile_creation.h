@@ -66,9 +66,9 @@ struct ProfileCreationJob {
     VtxCreatInputProfileFn builder = nullptr;
     std::filesystem::path settingsFile;
     std::function<CalendarDate()> today = LocalToday;
-    // Writes and distributes the tone and colour files; runs only after both
-    // profiles and the settings entry exist.
-    std::function<void()> writeTonalFiles;
+    // Writes and distributes the tone and colour files for the target's
+    // entry count; runs only after both profiles and the settings entry exist.
+    std::function<void(int entryCount)> writeTonalFiles;
 };
 
 enum class CreationOutcome {

@@ -117,7 +117,8 @@ protected:
         job_.builder = FakeBuilder;
         job_.settingsFile = dir_ / "TQX.ini";
         job_.today = [] { return CalendarDate{2014, 3, 9}; };
-        job_.writeTonalFiles = [this] {
+        job_.writeTonalFiles = [this](int entryCount) {
+            tonalEntryCount_ = entryCount;
             tonalSawSettings_ = std::filesystem::exists(job_.settingsFile);
             ++tonalRuns_;
         };
@@ -134,6 +135,7 @@ protected:
     FrontEnd frontEnd_;
     RecordingOperator op_;
     int tonalRuns_ = 0;
+    int tonalEntryCount_ = 0;
     bool tonalSawSettings_ = false;
 };
 
@@ -195,6 +197,7 @@ TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFilesThenShowsTheResult) {
     EXPECT_EQ(file.String(kCalibrationTimeSection, "4B17_0003_P"), "2014 3 9");
     EXPECT_EQ(file.Integer("Last Scanner", "Model"), 44);
     EXPECT_EQ(tonalRuns_, 1);
+    EXPECT_EQ(tonalEntryCount_, 288);
     EXPECT_TRUE(tonalSawSettings_);
     ASSERT_EQ(frontEnd_.results.size(), 1u);
     EXPECT_EQ(frontEnd_.results[0], dir_ / "P" / "x.icm");

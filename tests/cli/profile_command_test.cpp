@@ -1,0 +1,201 @@
+// tqx-cli profile end to end: a synthetic scan through a private copy of the
+// staged install, checked with LittleCMS and tqx-cli evaluate.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+const std::string kTarget = std::string(TQX_SOURCE_DIR) + "/data/Q60/R080311.Q60";
+
+// One private install for the whole suite: the program and libprofgen.so in
+// TQX/, two driver editions, a registry that points at them, and one scan.
+class ProfileCommand : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = fs::temp_directory_path() / ("tqx_cli_profile_" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "TQX");
+        for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) fs::create_directories(root_ / edition);
+        fs::copy_file(TQX_CLI_PATH, root_ / "TQX" / "tqx-cli");
+        fs::copy_file(fs::path(TQX_STAGE_DIR) / "TQX" / "libprofgen.so", root_ / "TQX" / "libprofgen.so");
+        std::ofstream(root_ / "registry.ini") << "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" +
+                                                      (root_ / "Opticap Alpha").string() +
+                                                      "\nVersion=7.5\n[Software\\Veltrano\\Opticap Gamma]\n"
+                                                      "InstallPath=" +
+                                                      (root_ / "Opticap Gamma").string() + "\n";
+        scan_ = root_ / "scan.tif";
+        std::string command = std::string("'") + TQX_SYNTHSCAN_PATH + "' --target '" + kTarget +
+                              "' --width 1500 --height 1000 --out " + Quote(scan_) + " > " +
+                              Quote(root_ / "marks.txt");
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        marks_ = Slurp(root_ / "marks.txt");
+        while (!marks_.empty() && (marks_.back() == '\n' || marks_.back() == '\r')) marks_.pop_back();
+    }
+    static void TearDownTestSuite() { fs::remove_all(root_); }
+
+    void SetUp() override {
+        out_ = root_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::create_directories(out_);
+    }
+
+    static CliRun Cli(const std::string& arguments) {
+        const fs::path out = root_ / "stdout.txt", err = root_ / "stderr.txt";
+        const std::string command = "TQX_REGISTRY=" + Quote(root_ / "registry.ini") + " " +
+                                    Quote(root_ / "TQX" / "tqx-cli") + " " + arguments + " >" + Quote(out) +
+                                    " 2>" + Quote(err);
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    }
+
+    std::string Profile(const std::string& extra, const std::string& marks = marks_) const {
+        return "profile --scan " + Quote(scan_) + " --marks " + marks + " --target '" + kTarget +
+               "' --media reflective --model 4B17:0003 " + extra;
+    }
+
+    static fs::path root_, scan_;
+    static std::string marks_;
+    fs::path out_;
+};
+
+fs::path ProfileCommand::root_, ProfileCommand::scan_;
+std::string ProfileCommand::marks_;
+
+double MeanDeltaE(const std::string& evaluateOutput) {
+    auto at = evaluateOutput.find("mean dE2000 ");
+    return at == std::string::npos ? 1e9 : std::atof(evaluateOutput.c_str() + at + 12);
+}
+
+void ExpectScannerProfile(const fs::path& path) {
+    cmsHPROFILE profile = cmsOpenProfileFromFile(path.c_str(), "r");
+    ASSERT_NE(profile, nullptr) << path;
+    EXPECT_EQ(cmsGetDeviceClass(profile), cmsSigInputClass);
+    EXPECT_EQ(cmsGetColorSpace(profile), cmsSigRgbData);
+    EXPECT_EQ(cmsGetPCS(profile), cmsSigLabData);
+    EXPECT_TRUE(cmsIsTag(profile, cmsSigAToB0Tag));
+    cmsCloseProfile(profile);
+}
+
+TEST_F(ProfileCommand, WritesBothProfilesThatReproduceTheTarget) {
+    CliRun r = Cli(Profile("--out " + Quote(out_ / "mine.icc") + " --description 'Test scanner'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path main = out_ / "mine.icm", present = out_ / "sm4B17_0003rk_present.icm";
+    EXPECT_NE(r.out.find("Scanner ICC Profile - mine.icm in " + out_.string() + " was created."),
+              std::string::npos)
+        << r.out;
+    ExpectScannerProfile(main);
+    ExpectScannerProfile(present);
+    const std::string common =
+        " --scan " + Quote(scan_) + " --marks " + marks_ + " --target '" + kTarget + "' --media reflective";
+    CliRun mainAccuracy = Cli("evaluate --profile " + Quote(main) + common);
+    CliRun presentAccuracy = Cli("evaluate --profile " + Quote(present) + common + " --present");
+    ASSERT_EQ(mainAccuracy.status, 0) << mainAccuracy.err;
+    ASSERT_EQ(presentAccuracy.status, 0) << presentAccuracy.err;
+    std::printf("%s%s", mainAccuracy.out.c_str(), presentAccuracy.out.c_str());
+    EXPECT_LT(MeanDeltaE(mainAccuracy.out), 3.0) << mainAccuracy.out;
+    EXPECT_LT(MeanDeltaE(presentAccuracy.out), 3.0) << presentAccuracy.out;
+}
+
+TEST_F(ProfileCommand, RecordsTheCalibrationDateBesideTheProgram) {
+    ASSERT_EQ(Cli(Profile("--out " + Quote(out_ / "a.icm"))).status, 0);
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "4B17_0003_R=%d %d %d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday);
+    const std::string settings = Slurp(root_ / "TQX" / "TQX.ini");
+    EXPECT_NE(settings.find("[Calibration Time]"), std::string::npos) << settings;
+    EXPECT_NE(settings.find(entry), std::string::npos) << settings;
+}
+
+TEST_F(ProfileCommand, LeavesBothCalibrationFilesInEveryEdition) {
+    for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) fs::remove_all(root_ / edition / "Dct");
+    fs::remove_all(root_ / "Opticap Alpha" / "DCT");
+    CliRun r = Cli(Profile("--out " + Quote(out_ / "t.icm")));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path tone = root_ / "Opticap Alpha" / "DCT" / "SM4B17_0003R.DCT";
+    const fs::path colour = root_ / "Opticap Alpha" / "DCT" / "sm4B17_0003r.cp";
+    EXPECT_NE(r.out.find("calibration file: " + tone.string()), std::string::npos) << r.out;
+    EXPECT_EQ(fs::file_size(tone), 288u + 24u * 20u);
+    EXPECT_EQ(fs::file_size(colour), 470u);
+    for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) {
+        EXPECT_EQ(Slurp(root_ / edition / "Dct" / tone.filename()), Slurp(tone)) << edition;
+        EXPECT_EQ(Slurp(root_ / edition / "Dct" / colour.filename()), Slurp(colour)) << edition;
+    }
+}
+
+TEST_F(ProfileCommand, AnExistingProfileIsReplacedOnlyWhenAsked) {
+    const std::string out = "--out " + Quote(out_ / "b.icm");
+    ASSERT_EQ(Cli(Profile(out)).status, 0);
+    CliRun refused = Cli(Profile(out));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
+    CliRun replaced = Cli(Profile(out + " --overwrite"));
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(replaced.out.find("was updated."), std::string::npos) << replaced.out;
+}
+
+TEST_F(ProfileCommand, FailuresShowTheMessageTextAndExitWithOne) {
+    CliRun r = Cli(Profile("--out " + Quote(out_ / "missing" / "c.icm")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "The profile " + (out_ / "missing" / "c.icm").string() + " could not be written.\n");
+    EXPECT_FALSE(fs::exists(out_ / "missing" / "sm4B17_0003rk_present.icm"));
+
+    r = Cli(Profile("--out " + Quote(out_ / "d.icm"), "5,5,1495,5,1495,990"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Part of the sampling area lies outside of the image. Check your registration marks.\n");
+
+    fs::path junk = out_ / "junk.Q60";
+    std::ofstream(junk) << "IT8.7/2\nno data\n";
+    r = Cli("profile --scan " + Quote(scan_) + " --marks " + marks_ + " --target " + Quote(junk) +
+            " --media reflective --model 2C --out " + Quote(out_ / "e.icm"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "The selected target data file lists no patches.\n");
+
+    r = Cli("profile --scan /nonexistent.tif --marks " + marks_ + " --target '" + kTarget +
+            "' --media reflective --model 2C --out " + Quote(out_ / "f.icm"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("/nonexistent.tif"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out_ / "f.icm"));
+}
+
+TEST_F(ProfileCommand, BadUsageExitsWithTwoAndHelpNamesEveryOption) {
+    EXPECT_EQ(Cli(Profile("")).status, 2) << "no --out";
+    EXPECT_EQ(Cli(Profile("--out x.icm --media paper")).status, 2);
+    EXPECT_EQ(Cli(Profile("--out x.icm", "1,2,3")).status, 2);
+    EXPECT_EQ(Cli("profile --scan s --marks 1,2,3,4,5,6 --target t --media film --model XYZ --out o").status, 2);
+    CliRun help = Cli("profile --help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--scan", "--marks", "--target", "--media", "--model", "--out", "--description",
+                               "--dct-dir", "--overwrite"})
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace
