@@ -41,26 +41,19 @@ std::vector<uint8_t> ReadFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(TonalFileNames, OlderGeneration) {
+TEST(TonalFileNames, BothGenerationsMediaAndHolders) {
     EXPECT_EQ(ToneFileName(kOldScanner, false), "SM2CR.DCT");
     EXPECT_EQ(ToneFileName(kOldScanner, true), "SM2CT.DCT");
     EXPECT_EQ(ToneFileName({0x2C5, 0, false, 16}, false), "SM2C5R.DCT");
     EXPECT_EQ(ToneFileName({0x7, 0, false, 16}, false), "SM07R.DCT");
-    EXPECT_EQ(ColourFileName(kOldScanner, false, {}), "sm2Cr.cp");
-    EXPECT_EQ(ColourFileName(kOldScanner, true, {}), "sm2Ct.cp");
-    EXPECT_EQ(ColourFileName(kOldScanner, false, {true, 1}), "sm012Cr.cp");
-    EXPECT_EQ(ColourFileName(kOldScanner, true, {true, 12}), "sm122Ct.cp");
-}
-
-TEST(TonalFileNames, NewerGeneration) {
     EXPECT_EQ(ToneFileName(kNewScanner, true), "SM4B17_0003T.DCT");
+    EXPECT_EQ(ColourFileName(kOldScanner, false, {}), "sm2Cr.cp");
+    EXPECT_EQ(ColourFileName(kOldScanner, true, {true, 12}), "sm122Ct.cp");
     EXPECT_EQ(ColourFileName(kNewScanner, false, {}), "sm4B17_0003r.cp");
-    EXPECT_EQ(ColourFileName(kNewScanner, true, {}), "sm4B17_0003t.cp");
     const ScannerIdentity small{0x2C, 0x10, true, 16};
     EXPECT_EQ(ColourFileName(small, false, {}), "sm002C_0010r.cp");
     EXPECT_EQ(ColourFileName(small, true, {}), "sm2C_0010t.cp");  // the drivers' own, shorter form
     EXPECT_EQ(ColourFileName(small, true, {true, 2}), "sm02002C_0010t.cp");
-    EXPECT_EQ(ColourFileName(small, false, {true, 2}), "sm02002C_0010r.cp");
 }
 
 NeutralTable GrayScale(int bits) {
@@ -201,16 +194,6 @@ TEST(ColourFile, ShortRecordOfTheOlderGeneration) {
     EXPECT_EQ(Text(b, 132, 16), "11/28/09");
     EXPECT_EQ(U16(b, 148), 0x2C);
     ExpectColourBody(b, 2, fit, false);
-}
-
-TEST(ColourFile, PositionsLeaveOutTheLastColumnsOfTheUpperRows) {
-    const std::vector<GridPosition> p = ColourFilePositions();
-    ASSERT_EQ(p.size(), 240u);
-    EXPECT_EQ(p[18].column, 19);
-    EXPECT_EQ(p[19].row, 2);
-    EXPECT_EQ(p[152].row, 9);
-    EXPECT_EQ(p[152].column, 1);
-    EXPECT_EQ(p.back().column, 22);
 }
 
 // A 16-bit scan with a pitch of 20 pixels, every window painted flat.

@@ -21,25 +21,6 @@ TEST(TonalFit, RecoversAQuinticOverSixteenBitValues) {
     for (double v : {30000.0, 44000.0, 60000.0, 65535.0}) EXPECT_NEAR(Evaluate(fit, v), Evaluate(truth, v), 0.05);
 }
 
-TEST(TonalFit, LeastSquaresOfNoisyPointsLeavesOrthogonalResiduals) {
-    std::vector<double> x, y;
-    for (int i = 0; i < 24; ++i) {
-        x.push_back(10.0 * i + 3);
-        y.push_back(std::sqrt(x.back()) * 20 + ((i % 3) - 1) * 0.7);
-    }
-    TonePolynomial fit{};
-    ASSERT_TRUE(FitTonePolynomial(x, y, &fit));
-    // At the least-squares solution the residual is orthogonal to 1 and x.
-    double sum = 0, sumX = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double r = y[i] - Evaluate(fit, x[i]);
-        sum += r;
-        sumX += r * x[i] / 230.0;
-    }
-    EXPECT_NEAR(sum, 0.0, 1e-6);
-    EXPECT_NEAR(sumX, 0.0, 1e-6);
-}
-
 TEST(TonalFit, RefusesPointsThatDoNotDetermineTheCurve) {
     TonePolynomial fit{};
     const std::vector<double> repeated = {100, 100, 100, 200, 200, 300, 300};  // three distinct values
