@@ -42,7 +42,8 @@ const Command kProfileCommand{
     "  --model CODE[:VAR]  the scanner's model code and variant, hexadecimal (e.g. 4B17:0003);\n"
     "                      the variant counts only for the newer driver generation\n"
     "  --out PATH          the profile to write; the extension becomes .icm and the present\n"
-    "                      profile is written beside it\n"
+    "                      profile is written beside it; a bare file name is placed in the\n"
+    "                      colour directory ($TQX_COLOR_DIR, else $XDG_DATA_HOME/icc)\n"
     "  --description TEXT  the profile's description (default: the file name)\n"
     "  --model-name TEXT   the scanner's name in the colour file (default: Scanner CODE)\n"
     "  --dct-dir DIR       the driver edition folder whose DCT/ receives the tone and colour\n"
@@ -111,7 +112,9 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     request.film = media == "film";
     request.scan = *options.Value("--scan");
     request.target = *options.Value("--target");
-    request.out = std::filesystem::absolute(*options.Value("--out"));
+    // A bare file name goes into the colour directory, as the save dialog's does.
+    std::filesystem::path out = options.ValueOr("--out", "");
+    request.out = std::filesystem::absolute(out.has_parent_path() ? out : ColourDirectory() / out);
     request.dctDir = options.ValueOr("--dct-dir", "");
     request.overwrite = options.Has("--overwrite");
     char defaultName[32];

@@ -65,9 +65,10 @@ protected:
         fs::create_directories(out_);
     }
 
-    static CliRun Cli(const std::string& arguments) {
+    static CliRun Cli(const std::string& arguments, const std::string& environment = {}) {
         const fs::path out = root_ / "stdout.txt", err = root_ / "stderr.txt";
-        const std::string command = "TQX_REGISTRY=" + Quote(root_ / "registry.ini") + " " +
+        const std::string command = "TQX_COLOR_DIR=" + Quote(root_ / "icc") + " " + environment +
+                                    " TQX_REGISTRY=" + Quote(root_ / "registry.ini") + " " +
                                     Quote(root_ / "TQX" / "tqx-cli") + " " + arguments + " >" + Quote(out) +
                                     " 2>" + Quote(err);
         const int raw = std::system(command.c_str());
@@ -149,6 +150,13 @@ TEST_F(ProfileCommand, LeavesBothCalibrationFilesInEveryEdition) {
         EXPECT_EQ(Slurp(root_ / edition / "Dct" / tone.filename()), Slurp(tone)) << edition;
         EXPECT_EQ(Slurp(root_ / edition / "Dct" / colour.filename()), Slurp(colour)) << edition;
     }
+}
+
+TEST_F(ProfileCommand, ABareFileNameGoesIntoTheColourDirectory) {
+    CliRun r = Cli(Profile("--out plain"), "TQX_COLOR_DIR=" + Quote(out_ / "icc"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(out_ / "icc" / "plain.icm"));
+    EXPECT_TRUE(fs::exists(out_ / "icc" / "sm4B17_0003rk_present.icm"));
 }
 
 TEST_F(ProfileCommand, AnExistingProfileIsReplacedOnlyWhenAsked) {
