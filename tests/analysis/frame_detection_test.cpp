@@ -20,20 +20,10 @@ using testing::FlatPreview;
 using testing::Preview;
 
 void ExpectInside(const Detection& d, int32_t w, int32_t h) {
-    for (const FramePoint& p : d.p) {
-        EXPECT_GE(p.x, 0);
-        EXPECT_LT(p.x, w);
-        EXPECT_GE(p.y, 0);
-        EXPECT_LT(p.y, h);
-    }
-    for (int32_t v : {d.frame.left, d.frame.right}) {
-        EXPECT_GE(v, 0);
-        EXPECT_LT(v, w);
-    }
-    for (int32_t v : {d.frame.top, d.frame.bottom}) {
-        EXPECT_GE(v, 0);
-        EXPECT_LT(v, h);
-    }
+    auto inside = [](int32_t v, int32_t size) { return v >= 0 && v < size; };
+    for (const FramePoint& p : d.p) EXPECT_TRUE(inside(p.x, w) && inside(p.y, h)) << p.x << "," << p.y;
+    EXPECT_TRUE(inside(d.frame.left, w) && inside(d.frame.right, w));
+    EXPECT_TRUE(inside(d.frame.top, h) && inside(d.frame.bottom, h));
 }
 
 void ExpectAllZero(const Detection& d) {
@@ -115,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       UprightCase{576, 768, {0, 0, 300, 400, 0}},
                       UprightCase{576, 768, {250, 300, 326, 468, 0}},
                       // filling the image
-                      UprightCase{576, 768, {0, 0, 576, 768, 0}}));
+                      UprightCase{576, 768, {0, 0, 576, 768, 0}},
+                      // cells of 10 × 10 pixels: corner cells that need no halving
+                      UprightCase{60, 80, {12, 12, 36, 56, 0}}));
 
 TEST(FindTargetFrame, ChartInOneGridColumnUsesTheSideSearch) {
     // Column 0 alone holds texture: the top and bottom lists start from one
@@ -127,36 +119,20 @@ TEST(FindTargetFrame, ChartInOneGridColumnUsesTheSideSearch) {
     ExpectInside(d, 576, 768);
 }
 
-TEST(FindTargetFrame, GreyPreviewsAreSearchedInTheirOneChannel) {
+TEST(FindTargetFrame, ReadsGreyPreviewsAndSkipsRowPadding) {
     const ChartPlacement chart{100, 120, 300, 400, 0};
-    const Detection d = Detect(ChartPreview(576, 768, chart, 1));
-    ASSERT_EQ(d.result, 1);
-    ExpectFrameNear(d, chart, 576, 768);
-}
+    ExpectFrameNear(Detect(ChartPreview(576, 768, chart, 1)), chart, 576, 768);
 
-TEST(FindTargetFrame, RowPaddingInTheStrideIsSkipped) {
-    const ChartPlacement chart{100, 120, 300, 400, 0};
     const Preview tight = ChartPreview(576, 768, chart);
-    std::vector<uint8_t> padded(static_cast<size_t>(576 * 3 + 12) * 768, 0);
-    for (int y = 0; y < 768; ++y) {
-        std::copy_n(tight.pixels.begin() + y * 576 * 3, 576 * 3, padded.begin() + y * (576 * 3 + 12));
-    }
+    const size_t row = 576 * 3, paddedRow = row + 12;
+    std::vector<uint8_t> padded(paddedRow * 768, 0);
+    for (size_t y = 0; y < 768; ++y) std::copy_n(&tight.pixels[y * row], row, &padded[y * paddedRow]);
     ImageBlock b = tight.Block();
-    b.stride = 576 * 3 + 12;
+    b.stride = static_cast<int32_t>(paddedRow);
     b.pixels = padded.data();
     Detection d;
     d.result = FindTargetFrame(b, d.frame, d.p[0], d.p[1], d.p[2], d.p[3]);
     ExpectFrameNear(d, chart, 576, 768);
-}
-
-TEST(FindTargetFrame, SmallPreviewsSearchCornerCellsThatNeedNoHalving) {
-    // Cells of 10 × 10 pixels are small enough from the start: no halving
-    // happens and the corners are searched in the cells themselves.
-    const ChartPlacement chart{12, 12, 36, 56, 0};
-    const Detection d = Detect(ChartPreview(60, 80, chart));
-    ASSERT_EQ(d.result, 1);
-    ExpectFrameNear(d, chart, 60, 80);
-    ExpectInside(d, 60, 80);
 }
 
 struct TurnedCase {
