@@ -193,7 +193,8 @@ TEST(ApplyToneTables, BadGeometryAndMissingTablesAreRefused) {
         EXPECT_EQ(ApplyToneTables(&s, &d, &r, nullptr, &tables.set), 0);
     const Rect tooFar{2, 1, 6, 3};  // four pixels do not fit at x = 2
     EXPECT_EQ(ApplyToneTables(&s, &d, nullptr, &tooFar, &tables.set), 0);
-    ImageDesc shortRows = s, noPixels = d, planar = TestImage({24, 0}, 4, 3).Desc();
+    TestImage planes({24, 0}, 4, 3), grey({8, 0}, 4, 3);
+    ImageDesc shortRows = s, noPixels = d, planar = planes.Desc();
     shortRows.stride = 11;
     noPixels.plane0 = nullptr;
     planar.plane2 = nullptr;
@@ -208,8 +209,8 @@ TEST(ApplyToneTables, BadGeometryAndMissingTablesAreRefused) {
     const Rect empty{2, 1, 2, 3};
     EXPECT_EQ(ApplyToneTables(&s, &d, &empty, nullptr, &tables.set), 1);
     EXPECT_EQ(dst.Bytes(), TestImage({24, 1}, 4, 3, 0x77).Bytes());
-    ImageDesc grey = TestImage({8, 0}, 4, 3).Desc();  // grey needs only the first table
-    EXPECT_EQ(ApplyToneTables(&grey, &grey, nullptr, nullptr, &missing), 1);
+    ImageDesc g = grey.Desc();  // grey needs only the first table
+    EXPECT_EQ(ApplyToneTables(&g, &g, nullptr, nullptr, &missing), 1);
 }
 
 }  // namespace
