@@ -211,6 +211,28 @@ TEST_F(ScannerObject, FinalScanWritesTheFinalFieldsAndAnIdentityTable) {
     EXPECT_EQ(CallLog::Count(kCmdExposure), 1);  // the simulated scanner has a calibration mode
 }
 
+TEST_F(ScannerObject, ExtendedProtocolModelsStartWithCommand200AndItsBlock) {
+    alpha_->Devices("[Device 0]\nModelCode=0x41\nExtendedProtocol=1\nDepthWord=0x2000\nNoise=0\n");
+    alpha_->Supports(0x41);
+    CScan& scan = Make();
+    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    ASSERT_TRUE(scan.extendedProtocol());
+    TargetImage image;
+    ASSERT_TRUE(scan.Scan(ViewFrame{50, 80, 450, 480}, ScanView{0, 0, 576, 768}, true, 1, false, image, {}));
+    EXPECT_EQ(CallLog::Count(kCmdStartScan), 0);
+    ASSERT_EQ(CallLog::Count(kCmdStartScanExtended), 1);
+    const uint8_t* b = CallLog::Last(kCmdStartScanExtended)->data();
+    EXPECT_EQ(Get<uint16_t>(b, kExtImageType), kImageTypeColour);
+    EXPECT_EQ(Get<uint16_t>(b, kExtBitsPerChannel), 14);
+    EXPECT_EQ(Get<uint16_t>(b, kExtScanFlags), kScanFlagFinal | kScanFlagGammaFields | kScanFlagGammaSupplied);
+    EXPECT_EQ(Get<uint16_t>(b, kExtGammaEntries), 64);  // 2^14 entries
+    EXPECT_EQ(Get<uint16_t>(b, kExtOptions), kOptionTransparency);
+    // The media went as a scanner-kind code, not as bit 0x8.
+    EXPECT_EQ(Get<uint16_t>(CallLog::Last(kCmdCapabilities)->data(), kCapMode), 2);
+    EXPECT_EQ(image.bitsPerChannel, 14);
+    EXPECT_EQ(image.gamma[image.GammaEntries() - 1], image.MaxRawValue());
+}
+
 TEST_F(ScannerObject, EmptyFrameShowsMessageAndSendsNothing) {
     CScan& scan = Flatbed();
     size_t before = CallLog::Codes().size();
