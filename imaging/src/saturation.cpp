@@ -14,39 +14,33 @@ using namespace detail;
 
 constexpr int32_t kAmountUnits = 300;
 
-// trunc(amount / 300 × d) for every difference d in 0 .. levels - 1. The
-// function is odd (truncation is symmetric about zero), so a negative
-// difference takes the negated entry of its magnitude; half a table keeps the
-// 16-bit look-ups twice as cache-friendly. Each call builds its own table, so
-// calls on different threads never share one.
+// trunc(amount / 300 × d) for every difference d in -levels .. levels - 1,
+// stored at d + levels. Each call builds its own table, so calls on
+// different threads never share one.
 class DifferenceTable {
 public:
     DifferenceTable(int32_t levels, int16_t amount)
-        : entries_(new (std::nothrow) int32_t[static_cast<size_t>(levels)]) {
+        : levels_(levels), entries_(new (std::nothrow) int32_t[2 * static_cast<size_t>(levels)]) {
         if (!entries_) return;
-        for (int32_t d = 0; d < levels; ++d)
-            entries_[d] = static_cast<int32_t>(static_cast<int64_t>(amount) * d / kAmountUnits);
+        for (int32_t d = -levels; d < levels; ++d)
+            entries_[d + levels] = static_cast<int32_t>(static_cast<int64_t>(amount) * d / kAmountUnits);
     }
     bool Ready() const { return entries_ != nullptr; }
-    const int32_t* Entries() const { return entries_.get(); }
+    const int32_t* Centre() const { return entries_.get() + levels_; }
 
 private:
+    int32_t levels_;
     std::unique_ptr<int32_t[]> entries_;
 };
 
 struct SaturationArgs {
-    const int32_t* diff;  // indexed by the magnitude of a difference
+    const int32_t* diff;  // indexed by a difference, -(levels - 1) .. levels - 1
     int32_t maximum;      // levels - 1, also the sample mask
 };
 
 using SaturationRowsFn = void (*)(const Region&, const SaturationArgs&);
 
 inline int32_t Clamp(int32_t v, int32_t maximum) { return v < 0 ? 0 : (v > maximum ? maximum : v); }
-
-inline int32_t Scaled(const int32_t* diff, int32_t d) {
-    const int32_t sign = d >> 31;  // 0 or -1
-    return (diff[(d ^ sign) - sign] ^ sign) - sign;
-}
 
 template <typename Sample, typename From, typename To>
 struct SaturationRows {
@@ -66,12 +60,12 @@ struct SaturationRows {
             int32_t r = LoadSample<Sample>(in[0] + x * inStep) & maximum;
             int32_t g = LoadSample<Sample>(in[1] + x * inStep) & maximum;
             int32_t b = LoadSample<Sample>(in[2] + x * inStep) & maximum;
-            int32_t rg = Scaled(diff, r - g);
-            int32_t rb = Scaled(diff, r - b);
-            int32_t gb = Scaled(diff, g - b);
-            StoreSample<Sample>(out[0] + x * outStep, static_cast<Sample>(Clamp(r + rg + rb, maximum)));
-            StoreSample<Sample>(out[1] + x * outStep, static_cast<Sample>(Clamp(g - rg + gb, maximum)));
-            StoreSample<Sample>(out[2] + x * outStep, static_cast<Sample>(Clamp(b - rb - gb, maximum)));
+            const int32_t rOut = r + diff[r - g] + diff[r - b];
+            const int32_t gOut = g + diff[g - r] + diff[g - b];
+            const int32_t bOut = b + diff[b - r] + diff[b - g];
+            StoreSample<Sample>(out[0] + x * outStep, static_cast<Sample>(Clamp(rOut, maximum)));
+            StoreSample<Sample>(out[1] + x * outStep, static_cast<Sample>(Clamp(gOut, maximum)));
+            StoreSample<Sample>(out[2] + x * outStep, static_cast<Sample>(Clamp(bOut, maximum)));
             if constexpr (To::kPadded) dstRows[0][x * outStep] = 0;
         }
     }
@@ -129,7 +123,7 @@ int16_t AdjustSaturation(const ImageDesc* src, ImageDesc* dst, const Rect* srcRe
     DifferenceTable table(levels, amount);
     if (!table.Ready()) return 0;
     *dst = completed;
-    rows(region, SaturationArgs{table.Entries(), levels - 1});
+    rows(region, SaturationArgs{table.Centre(), levels - 1});
     return 1;
 }
 
