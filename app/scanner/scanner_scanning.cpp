@@ -163,11 +163,11 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
 
 bool CScan::Preview(const ScanView& view, bool film, RasterImage& preview) {
     op_.SetWaitCursor(true);
+    // A failed selection has already been reported; the scanner is still
+    // told that the scan is off.
     if (!SelectDevice(device_, film) || (holders_ > 1 && !SelectHolder(holder_, film)) || !bedWidth_ ||
-        !bedHeight_) {
-        op_.SetWaitCursor(false);
-        return false;
-    }
+        !bedHeight_)
+        return EndScan(false);
     int dpi = std::min(SnapResolution(static_cast<int>(view.width * 1000LL / bedWidth_)),
                        SnapResolution(static_cast<int>(view.height * 1000LL / bedHeight_)));
     const int32_t rect[4] = {0, 0, bedWidth_ - 1, bedHeight_ - 1};
@@ -188,10 +188,8 @@ bool CScan::Scan(const ViewFrame& frame, const ScanView& view, bool film, int me
     image = TargetImage{};
     op_.SetWaitCursor(true);
     if (!SelectDevice(device_, film) || (holders_ > 1 && !SelectHolder(holder_, film)) || view.width <= 0 ||
-        view.height <= 0) {
-        op_.SetWaitCursor(false);
-        return false;
-    }
+        view.height <= 0)
+        return EndScan(false);
     // A frame dragged beyond the view's picture is cut at the bed's edges;
     // the 16-bit fields would otherwise wrap round.
     int64_t left = (frame.left - view.left) * int64_t{bedWidth_} / view.width;

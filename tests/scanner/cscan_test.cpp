@@ -273,9 +273,15 @@ TEST_F(ScannerObject, ReversedModelTurnsFilmScansTheOtherWay) {
 }
 
 TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
-    for (uint16_t failing : {kCmdStartScan, kCmdReadLines, kCmdExposure, kCmdAskCalibrationMode}) {
+    // How many calls of the command succeed first: enumeration opens the
+    // device (commands 0 and 6), and five lines are read before the failure.
+    const std::pair<uint16_t, int> steps[] = {
+        {kCmdOpen, 1},         {kCmdSelectHolder, 1}, {kCmdCapabilities, 0},       {kCmdReadParameters, 0},
+        {kCmdExposure, 0},     {kCmdStartScan, 0},    {kCmdAskCalibrationMode, 0}, {kCmdReadLines, 5},
+    };
+    for (const auto& [failing, succeeding] : steps) {
         alpha_->Devices(std::string(kFlatbed) + "[Faults]\nFailCommand=" + std::to_string(failing) +
-                        (failing == kCmdReadLines ? "\nFailAfterCalls=5\n" : "\n"));
+                        "\nFailAfterCalls=" + std::to_string(succeeding) + "\n");
         alpha_->Supports(0x3C);
         CallLog::Codes().clear();
         CScan& scan = Make();
