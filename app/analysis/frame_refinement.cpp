@@ -24,17 +24,27 @@ Position RefineCorner(BlockNode& block, int order) {
     return afterFirst;
 }
 
-// One pass over list; returns false when nothing was appended.
+// One pass over list; returns false when no block was split. Blocks that
+// are already small are carried into the next list: when odd sizes leave
+// blocks on both sides of the limit, ending the pass at the first small one
+// would drop the rest of the side or leave large blocks unrefined.
 bool RefinePass(BlockList& list, int order) {
     const SideHalves halves = HalvesOfOrder(order);
     BlockList subBlocks;
+    BlockList carried;  // the small blocks among subBlocks
     bool preferredFound = false;
+    bool split = false;
     for (const BlockNode& node : list) {
-        if (Area(node.block) <= kSmallBlockArea) break;
+        if (Area(node.block) <= kSmallBlockArea) {
+            subBlocks.push_back(node);
+            carried.push_back(node);
+            continue;
+        }
+        split = true;
         const int mask = TestQuadrants(node, order, kTextureThreshold);
         const bool hasPreferred = (mask & (halves.preferred[0] | halves.preferred[1])) != 0;
         if (hasPreferred && !preferredFound) {
-            subBlocks.clear();
+            subBlocks = carried;  // only the other halves' quadrants go
             preferredFound = true;
         }
         for (int bit : halves.preferred) {
@@ -45,7 +55,7 @@ bool RefinePass(BlockList& list, int order) {
             if (mask & bit) subBlocks.push_back(QuadrantOf(node, QuadrantOfMaskBit(bit)));
         }
     }
-    if (subBlocks.empty()) return false;
+    if (!split || subBlocks.empty()) return false;
     list = std::move(subBlocks);
     return true;
 }

@@ -195,6 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnedCase{2.0, 150, false}, TurnedCase{5.0, 130, false},
                       TurnedCase{-5.0, 170, false}, TurnedCase{-3.0, 200, false}));
 
+TEST(FindTargetFrame, RefinesSidesWhoseBlocksStraddleTheSmallSize) {
+    // 474 × 656 halves into blocks of 20 × 20 and 21 × 20 pixels, on either
+    // side of the 400-pixel limit; all of them must reach the side search.
+    const ChartPlacement chart{94, 109, 237, 328, 3.0};
+    const Detection d = Detect(ChartPreview(474, 656, chart));
+    double x[4], y[4];
+    for (int i = 0; i < 4; ++i) ChartCorner(chart, i, x[i], y[i]);
+    EXPECT_NEAR(d.frame.left, x[3], 2.5);
+    EXPECT_NEAR(d.frame.top, y[0], 2.5);
+    EXPECT_NEAR(d.frame.right, x[1], 2.5);
+    EXPECT_NEAR(d.frame.bottom, y[2], 2.5);
+}
+
 // Whatever the picture, the result is defined and every point lies inside.
 TEST(FindTargetFrame, DegenerateImagesGiveDefinedResults) {
     std::vector<Preview> previews;
