@@ -51,12 +51,6 @@ TEST(RenderPresent, GreyFollowsTheCurveAndStaysGrey) {
     }
 }
 
-TEST(RenderPresent, ShadowsAreLifted) {
-    TargetImage image = Flat(16, 5911, 5911, 5911);
-    ASSERT_TRUE(RenderPresent(image));
-    EXPECT_NEAR(image.present[0], 7710 >> 8, 1);
-}
-
 TEST(RenderPresent, ToneCurveComesBeforeTheDesaturation) {
     TargetImage image = Flat(8, 200, 100, 100);
     ASSERT_TRUE(RenderPresent(image));

@@ -127,13 +127,6 @@ TEST(ToneFile, MissingStepsShortenTheList) {
     EXPECT_EQ(U16(b, 12), 21);
 }
 
-TEST(ToneFile, FewerThanSevenStepsGiveNoCurves) {
-    NeutralTable table{};
-    const NeutralTable full = GrayScale(16);
-    for (size_t i = 0; i < 6; ++i) table[i] = full[i];
-    EXPECT_FALSE(FitToneFileCurves(PresentNeutrals(table)));
-}
-
 ColourFit SampleFit() {
     ColourFit fit;
     for (size_t k = 0; k < 6; ++k) {

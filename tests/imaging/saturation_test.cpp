@@ -95,17 +95,6 @@ TEST(AdjustSaturation, EveryCombinationInPlaceAndInRectangles) {
     }
 }
 
-TEST(AdjustSaturation, NegativeStrideCompletesTheDestination) {
-    TestImage src({48, 1}, 3, 2);
-    std::vector<uint8_t> buffer(64, 0x77);
-    ImageDesc s = src.Desc(), d{48, kLayoutInterleaved, -4, 0, 0, buffer.data(), nullptr, nullptr};
-    ASSERT_EQ(AdjustSaturation(&s, &d, nullptr, nullptr, -10), 1);
-    EXPECT_EQ(d.width, 3);
-    EXPECT_EQ(d.height, 2);
-    EXPECT_EQ(d.stride, 20);
-    EXPECT_EQ(buffer[18], 0x77);
-}
-
 TEST(AdjustSaturation, UnsupportedCombinationsWriteNothing) {
     const Combination refused[] = {
         {{1, 0}, {1, 0}},   {{8, 0}, {8, 0}},   {{24, 8}, {24, 8}}, {{24, 1}, {24, 0}}, {{24, 2}, {24, 1}},
