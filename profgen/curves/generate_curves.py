@@ -133,13 +133,13 @@ def write_tables():
 
 # ---- control points -------------------------------------------------------
 
-# Byte-table sets: (layout, media, family). "R" means the one reflective set
-# of that layout; F4 also serves as the fall-back of its layout.
+# Byte-table sets: (layout, media, family). Family 0 is the one reflective
+# set of the 264-patch layout; F4 also serves as the fall-back of its layout,
+# and reflective media of the other layout use that layout's F4 set.
 BYTE_SETS = (
     [("264", "film", f) for f in (1, 2, 4, 5, 6, 7, 8, 10, 11, 12)]
     + [("264", "refl", 0)]
     + [("other", "film", f) for f in (2, 4, 5, 6, 7, 8, 10, 11, 12)]
-    + [("other", "refl", 0)]
 )
 
 # Tone curves: family 0 is the fall-back of the case, family 99 the

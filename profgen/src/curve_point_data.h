@@ -6,8 +6,8 @@
 
 namespace profgen {
 
-// One byte-table set. Family::None marks the set shared by every model of a
-// reflective layout.
+// One byte-table set. Family::None marks the set shared by every model of
+// the 264-patch reflective layout.
 struct ByteCurveEntry {
     bool layout264;
     bool film;

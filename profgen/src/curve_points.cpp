@@ -31,10 +31,12 @@ ByteCurveSet ByteTableCurves(bool layout264, bool film, Family family) {
     const ByteCurveEntry* set = nullptr;
     if (film) {
         if (family != Family::None && !IsPlainCurveFamily(family)) set = FindByteSet(layout264, true, family);
-        if (set == nullptr) set = FindByteSet(layout264, true, Family::F4);
-    } else {
-        set = FindByteSet(layout264, false, Family::None);
+    } else if (layout264) {
+        set = FindByteSet(true, false, Family::None);
     }
+    // The fourth family's film set is the fall-back of its layout, and the
+    // only set of reflective media outside the 264-patch layout.
+    if (set == nullptr) set = FindByteSet(layout264, true, Family::F4);
     return {set->red, set->green, set->blue};
 }
 

@@ -16,7 +16,8 @@ struct ByteCurveSet {
 
 // The byte-table set for a layout (264 patches or not), media and table
 // family (TableFamily). Film families without their own set get the F4 set
-// of that layout; reflective media have one set per layout.
+// of that layout; reflective media share one set for 264 patches and use the
+// F4 set for any other count.
 ByteCurveSet ByteTableCurves(bool layout264, bool film, Family family);
 
 // The tone curve for a layout, media and table family. F3 and F9 (the

@@ -203,11 +203,14 @@ TEST(ByteTables, FamiliesWithoutTheirOwnSetUseTheFourthFamilySet) {
     EXPECT_NE(ByteTablesOf(Key(288, true, false, ModelOf(Family::F5))), f4);
     EXPECT_NE(ByteTablesOf(Key(264, true, false, ModelOf(Family::F1))),
               ByteTablesOf(Key(264, true, false, ModelOf(Family::F4))));
-    // Reflective media share one set per layout.
+    // Reflective media share one set for 264 patches and take the fourth
+    // family's set of the other layout.
     EXPECT_EQ(ByteTablesOf(Key(264, false, false, ModelOf(Family::F7))),
               ByteTablesOf(Key(264, false, false, ModelOf(Family::F2))));
     EXPECT_NE(ByteTablesOf(Key(264, false, false, ModelOf(Family::F7))),
               ByteTablesOf(Key(288, false, false, ModelOf(Family::F7))));
+    EXPECT_EQ(ByteTablesOf(Key(288, false, false, ModelOf(Family::F7))), f4);
+    EXPECT_EQ(ByteTablesOf(Key(288, false, false, MakeModelId(0x7777, 0))), f4);
 }
 
 std::vector<uint8_t> ToneTableOf(const CurveKey& key) {
