@@ -14,12 +14,13 @@ using TonePolynomial = std::array<double, kToneDegree + 1>;
 
 double Evaluate(const TonePolynomial& p, double x);
 
-// Least-squares polynomial through the points (x[i], y[i]). The normal
-// equations are formed in x / max(x) and the coefficients converted back to
-// powers of x: the same polynomial, but sums of tenth powers of 16-bit
-// values would leave nothing of double precision. False when the points do
-// not determine a polynomial (fewer than six distinct x) or the result is
-// not finite.
+// Least-squares polynomial through the points (x[i], y[i]) from the normal
+// equations in sums of powers of x itself. Elimination without pivoting on
+// these symmetric equations loses no more to the huge range of the sums
+// (tenth powers of 16-bit values) than on rescaled ones, so the drivers get
+// the coefficients of the plain method. False when the points do not
+// determine a polynomial (fewer than six distinct x) or the result is not
+// finite.
 bool FitTonePolynomial(const std::vector<double>& x, const std::vector<double>& y, TonePolynomial* out);
 
 using Matrix3 = std::array<std::array<double, 3>, 3>;
@@ -35,7 +36,7 @@ bool Invert(const Matrix3& m, Matrix3* inverse);
 // Solves a x = b in place (b becomes x) by LU decomposition without pivoting
 // and forward and back substitution, for the symmetric positive definite
 // normal equations of the fits. a is n x n, row by row. False at a pivot
-// that vanishes.
+// that vanishes against its diagonal entry.
 bool SolveNormalEquations(std::vector<double>& a, std::vector<double>& b, int n);
 
 }  // namespace tqx
