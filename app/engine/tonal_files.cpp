@@ -19,13 +19,14 @@ int PresentCount(const NeutralTable& neutrals) {
     return count;
 }
 
-// The file goes into <edition>/DCT, made when missing.
+// The file goes into <edition>/DCT, made when missing. Only that folder is
+// made: an edition folder that has gone is passed over, not conjured up.
 std::filesystem::path WriteIntoToneFolder(const TonalFilesJob& job, const std::string& name,
                                           const CalibrationRecord& record) {
     if (job.editionFolder.empty()) return {};
     const std::filesystem::path folder = ToneFolder(job.editionFolder);
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    std::filesystem::create_directory(folder, ignored);
     const std::filesystem::path file = folder / name;
     if (!WriteRecordFile(file, record.bytes())) return {};
     return file;
@@ -91,7 +92,7 @@ int DistributeCalibrationFile(const std::filesystem::path& file,
         if (editionFolders[i].empty()) continue;
         const std::filesystem::path folder = DistributionFolder(editionFolders[i]);
         std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        std::filesystem::create_directory(folder, error);
         const std::filesystem::path target = folder / file.filename();
         if (std::filesystem::equivalent(file, target, error)) {
             ++copies;  // already in place: copying onto itself would empty it

@@ -49,8 +49,8 @@ std::filesystem::path WriteColourFile(const TonalFilesJob& job, const NeutralTab
                                       const MeasurementTable& measurements);
 
 // Copies file, replacing, into <edition>/Dct of each of the first four
-// folders, creating the folder when missing; returns how many copies were
-// made. Empty folders are skipped, failures passed over.
+// folders, creating Dct (not the edition folder) when missing; returns how
+// many copies were made. Empty folders are skipped, failures passed over.
 int DistributeCalibrationFile(const std::filesystem::path& file,
                               const std::vector<std::filesystem::path>& editionFolders);
 

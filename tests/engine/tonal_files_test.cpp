@@ -328,11 +328,19 @@ TEST_F(TonalFilesRun, UnwritableFoldersArePassedOver) {
 
     job.editionFolder = root_ / "not a folder";
     EXPECT_TRUE(WriteToneFile(job, neutrals_).empty());
+
+    // An edition whose folder has gone gets no folders made for it.
+    job.editionFolder = root_ / "gone";
+    job.editionFolders = {root_ / "gone too", gamma_};
+    EXPECT_TRUE(WriteToneFile(job, neutrals_).empty());
+    EXPECT_EQ(DistributeCalibrationFile(gamma_ / "Dct" / "SM2CR.DCT", job.editionFolders), 1);
+    EXPECT_FALSE(fs::exists(root_ / "gone"));
+    EXPECT_FALSE(fs::exists(root_ / "gone too"));
 }
 
 TEST_F(TonalFilesRun, DistributionStopsAfterFourEditions) {
     std::vector<fs::path> editions;
-    for (int i = 0; i < 5; ++i) editions.push_back(root_ / ("edition" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) fs::create_directory(editions.emplace_back(root_ / ("edition" + std::to_string(i))));
     std::ofstream(root_ / "SM2CR.DCT") << "tone";
     EXPECT_EQ(DistributeCalibrationFile(root_ / "SM2CR.DCT", editions), 4);
     EXPECT_TRUE(fs::exists(editions[3] / "Dct" / "SM2CR.DCT"));
