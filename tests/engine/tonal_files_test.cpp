@@ -10,6 +10,7 @@
 
 #include "engine/colour_file.h"
 #include "engine/patch_grid.h"
+#include "engine/patch_sampling.h"
 #include "engine/tone_file.h"
 
 namespace tqx {
@@ -292,6 +293,35 @@ TEST_F(TonalFilesRun, ColourMatrixMapsLinearisedDeviceValuesToReferences) {
     EXPECT_NEAR(F64(b, 334), 0.4, 5e-3);
     EXPECT_NEAR(F64(b, 342), 0.0, 5e-3);
     EXPECT_NEAR(F64(b, 390), 1.0, 5e-3);  // Z row, B column
+}
+
+TEST_F(TonalFilesRun, EightBitReferencesAreScaledByTwo) {
+    // The same scan at 8 bits: device codes are the top byte, and the
+    // references (0..100) reach device codes through 255 div 100 = 2.
+    image_.bitsPerChannel = 8;
+    image_.raw8.resize(image_.raw16.size());
+    for (size_t i = 0; i < image_.raw16.size(); ++i) image_.raw8[i] = static_cast<uint8_t>(image_.raw16[i] >> 8);
+    image_.raw16.clear();
+    const NeutralTable gray = GrayScale(16);
+    for (size_t i = 0; i < 24; ++i) {
+        neutrals_[i].X = static_cast<uint16_t>(gray[i].X >> 8);
+        neutrals_[i].Y = static_cast<uint16_t>(gray[i].Y >> 8);
+        neutrals_[i].Z = static_cast<uint16_t>(gray[i].Z >> 8);
+        measurements_[240 + i] = {0, 0, 0, neutrals_[i].X / 2.0, neutrals_[i].Y / 2.0, neutrals_[i].Z / 2.0};
+    }
+    const GridGeometry grid = MeasureGrid(image_.marks);
+    const std::vector<GridPosition> positions = ColourFilePositions();
+    for (size_t m = 0; m < positions.size(); ++m) {
+        uint16_t rgb[3];
+        ASSERT_TRUE(SampleRawWindow(image_, PatchCentre(grid, image_.marks, positions[m].row, positions[m].column), rgb));
+        measurements_[m].X = (0.6 * rgb[0] * 0.96 / 0.9 + 0.4 * rgb[1] / 0.85) / 2.0;
+    }
+    const fs::path file = WriteTonalFiles(Job({0x2C, 0, false, 8}), neutrals_, measurements_).colourFile;
+    ASSERT_FALSE(file.empty());
+    const std::vector<uint8_t> b = ReadFile(file);
+    EXPECT_EQ(U16(b, 150), 8);
+    EXPECT_NEAR(F64(b, 324), 0.6, 0.03);  // a scale of 2.55 would give 0.77
+    EXPECT_NEAR(F64(b, 332), 0.4, 0.03);
 }
 
 TEST_F(TonalFilesRun, TooFewGrayStepsWriteNeitherFile) {
