@@ -70,6 +70,24 @@ TEST(RenderPresent, WideSamplesAreReducedToTheirTopEightBits) {
     for (size_t c = 0; c < 3; ++c) EXPECT_NEAR(wide.present[c], narrow.present[c], 2) << c;
 }
 
+TEST(RenderPresent, WideSamplesGoThroughCurveAndSaturationAtFullDepth) {
+    for (int bits : {10, 16}) {
+        const int32_t entries = 1 << bits;
+        std::vector<uint16_t> t(static_cast<size_t>(entries));
+        imaging::ToneTableSet set{entries, 2, {t.data(), nullptr, nullptr, nullptr}};
+        ASSERT_EQ(imaging::BuildToneTables(1, 0x1, kPresentCurve.data(), nullptr, nullptr, nullptr, &set), 1);
+        const int in[3] = {entries * 4 / 5 + 3, entries * 2 / 5 + 1, entries / 5};
+        TargetImage image = Flat(bits, uint16_t(in[0]), uint16_t(in[1]), uint16_t(in[2]));
+        ASSERT_TRUE(RenderPresent(image));
+        const int c[3] = {t[size_t(in[0])], t[size_t(in[1])], t[size_t(in[2])]};
+        auto pull = [](int d) { return d * -10 / 300; };
+        for (int k = 0; k < 3; ++k) {
+            const int adjusted = c[k] + pull(c[k] - c[(k + 1) % 3]) + pull(c[k] - c[(k + 2) % 3]);
+            EXPECT_EQ(image.present[size_t(k)], adjusted >> (bits - 8)) << bits << " bits, channel " << k;
+        }
+    }
+}
+
 TEST(RenderPresent, UsesTheGammaTable) {
     TargetImage image = Flat(8, 10, 10, 10);
     for (size_t c = 0; c < 3; ++c) image.gamma[c * 256 + 10] = 128;
