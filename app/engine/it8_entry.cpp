@@ -42,6 +42,27 @@ size_t NumberLength(std::string_view text) {
     return at;
 }
 
+// True when text, which runs to the end of what has been read, may be a
+// number whose rest lies beyond: a lone sign or point, a whole number, or a
+// number whose exponent is still missing its digits.
+bool MayContinue(std::string_view text) {
+    size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const size_t intStart = at;
+    at = SkipDigits(text, at);
+    bool digits = at > intStart;
+    if (at < text.size() && text[at] == '.') {
+        const size_t fracStart = ++at;
+        at = SkipDigits(text, at);
+        digits = digits || at > fracStart;
+    }
+    if (at == text.size()) return true;
+    if (!digits || (text[at] != 'e' && text[at] != 'E')) return false;
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    return SkipDigits(text, at) == text.size();
+}
+
 bool ToFloat(std::string_view token, float& value) {
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
@@ -59,10 +80,11 @@ ParseResult ParseEntry(std::string_view text, int valueCount, bool atEnd, Entry&
     for (int k = 0; k < valueCount; ++k) {
         at = SkipBlanks(text, at);
         if (at == text.size()) return atEnd ? ParseResult::kInvalid : ParseResult::kNeedMore;
+        // A number that touches the end of the text may continue in the next
+        // block, even when all it shows so far is its sign.
+        if (!atEnd && MayContinue(text.substr(at))) return ParseResult::kNeedMore;
         const size_t length = NumberLength(text.substr(at));
         if (length == 0) return ParseResult::kInvalid;
-        // A number that touches the end of the text may continue in the next block.
-        if (at + length == text.size() && !atEnd) return ParseResult::kNeedMore;
         if (!ToFloat(text.substr(at, length), entry.values[k])) return ParseResult::kInvalid;
         at += length;
     }

@@ -42,6 +42,13 @@ TEST(ParseEntry, AcceptsOnlyPlainDecimalsAndAsksForMoreAtACut) {
     EXPECT_EQ(ParseEntry("A01 1 2 3 4", 4, true, e), ParseResult::kParsed);
     EXPECT_EQ(ParseEntry("A01 1 2 ", 4, false, e), ParseResult::kNeedMore);
     EXPECT_EQ(ParseEntry("A0", 4, false, e), ParseResult::kNeedMore);
+    // A block may end inside a number before any digit shows, or inside its exponent.
+    for (const char* text : {"A01 1 2 3 -", "A01 1 2 3 +.", "A01 1 2 3 .", "A01 1 2 3 1.5e", "A01 1 2 3 1.5E-"}) {
+        EXPECT_EQ(ParseEntry(text, 4, false, e), ParseResult::kNeedMore) << text;
+        EXPECT_EQ(ParseEntry(text, 4, true, e), text[10] == '1' ? ParseResult::kParsed : ParseResult::kInvalid)
+            << text;
+    }
+    EXPECT_EQ(ParseEntry("A01 1 2 3 1.5x", 4, false, e), ParseResult::kParsed);
 }
 
 }  // namespace

@@ -93,6 +93,20 @@ TEST(ReadReferenceData, EntryAcrossAReadBlockIsReadWhole) {
     ExpectEntry(r.records[5], 5);
 }
 
+TEST(ReadReferenceData, BlockEndingAfterTheSignOfANumberReadsTheEntryWhole) {
+    std::string text = MakeTargetText(WithNames(testing::KodakTargetNames()));
+    // The read after A05's name takes 512 bytes; blanks put the minus sign of
+    // A06's a* at the last of them.
+    const size_t blockStart = text.find("A05\t") + 3;
+    const size_t next = text.find("A06\t");
+    const size_t sign = text.find('-', next) - next;
+    text.insert(next, std::string(blockStart + 511 - next - sign, ' '));
+    ASSERT_EQ(text[blockStart + 511], '-');
+    const PatchReferenceArray r = Read(text, 264, true);
+    ASSERT_EQ(r.StoredRecords(), 264);
+    ExpectEntry(r.records[5], 5);
+}
+
 TEST(ReadReferenceData, DefectiveFilesStoreNothingOrStopAtTheDefect) {
     PatchReferenceArray none(288);
     none.storedDoubles = 12;
