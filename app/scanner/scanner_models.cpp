@@ -7,40 +7,13 @@
 #include <system_error>
 
 #include "scanhost_protocol.h"
+#include "shell/settings_file.h"
 
 namespace tqx {
 namespace {
 
 constexpr uint16_t kExtendedProtocolModels[4] = {0x0041, 0x0043, 0x0045, 0x0047};
 constexpr uint16_t kRemapFrom = 0xF0;
-
-std::string Trim(std::string s) {
-    size_t b = s.find_first_not_of(" \t\r");
-    size_t e = s.find_last_not_of(" \t\r");
-    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-// The value of key in section of a profile file, "" when absent. Section
-// and key names compare without regard to case, as profile files do.
-std::string ProfileValue(const std::filesystem::path& file, const std::string& section, const std::string& key) {
-    auto same = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-    };
-    std::ifstream in(file);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (!line.empty() && line.front() == '[') {
-            size_t close = line.find(']');
-            inSection = close != std::string::npos && same(Trim(line.substr(1, close - 1)), section);
-        } else if (inSection) {
-            size_t eq = line.find('=');
-            if (eq != std::string::npos && same(Trim(line.substr(0, eq)), key)) return Trim(line.substr(eq + 1));
-        }
-    }
-    return {};
-}
 
 }  // namespace
 
@@ -67,7 +40,7 @@ uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windows
     if (modelCode < kRemapFrom) return modelCode;
     char key[16];
     std::snprintf(key, sizeof key, "%x", modelCode);
-    std::string value = ProfileValue(windowsFolder / "Scanner.map", "Scanner", key);
+    std::string value = ReadProfileString(windowsFolder / "Scanner.map", "Scanner", key);
     long mapped = std::strtol(value.c_str(), nullptr, 0);  // profile integers: decimal or 0x hex
     return mapped > 0 && mapped <= 0xFFFF ? static_cast<uint16_t>(mapped) : modelCode;
 }
