@@ -1,41 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "cli_run.h"
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using tqx::testing::CliRun;
 
-std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-CliRun CheckTarget(const std::string& arguments) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string tag = std::to_string(getpid());
-    const auto out = dir / ("tqx_check_target_" + tag + ".out");
-    const auto err = dir / ("tqx_check_target_" + tag + ".err");
-    const std::string command = std::string("'") + TQX_CLI_PATH + "' check-target " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
-}
+CliRun CheckTarget(const std::string& arguments) { return tqx::testing::RunCli("check-target " + arguments); }
 
 std::string Bundled(const char* name) { return std::string("'") + TQX_SOURCE_DIR + "/data/Q60/" + name + "'"; }
 

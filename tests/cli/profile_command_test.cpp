@@ -2,7 +2,6 @@
 // staged install, checked with LittleCMS and tqx-cli evaluate.
 #include <gtest/gtest.h>
 #include <lcms2.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,24 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "cli_run.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+using tqx::testing::CliRun;
+using tqx::testing::SlurpFile;
+std::string Quote(const fs::path& p) { return tqx::testing::Quoted(p); }
 
 const std::string kTarget = std::string(TQX_SOURCE_DIR) + "/data/Q60/R080311.Q60";
 
@@ -55,7 +45,7 @@ protected:
                               "' --width 1500 --height 1000 --out " + Quote(scan_) + " > " +
                               Quote(root_ / "marks.txt");
         ASSERT_EQ(std::system(command.c_str()), 0);
-        marks_ = Slurp(root_ / "marks.txt");
+        marks_ = SlurpFile(root_ / "marks.txt");
         while (!marks_.empty() && (marks_.back() == '\n' || marks_.back() == '\r')) marks_.pop_back();
     }
     static void TearDownTestSuite() { fs::remove_all(root_); }
@@ -66,13 +56,9 @@ protected:
     }
 
     static CliRun Cli(const std::string& arguments, const std::string& environment = {}) {
-        const fs::path out = root_ / "stdout.txt", err = root_ / "stderr.txt";
-        const std::string command = "TQX_COLOR_DIR=" + Quote(root_ / "icc") + " " + environment +
-                                    " TQX_REGISTRY=" + Quote(root_ / "registry.ini") + " " +
-                                    Quote(root_ / "TQX" / "tqx-cli") + " " + arguments + " >" + Quote(out) +
-                                    " 2>" + Quote(err);
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+        return tqx::testing::RunProgram(root_ / "TQX" / "tqx-cli", arguments,
+                                        "TQX_COLOR_DIR=" + Quote(root_ / "icc") + " " + environment +
+                                            " TQX_REGISTRY=" + Quote(root_ / "registry.ini"));
     }
 
     std::string Profile(const std::string& extra, const std::string& marks = marks_) const {
@@ -131,7 +117,7 @@ TEST_F(ProfileCommand, RecordsTheCalibrationDateBesideTheProgram) {
     char entry[64];
     std::snprintf(entry, sizeof entry, "4B17_0003_R=%d %d %d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday);
-    const std::string settings = Slurp(root_ / "TQX" / "TQX.ini");
+    const std::string settings = SlurpFile(root_ / "TQX" / "TQX.ini");
     EXPECT_NE(settings.find("[Calibration Time]"), std::string::npos) << settings;
     EXPECT_NE(settings.find(entry), std::string::npos) << settings;
 }
@@ -147,8 +133,8 @@ TEST_F(ProfileCommand, LeavesBothCalibrationFilesInEveryEdition) {
     EXPECT_EQ(fs::file_size(tone), 288u + 24u * 20u);
     EXPECT_EQ(fs::file_size(colour), 470u);
     for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) {
-        EXPECT_EQ(Slurp(root_ / edition / "Dct" / tone.filename()), Slurp(tone)) << edition;
-        EXPECT_EQ(Slurp(root_ / edition / "Dct" / colour.filename()), Slurp(colour)) << edition;
+        EXPECT_EQ(SlurpFile(root_ / edition / "Dct" / tone.filename()), SlurpFile(tone)) << edition;
+        EXPECT_EQ(SlurpFile(root_ / edition / "Dct" / colour.filename()), SlurpFile(colour)) << edition;
     }
 }
 
