@@ -7,21 +7,11 @@ namespace tqx {
 using namespace scanhost;
 
 CommandBlocks::CommandBlocks() {
-    const std::pair<uint16_t, size_t> sizes[] = {
-        {kCmdOpen, kOpenBlockSize},
-        {kCmdCapabilities, kCapabilitiesBlockSize},
-        {kCmdReadParameters, kParametersBlockSize},
-        {kCmdReadLines, kReadLinesBlockSize},
-        {kCmdEndScan, kEndScanBlockSize},
-        {kCmdSelectHolder, kHolderBlockSize},
-        {kCmdLampState, kLampBlockSize},
-        {kCmdAskCalibrationMode, kCalibrationModeBlockSize},
-        {kCmdExposure, kExposureBlockSize},
-        {kCmdFilmHolder, kCalibrationBlockSize},
-        {kCmdCompleteCalibration, kCalibrationBlockSize},
-        {kCmdStartScanExtended, kExtendedScanBlockSize},
-    };
-    for (const auto& [command, size] : sizes) blocks_[command].assign(size, 0);
+    // One block per command; commands that share a block get it through BlockKey.
+    for (uint16_t command : {kCmdOpen, kCmdCapabilities, kCmdReadParameters, kCmdReadLines, kCmdEndScan,
+                             kCmdSelectHolder, kCmdLampState, kCmdAskCalibrationMode, kCmdExposure, kCmdFilmHolder,
+                             kCmdCompleteCalibration, kCmdStartScanExtended})
+        blocks_[command].assign(BlockSize(command), 0);
 }
 
 uint16_t CommandBlocks::BlockKey(uint16_t command) const {

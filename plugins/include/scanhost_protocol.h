@@ -97,6 +97,24 @@ inline constexpr size_t kExposureBlockSize = 28;
 inline constexpr size_t kCalibrationBlockSize = 146;  // commands 114 and 115
 inline constexpr size_t kExtendedScanBlockSize = 108;
 
+// The size of a command's block; 0 for a code the protocol does not know.
+inline constexpr size_t BlockSize(uint16_t command) {
+    switch (command) {
+        case kCmdOpen: return kOpenBlockSize;
+        case kCmdCapabilities: return kCapabilitiesBlockSize;
+        case kCmdReadParameters: case kCmdStartScan: return kParametersBlockSize;
+        case kCmdReadLines: return kReadLinesBlockSize;
+        case kCmdEndScan: return kEndScanBlockSize;
+        case kCmdSelectHolder: return kHolderBlockSize;
+        case kCmdLampState: case kCmdSetLamp: return kLampBlockSize;
+        case kCmdAskCalibrationMode: case kCmdSetCalibrationMode: return kCalibrationModeBlockSize;
+        case kCmdExposure: return kExposureBlockSize;
+        case kCmdFilmHolder: case kCmdCompleteCalibration: return kCalibrationBlockSize;
+        case kCmdStartScanExtended: return kExtendedScanBlockSize;
+        default: return 0;
+    }
+}
+
 // ----------------------------------------------------- command 0: open
 
 inline constexpr size_t kOpenDevice = 4;            // ours: 16 bits, device index 0-6

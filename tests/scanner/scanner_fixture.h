@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -30,23 +31,6 @@ struct CallLog {
         static std::vector<std::vector<uint8_t>> blocks;
         return blocks;
     }
-    static size_t BlockSize(uint16_t code) {
-        using namespace scanhost;
-        switch (code) {
-            case kCmdOpen: return kOpenBlockSize;
-            case kCmdCapabilities: return kCapabilitiesBlockSize;
-            case kCmdReadParameters: case kCmdStartScan: return kParametersBlockSize;
-            case kCmdReadLines: return kReadLinesBlockSize;
-            case kCmdEndScan: return kEndScanBlockSize;
-            case kCmdSelectHolder: return kHolderBlockSize;
-            case kCmdLampState: case kCmdSetLamp: return kLampBlockSize;
-            case kCmdAskCalibrationMode: case kCmdSetCalibrationMode: return kCalibrationModeBlockSize;
-            case kCmdExposure: return kExposureBlockSize;
-            case kCmdFilmHolder: case kCmdCompleteCalibration: return kCalibrationBlockSize;
-            case kCmdStartScanExtended: return kExtendedScanBlockSize;
-            default: return 4;
-        }
-    }
     static int Count(uint16_t code) {
         int n = 0;
         for (uint16_t c : Codes()) n += c == code;
@@ -70,7 +54,7 @@ struct Recorder {
         uint16_t code = scanhost::Get<uint16_t>(block, scanhost::kOffCode);
         CallLog::Codes().push_back(code);
         auto* bytes = static_cast<uint8_t*>(block);
-        CallLog::Blocks().emplace_back(bytes, bytes + CallLog::BlockSize(code));
+        CallLog::Blocks().emplace_back(bytes, bytes + std::max<size_t>(4, scanhost::BlockSize(code)));
         return Real()(instance, owner, block);
     }
 };
