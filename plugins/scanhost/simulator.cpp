@@ -43,6 +43,12 @@ SimDevice* Simulator::Device(int index) {
     return &config_.devices[static_cast<size_t>(index)];
 }
 
+SimDevice* Simulator::OpenDevice(uint8_t* block) {
+    SimDevice* d = Device(current_);
+    if (!d) Fail(block, kStatusNoDevice, "No scanner is open.");
+    return d;
+}
+
 bool Simulator::Fail(uint8_t* block, int16_t status, const std::string& text) {
     Put<int16_t>(block, kOffStatus, status);
     lastError_ = text;
@@ -102,11 +108,8 @@ void Simulator::Open(uint8_t* block) {
 }
 
 void Simulator::Capabilities(uint8_t* block) {
-    SimDevice* d = Device(current_);
-    if (!d) {
-        Fail(block, kStatusNoDevice, "No scanner is open.");
-        return;
-    }
+    SimDevice* d = OpenDevice(block);
+    if (!d) return;
     uint16_t mode = Get<uint16_t>(block, kCapMode);
     transparency_ = d->extendedProtocol ? (mode == 2) : (mode & kModeTransparency) != 0;
     uint32_t flags = (d->reflective ? kFlagReflective : 0) | (d->transparency ? kFlagTransparency : 0) |
@@ -134,11 +137,8 @@ void Simulator::Capabilities(uint8_t* block) {
 }
 
 void Simulator::ReadParameters(uint8_t* block) {
-    SimDevice* d = Device(current_);
-    if (!d) {
-        Fail(block, kStatusNoDevice, "No scanner is open.");
-        return;
-    }
+    SimDevice* d = OpenDevice(block);
+    if (!d) return;
     Put<uint16_t>(block, kParImageType, kImageTypeColour);
     Put<uint16_t>(block, kParBitsPerChannel, 8);
     Put<uint16_t>(block, kParResolution, d->resolutions.empty() ? 100 : d->resolutions.front());
@@ -156,10 +156,7 @@ int32_t Simulator::LampElapsed(int index) const {
 }
 
 void Simulator::LampState(uint8_t* block) {
-    if (!Device(current_)) {
-        Fail(block, kStatusNoDevice, "No scanner is open.");
-        return;
-    }
+    if (!OpenDevice(block)) return;
     int32_t timeout = lampTimeout_[static_cast<size_t>(current_)];
     uint16_t flags = kLampWarmUpControl | (timeout >= 0 ? kLampTimerSet : 0);
     Put<uint16_t>(block, kLampFlags, flags);
@@ -186,11 +183,8 @@ void Simulator::SetLamp(uint8_t* block) {
 }
 
 void Simulator::SelectHolder(uint8_t* block) {
-    SimDevice* d = Device(current_);
-    if (!d) {
-        Fail(block, kStatusNoDevice, "No scanner is open.");
-        return;
-    }
+    SimDevice* d = OpenDevice(block);
+    if (!d) return;
     uint8_t* record = block + kHolderRecordSize * static_cast<size_t>(current_);
     uint16_t holder = Get<uint16_t>(record, kHolderParameter);
     if (holder >= d->holders) {
@@ -237,11 +231,8 @@ void Simulator::CompleteCalibration(uint8_t* block) {
 }
 
 void Simulator::StartScan(uint8_t* block, bool extended) {
-    SimDevice* d = Device(current_);
-    if (!d) {
-        Fail(block, kStatusNoDevice, "No scanner is open.");
-        return;
-    }
+    SimDevice* d = OpenDevice(block);
+    if (!d) return;
     auto field = [&](size_t older, size_t ext) { return Get<uint16_t>(block, extended ? ext : older); };
     uint16_t bits = field(kParBitsPerChannel, kExtBitsPerChannel);
     uint16_t dpi = field(kParResolution, kExtResolution);

@@ -47,6 +47,8 @@ private:
     bool Fail(uint8_t* block, int16_t status, const std::string& text);
     bool InjectedFault(uint8_t* block, uint16_t code);
     SimDevice* Device(int index);
+    // The device opened last; fails the command when there is none.
+    SimDevice* OpenDevice(uint8_t* block);
     int32_t LampElapsed(int index) const;
 
     void Open(uint8_t* block);
