@@ -2,7 +2,6 @@
 // patches of the scan are sampled as for profile creation and sent through
 // the profile's A2B0 table by LittleCMS; the result is compared with the
 // reference L*a*b* of the data file by CIEDE2000.
-#include <lcms2.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "engine/present_render.h"
 #include "engine/patch_tables.h"
 #include "engine/reference_data.h"
+#include "profile_accuracy.h"
 #include "shell/string_table.h"
 
 namespace tqx::cli {
@@ -36,39 +36,6 @@ const Command kEvaluateCommand{
     RunEvaluate};
 
 const CommandRegistration kRegistration{kEvaluateCommand};
-
-struct Accuracy {
-    double mean = 0.0;
-    double max = 0.0;
-    int patches = 0;
-};
-
-// The profile's L*a*b* of each sampled patch against its reference.
-bool Measure(const char* profilePath, const MeasurementTable& device, const PatchReferenceArray& refs, int count,
-             Accuracy& accuracy) {
-    cmsHPROFILE profile = cmsOpenProfileFromFile(profilePath, "r");
-    if (!profile) return false;
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM transform =
-        cmsCreateTransform(profile, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, cmsFLAGS_NOOPTIMIZE);
-    cmsCloseProfile(lab);
-    cmsCloseProfile(profile);
-    if (!transform) return false;
-    double sum = 0.0;
-    for (int i = 0; i < count; ++i) {
-        double rgb[3] = {device[i].R / 255.0, device[i].G / 255.0, device[i].B / 255.0};
-        cmsCIELab got{};
-        cmsDoTransform(transform, rgb, &got, 1);
-        cmsCIELab want{refs.records[i].L, refs.records[i].a, refs.records[i].b};
-        double dE = cmsCIE2000DeltaE(&got, &want, 1.0, 1.0, 1.0);
-        sum += dE;
-        accuracy.max = std::max(accuracy.max, dE);
-    }
-    cmsDeleteTransform(transform);
-    accuracy.patches = count;
-    accuracy.mean = count ? sum / count : 0.0;
-    return true;
-}
 
 int RunEvaluate(const std::vector<std::string>& args) {
     Options options;
@@ -105,8 +72,8 @@ int RunEvaluate(const std::vector<std::string>& args) {
         op.ShowMessage(msg::kSamplingOutside);
         return kExitFailure;
     }
-    Accuracy accuracy;
-    if (!Measure(profile.c_str(), device, refs, std::min({count, stored, sampled}), accuracy)) {
+    ProfileAccuracy accuracy;
+    if (!MeasureProfileAccuracy(profile, device.data(), refs.data(), std::min({count, stored, sampled}), accuracy)) {
         op.ShowMessage(msg::kCannotOpenFile);
         return kExitFailure;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "profgen_library.h"
+#include "profile_accuracy.h"
 #include "synthetic_scanner.h"
 
 namespace {
@@ -30,29 +31,12 @@ DeltaE Evaluate(const fs::path& path, const synthetic::Target& original) {
     EXPECT_EQ(cmsGetDeviceClass(device), cmsSigInputClass);
     EXPECT_EQ(cmsGetColorSpace(device), cmsSigRgbData);
     EXPECT_EQ(cmsGetPCS(device), cmsSigLabData);
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM transform = cmsCreateTransform(device, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
-    EXPECT_NE(transform, nullptr);
-    DeltaE result{1e9, 1e9};
-    if (transform) {
-        result = {};
-        for (int p = 0; p < original.count(); ++p) {
-            const auto& m = original.measurements[p];
-            const double rgb[3] = {m.R / 255.0, m.G / 255.0, m.B / 255.0};
-            cmsCIELab out;
-            cmsDoTransform(transform, rgb, &out, 1);
-            const auto& r = original.references[p];
-            const cmsCIELab ref{r.L, r.a, r.b};
-            const double de = cmsCIE2000DeltaE(&out, &ref, 1, 1, 1);
-            result.mean += de;
-            result.max = std::max(result.max, de);
-        }
-        result.mean /= original.count();
-        cmsDeleteTransform(transform);
-    }
-    cmsCloseProfile(lab);
     cmsCloseProfile(device);
-    return result;
+    tqx::ProfileAccuracy accuracy;
+    const bool measured = tqx::MeasureProfileAccuracy(path, original.measurements.data(), original.references.data(),
+                                                      original.count(), accuracy);
+    EXPECT_TRUE(measured) << path;
+    return measured ? DeltaE{accuracy.mean, accuracy.max} : DeltaE{1e9, 1e9};
 }
 
 class ProfileLcmsTest : public testing::Test {

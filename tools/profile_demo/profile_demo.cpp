@@ -5,7 +5,6 @@
 // Usage: profile_demo [libprofgen.so] ; profiles go to $TQX_COLOR_DIR, else
 // the current directory.
 #include <dlfcn.h>
-#include <lcms2.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "profgen.h"
+#include "profile_accuracy.h"
 #include "synthetic_scanner.h"
 
 namespace {
@@ -21,37 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int32_t kDemoModel = 0x07010000;  // a model of its own family, variant 0
-
-struct Accuracy {
-    double mean = 0.0;
-    double max = 0.0;
-};
-
-bool Measure(const fs::path& path, const synthetic::Target& target, Accuracy& out) {
-    cmsHPROFILE device = cmsOpenProfileFromFile(path.c_str(), "r");
-    if (!device) return false;
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsHTRANSFORM t = cmsCreateTransform(device, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_PERCEPTUAL, 0);
-    if (t) {
-        out = {};
-        for (int p = 0; p < target.count(); ++p) {
-            const auto& m = target.measurements[p];
-            const auto& r = target.references[p];
-            const double rgb[3] = {m.R / 255.0, m.G / 255.0, m.B / 255.0};
-            cmsCIELab got;
-            cmsDoTransform(t, rgb, &got, 1);
-            const cmsCIELab want{r.L, r.a, r.b};
-            const double de = cmsCIE2000DeltaE(&got, &want, 1, 1, 1);
-            out.mean += de;
-            out.max = std::max(out.max, de);
-        }
-        out.mean /= target.count();
-        cmsDeleteTransform(t);
-    }
-    cmsCloseProfile(lab);
-    cmsCloseProfile(device);
-    return t != nullptr;
-}
 
 // One call as the program makes it: freshly sampled patches, defaults on.
 bool BuildAndReport(VtxCreatInputProfileFn create, const fs::path& path, const std::string& description,
@@ -66,8 +35,8 @@ bool BuildAndReport(VtxCreatInputProfileFn create, const fs::path& path, const s
         std::fprintf(stderr, "profile_demo: %s was not written\n", path.c_str());
         return false;
     }
-    Accuracy a;
-    if (!Measure(path, sampled, a)) {
+    tqx::ProfileAccuracy a;
+    if (!tqx::MeasureProfileAccuracy(path, sampled.measurements.data(), sampled.references.data(), sampled.count(), a)) {
         std::fprintf(stderr, "profile_demo: LittleCMS cannot use %s\n", path.c_str());
         return false;
     }
