@@ -133,6 +133,8 @@ public:
     CommandBlocks& Blocks() { return blocks_; }
 
 private:
+    uint16_t ModelCodeOf(const DeviceRecord& d) const;
+    uint16_t ModelVariantOf(const DeviceRecord& d) const;
     bool Open(int index, Operator* report);
     bool ReadCapabilities(bool film, Operator* report);
     void ReadDeviceLists();

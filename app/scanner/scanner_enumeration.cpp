@@ -22,17 +22,24 @@ bool CScan::BindScannerSlot(int slot) {
     return true;
 }
 
-uint16_t CScan::DeviceModelCode(int index) const {
-    if (index < 0 || index >= kMaxDevices) return 0;
-    const DeviceRecord& d = current_[static_cast<size_t>(index)];
+uint16_t CScan::ModelCodeOf(const DeviceRecord& d) const {
     if (newDriverGeneration_ && Get<uint32_t>(d.long_.data(), kDevRec2ModelCode) != 0)
         return static_cast<uint16_t>(Get<uint32_t>(d.long_.data(), kDevRec2ModelCode));
     return RemapModelCode(d.short_[kDevRecModelCode], windowsFolder_);
 }
 
+uint16_t CScan::ModelVariantOf(const DeviceRecord& d) const {
+    return newDriverGeneration_ ? Get<uint16_t>(d.long_.data(), kDevRec2ModelVariant) : uint16_t{0};
+}
+
+uint16_t CScan::DeviceModelCode(int index) const {
+    if (index < 0 || index >= kMaxDevices) return 0;
+    return ModelCodeOf(current_[static_cast<size_t>(index)]);
+}
+
 uint16_t CScan::DeviceModelVariant(int index) const {
-    if (!newDriverGeneration_ || index < 0 || index >= kMaxDevices) return 0;
-    return Get<uint16_t>(current_[static_cast<size_t>(index)].long_.data(), kDevRec2ModelVariant);
+    if (index < 0 || index >= kMaxDevices) return 0;
+    return ModelVariantOf(current_[static_cast<size_t>(index)]);
 }
 
 std::string CScan::DeviceName(int index) const {
@@ -64,13 +71,12 @@ void CScan::ReadDeviceLists() {
             std::memcpy(list[static_cast<size_t>(i)].long_.data(), longRecords.data() + i * kDeviceRecord2Size,
                         kDeviceRecord2Size);
         }
-        current_ = list;
         for (int i = 0; i < kMaxDevices; ++i) {
             DeviceRecord& d = list[static_cast<size_t>(i)];
             if (d.short_[0] == 0 && (!useLong || Get<uint32_t>(d.long_.data(), kDevRec2ModelCode) == 0)) continue;
             if (d.short_[0] == 0) d.short_[0] = static_cast<uint8_t>(Get<uint32_t>(d.long_.data(), 0));
-            uint16_t code = DeviceModelCode(i);
-            if (IsSupported(supported, code, DeviceModelVariant(i), newDriverGeneration_)) continue;
+            uint16_t code = ModelCodeOf(d);
+            if (IsSupported(supported, code, ModelVariantOf(d), newDriverGeneration_)) continue;
             d.removed = true;
             d.short_[0] = 0xFF;
             unsupported_.push_back(code);
@@ -83,11 +89,9 @@ void CScan::StrikeNotedModels() {
     std::vector<uint16_t> remaining;
     for (uint16_t code : unsupported_) {
         bool presentSomewhere = false;
-        for (int slot = 0; slot < kScannerSlots && !presentSomewhere; ++slot) {
-            current_ = slotDevices_[static_cast<size_t>(slot)];
-            for (int i = 0; i < kMaxDevices; ++i)
-                if (current_[static_cast<size_t>(i)].Present() && DeviceModelCode(i) == code) presentSomewhere = true;
-        }
+        for (const DeviceList& list : slotDevices_)
+            for (const DeviceRecord& d : list)
+                if (d.Present() && ModelCodeOf(d) == code) presentSomewhere = true;
         if (!presentSomewhere) remaining.push_back(code);
     }
     unsupported_ = remaining;
