@@ -168,8 +168,4 @@ int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable
     return Preparse(bitsPerChannel, neutrals, measurements).Run(path);
 }
 
-int PreparseTargetData(const std::string& path, int bitsPerChannel) {
-    return PreparseTargetData(path, bitsPerChannel, NeutralPatches(), PatchMeasurements());
-}
-
 }  // namespace tqx

@@ -31,9 +31,6 @@ bool AcceptTargetDataFile(const std::string& path, bool film, Operator& op);
 int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
                        MeasurementTable& measurements);
 
-// The same, into the process-wide tables.
-int PreparseTargetData(const std::string& path, int bitsPerChannel);
-
 // Reads all six values of every entry into reference (at most its capacity
 // of records), making one entry read per grid position of the layout of N
 // and kodakTarget and 24 more for the gray scale. Returns the number of

@@ -76,13 +76,17 @@ struct CalibrationCheck {
 
 class CScan {
 public:
-    CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op,
-          std::filesystem::path windowsFolder = WindowsFolder());
+    // windowsFolder: where "Scanner.map" remaps model codes.
+    CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op, std::filesystem::path windowsFolder);
 
     int EnumerateScanners();
 
     // Makes a slot current: binds its entry points and copies its device list.
     bool BindScannerSlot(int slot);
+    // Makes the device of a slot the selected scanner without a word to the
+    // operator when it does not answer (filling the Model menu asks every
+    // device id of every edition).
+    bool ProbeDevice(int slot, int index);
     bool SelectDevice(int index, bool film);
     bool SelectHolder(int holderIndex, bool film);
     int SnapResolution(int dpi) const;
@@ -112,6 +116,7 @@ public:
 
     // The selected scanner.
     int CurrentSlot() const { return slot_; }
+    bool NewDriverGeneration() const { return newDriverGeneration_; }
     int CurrentDevice() const { return device_; }
     uint16_t ModelCode() const { return modelCode_; }
     uint16_t ModelVariant() const { return modelVariant_; }
@@ -124,6 +129,15 @@ public:
     uint16_t BedWidth() const { return bedWidth_; }
     uint16_t BedHeight() const { return bedHeight_; }
     uint16_t HolderCount() const { return holders_; }
+    int CurrentHolder() const { return holder_; }
+    bool SupportsReflective() const { return (capabilityFlags_ & scanhost::kFlagReflective) != 0; }
+    bool SupportsTransparency() const { return (capabilityFlags_ & scanhost::kFlagTransparency) != 0; }
+    // Older two-mode scanners: the count of optical modes (1 or 2), the
+    // resolution of each, and the mode the operator chose.
+    int OpticalModes() const { return opticalModes_; }
+    int ModeResolution(int mode) const { return mode == 1 ? modeResolutions_[1] : modeResolutions_[0]; }
+    int OpticalMode() const { return opticalMode_; }
+    void SetOpticalMode(int mode) { opticalMode_ = mode == 1 && opticalModes_ > 1 ? 1 : 0; }
     const std::vector<uint16_t>& Resolutions() const { return resolutions_; }
     const DeviceList& Devices(int slot) const { return slotDevices_[static_cast<size_t>(slot)]; }
     const std::vector<uint16_t>& UnsupportedModels() const { return unsupported_; }
@@ -164,6 +178,9 @@ private:
     uint16_t bedWidth_ = 0;
     uint16_t bedHeight_ = 0;
     uint16_t holders_ = 1;
+    int opticalModes_ = 1;
+    std::array<int, 2> modeResolutions_{};
+    int opticalMode_ = 0;
     std::vector<uint16_t> resolutions_;
 };
 

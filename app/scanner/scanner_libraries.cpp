@@ -18,6 +18,17 @@ bool ScannerLibraries::Load(const DriverEditions& editions) {
     return any;
 }
 
+bool ScannerLibraries::AnyLoaded() const {
+    for (const auto& library : libraries_)
+        if (library.IsOpen()) return true;
+    return false;
+}
+
+void ScannerLibraries::Free() {
+    for (auto& library : libraries_) library.Close();
+    for (auto& folder : folders_) folder.clear();
+}
+
 ScannerSlots ScannerLibraries::Slots() {
     ScannerSlots slots;
     for (int e = 0; e < kEditionCount; ++e) {

@@ -29,9 +29,6 @@ int BitsPerChannelFromCapability(uint16_t depthWord);
 // non-zero value replaces the code. Without the file the code stays.
 uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windowsFolder);
 
-// The folder of "Scanner.map": $TQX_WINDOWS_DIR, else /etc/tqx.
-std::filesystem::path WindowsFolder();
-
 // A supported model named by a scanner file of an edition.
 struct SupportedModel {
     uint16_t code;

@@ -152,7 +152,7 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
         op_.UpdateProgress(static_cast<int>((line + 1) * 100LL / lines));
     }
     PutAddress(read, kReadBufferAddress64, kReadBufferAddress, nullptr);
-    op_.BeginProgress(StringOrEmpty(final ? text::kScanCompleted : text::kPreviewCompleted));
+    op_.SetStatus(StringOrEmpty(final ? text::kScanCompleted : text::kPreviewCompleted));
     return true;
 }
 
@@ -219,11 +219,21 @@ bool CScan::Scan(const ViewRect& frame, const ViewRect& picture, bool film, int 
     if (!StartScanAndRead(true, bitsPerChannel_, raw)) return false;
     bool reversed = modelCode_ == kReversedRotationModel && mediaIndex == 1 && !kodakTarget;
     // Every allocation from here on may fail; the scan then leaves no image.
+    // Esc is honoured between the steps that take time on a large scan.
+    auto cancelled = [&] {
+        if (!op_.CancelRequested()) return false;
+        image = TargetImage{};
+        return true;
+    };
     try {
         if (!TurnToLandscape(raw, reversed)) throw std::bad_alloc();
+        if (cancelled()) return EndScan(false);
         std::string error;
         if (!LoadRawPlane(raw, bitsPerChannel_, image, error)) throw std::bad_alloc();
+        raw = RasterImage{};
+        if (cancelled()) return EndScan(false);
         BuildPlanes(image, film, renderPresent);
+        if (cancelled()) return EndScan(false);
     } catch (const std::bad_alloc&) {
         image = TargetImage{};
         op_.ShowMessage(msg::kNotEnoughMemory);

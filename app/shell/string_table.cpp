@@ -1,6 +1,7 @@
 #include "shell/string_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 namespace tqx {
@@ -40,6 +41,8 @@ constexpr StringEntry kStrings[] = {
     {2100, "The selected target data file lists no patches."},
     {2101, "The profile %s could not be written."},
     {2102, "The selected target data file lists fewer patches than its target layout needs."},
+    {2110, "The calibration date could not be recorded in %s."},
+    {2111, "The calibration files of scanner %s could not be written."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},
@@ -86,12 +89,25 @@ static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
                              [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; }),
               "the string table must stay sorted by id");
 
+// Set by start-up when the resource library loads, cleared when it is freed.
+std::atomic<ResourceStringFn> g_resourceStrings{nullptr};
+
 }  // namespace
 
-const char* StringText(int id) {
+const char* BuiltInStringText(int id) {
     auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                [](const StringEntry& e, int key) { return e.id < key; });
     return (it != std::end(kStrings) && it->id == id) ? it->text : nullptr;
+}
+
+void UseResourceStrings(ResourceStringFn lookup) { g_resourceStrings.store(lookup); }
+
+const char* StringText(int id) {
+    if (ResourceStringFn lookup = g_resourceStrings.load()) {
+        // A resource library that lacks an entry leaves the program's own.
+        if (const char* text = lookup(id)) return text;
+    }
+    return BuiltInStringText(id);
 }
 
 const char* StringOrEmpty(int id) {

@@ -6,10 +6,22 @@
 // own additions (messages for faults the original texts do not cover).
 #pragma once
 
+#include <cstdint>
+
 namespace tqx {
 
-// The text of a string id, or nullptr when the table has no such id.
+// The text of a string id, or nullptr when the table has no such id. The
+// texts come from the resource library while start-up has it loaded, else
+// from the program's own table.
 const char* StringText(int id);
+
+// The program's own text of a string id, or nullptr.
+const char* BuiltInStringText(int id);
+
+// The resource library's lookup (nullptr: the program's own texts). Only the
+// application core sets it: at start-up, and back to nullptr at the end.
+using ResourceStringFn = const char* (*)(int32_t id);
+void UseResourceStrings(ResourceStringFn lookup);
 
 // The text of a string id, or "" when the table has no such id.
 const char* StringOrEmpty(int id);
@@ -42,6 +54,8 @@ inline constexpr int kNoVtxCms = 2045;
 inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
 inline constexpr int kTooFewPatches = 2102;
+inline constexpr int kCalibrationDateNotRecorded = 2110;
+inline constexpr int kTonalFilesNotWritten = 2111;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
