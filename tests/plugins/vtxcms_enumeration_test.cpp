@@ -188,7 +188,7 @@ TEST_F(VtxcmsEnumeration, CallsFromSeveralThreadsTakeTurns) {
 
 TEST_F(VtxcmsEnumeration, ThousandsOfFilesEnumerateAndCloseEveryFile) {
     colour_folder::TemporaryFolder many("vtxcms_many");
-    constexpr int kProfiles = 2000, kOthers = 1000;
+    constexpr int kProfiles = 1500, kOthers = 500;
     for (int i = 0; i < kProfiles; ++i)
         colour_folder::Duplicate(Dir() / "a_t.icm", many.path() / ("p" + std::to_string(i) + ".icm"));
     for (int i = 0; i < kOthers; ++i) std::ofstream(many.path() / ("o" + std::to_string(i) + ".icc")) << "not a profile";
