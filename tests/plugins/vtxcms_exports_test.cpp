@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "exported_symbols.h"
 #include "vtxcms_library.h"
 
 namespace {
@@ -22,20 +21,9 @@ TEST(VtxcmsExports, NothingElseIsExported) {
 #ifdef TQX_SANITIZED
     GTEST_SKIP() << "the sanitizer runtime adds exports of its own";
 #endif
-    FILE* pipe = popen("nm -D --defined-only '" TQX_VTXCMS_PATH "'", "r");
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> symbols;
-    char line[512];
-    while (fgets(line, sizeof line, pipe)) {
-        std::istringstream fields(line);
-        std::string address, type, name;
-        if (fields >> address >> type >> name) symbols.push_back(name);
-    }
-    ASSERT_EQ(pclose(pipe), 0);
     std::vector<std::string> expected(std::begin(vtxcms::kEntryPoints), std::end(vtxcms::kEntryPoints));
     std::sort(expected.begin(), expected.end());
-    std::sort(symbols.begin(), symbols.end());
-    EXPECT_EQ(symbols, expected);
+    EXPECT_EQ(ExportedSymbols(TQX_VTXCMS_PATH), expected);
 }
 
 TEST(VtxcmsExports, EntriesTheProgramDoesNotCallDoNothing) {
