@@ -84,6 +84,7 @@ protected:
         fs::create_directories(dir / "x.icc");
         colour_folder::Duplicate(profile, dir / "x.icc" / "inside.icm");
         mkfifo((dir / "pipe.icc").c_str(), 0600);
+        fs::create_symlink(dir / "gone.icm", dir / "dangling.icm");
         fs::copy_file(profile, dir / "locked.icm");
         fs::permissions(dir / "locked.icm", fs::perms::none);
         // Full paths of exactly the field's room (with its NUL) and one more.
