@@ -154,8 +154,9 @@ TEST_F(VtxcmsEnumeration, ProfileInfoDescribesForeignProfilesAndRefusesOtherFile
     uint8_t info[vtxcms::kRecordSize];
     ASSERT_EQ(vtx_.profileInfo((Dir() / "srgb.icc").c_str(), info), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(info + vtxcms::kRecDeviceClass), 8), "mntrRGB ");
-    for (const char* name : {"x.icc", "pipe.icc", "cut_header.icm", "empty.icc"})
+    for (const char* name : {"x.icc", "pipe.icc", "cut_header.icm", "empty.icc", "dangling.icm"})
         EXPECT_EQ(vtx_.profileInfo((Dir() / name).c_str(), info), 0) << name;
+    EXPECT_EQ(vtx_.profileInfo(nullptr, info), 0);
 }
 
 TEST_F(VtxcmsEnumeration, EachCallReplacesTheList) {
