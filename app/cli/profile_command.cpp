@@ -174,9 +174,11 @@ int RunProfile(const std::vector<std::string>& args) {
     if (!request.dctDir.empty()) session.SetTonalFolder(request.dctDir);
 
     // A bare file name goes into the colour directory, as the save dialog's does.
-    const fs::path out = request.out.has_parent_path() ? request.out : start.App().Paths().colourDirectory / request.out;
-    SaveProfileAnswer answer{true, fs::absolute(out).parent_path(), ProfileFileName(out), request.description, true};
+    const fs::path& colour = start.App().Paths().colourDirectory;
+    const fs::path out = request.out.has_parent_path() ? request.out : colour / request.out;
     std::error_code ec;
+    if (!request.out.has_parent_path()) fs::create_directories(colour, ec);
+    SaveProfileAnswer answer{true, fs::absolute(out).parent_path(), ProfileFileName(out), request.description, true};
     answer.isNew = !fs::exists(answer.Path(), ec);
     const fs::path present = answer.folder / PresentProfileName(session.Identity(), request.film);
     if (!MayWrite(answer, present, request.overwrite, start.Op())) return kExitFailure;

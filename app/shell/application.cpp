@@ -163,8 +163,8 @@ std::vector<fs::path> Application::InstalledInputProfiles(uint16_t modelCode, ui
     const uint8_t* list = nullptr;
     const int32_t count = cm.enumInputProfile(&list, 0, modelCode, modelVariant, 0, mediaIndex);
     for (int32_t i = 0; list && i < count; ++i) {
-        const char* path = reinterpret_cast<const char*>(list + size_t(i) * kProfileRecordSize + kProfileRecordPath);
-        profiles.emplace_back(std::string(path, strnlen(path, kProfileRecordSize - kProfileRecordPath)));
+        const char* path = reinterpret_cast<const char*>(list + size_t(i) * vtxcms::kRecordSize + vtxcms::kRecPath);
+        profiles.emplace_back(std::string(path, strnlen(path, vtxcms::kRecPathSize)));
     }
     return profiles;
 }

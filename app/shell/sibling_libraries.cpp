@@ -40,11 +40,11 @@ bool SiblingLibraries::BindScannerManagerEntries() {
 }
 
 bool SiblingLibraries::BindColourMatchingEntries() {
-    for (const char* name : kColourMatchingEntryNames)
+    for (const char* name : vtxcms::kEntryPoints)
         if (!vtxcms_.Symbol(name)) return false;
-    colourMatching_.initialize = vtxcms_.Entry<CmInitializeFn>("CM_Initialize");
-    colourMatching_.terminate = vtxcms_.Entry<CmTerminateFn>("CM_Terminate");
-    colourMatching_.enumInputProfile = vtxcms_.Entry<CmEnumInputProfileFn>("CM_EnumInputProfile");
+    colourMatching_.initialize = vtxcms_.Entry<CM_InitializeFn>("CM_Initialize");
+    colourMatching_.terminate = vtxcms_.Entry<CM_TerminateFn>("CM_Terminate");
+    colourMatching_.enumInputProfile = vtxcms_.Entry<CM_EnumInputProfileFn>("CM_EnumInputProfile");
     return true;
 }
 

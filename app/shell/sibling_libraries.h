@@ -7,9 +7,9 @@
 #include "engine/profgen_binding.h"
 #include "picshow.h"
 #include "scanner/scanner_libraries.h"
-#include "shell/colour_matching.h"
 #include "shell/driver_editions.h"
 #include "shell/dynamic_library.h"
+#include "vtxcms.h"
 
 namespace tqx {
 
@@ -18,6 +18,14 @@ struct ProgramPaths;
 
 inline constexpr const char* kPicshowLibrary = "libPicshow32.so";
 inline constexpr const char* kVtxCmsLibrary = "libVtxCMS1.so";
+
+// The three colour-matching entries the program calls; the other fourteen
+// need only be there.
+struct ColourMatchingEntries {
+    CM_InitializeFn initialize = nullptr;
+    CM_TerminateFn terminate = nullptr;
+    CM_EnumInputProfileFn enumInputProfile = nullptr;
+};
 
 struct DisplayEntries {
     StartShowImageFn start = nullptr;

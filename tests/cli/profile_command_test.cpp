@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli_run.h"
+#include "staged_copy.h"
 
 namespace fs = std::filesystem;
 
@@ -29,17 +30,12 @@ const std::string kTarget = std::string(TQX_SOURCE_DIR) + "/data/Q60/R080311.Q60
 class ProfileCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = fs::temp_directory_path() / ("tqx_cli_profile_" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "TQX");
-        for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) fs::create_directories(root_ / edition);
-        fs::copy_file(TQX_CLI_PATH, root_ / "TQX" / "tqx-cli");
-        fs::copy_file(fs::path(TQX_STAGE_DIR) / "TQX" / "libprofgen.so", root_ / "TQX" / "libprofgen.so");
-        std::ofstream(root_ / "registry.ini") << "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" +
-                                                      (root_ / "Opticap Alpha").string() +
-                                                      "\nVersion=7.5\n[Software\\Veltrano\\Opticap Gamma]\n"
-                                                      "InstallPath=" +
-                                                      (root_ / "Opticap Gamma").string() + "\n";
+        stage_ = new tqx::testing::StagedCopy("cli_profile");
+        root_ = stage_->Root();
+        for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) {
+            fs::remove_all(root_ / edition / "DCT");
+            fs::remove_all(root_ / edition / "Dct");
+        }
         scan_ = root_ / "scan.tif";
         std::string command = std::string("'") + TQX_SYNTHSCAN_PATH + "' --target '" + kTarget +
                               "' --width 1500 --height 1000 --out " + Quote(scan_) + " > " +
@@ -48,7 +44,7 @@ protected:
         marks_ = SlurpFile(root_ / "marks.txt");
         while (!marks_.empty() && (marks_.back() == '\n' || marks_.back() == '\r')) marks_.pop_back();
     }
-    static void TearDownTestSuite() { fs::remove_all(root_); }
+    static void TearDownTestSuite() { delete stage_; }
 
     void SetUp() override {
         out_ = root_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -66,11 +62,13 @@ protected:
                "' --media reflective --model 4B17:0003 " + extra;
     }
 
+    static tqx::testing::StagedCopy* stage_;
     static fs::path root_, scan_;
     static std::string marks_;
     fs::path out_;
 };
 
+tqx::testing::StagedCopy* ProfileCommand::stage_ = nullptr;
 fs::path ProfileCommand::root_, ProfileCommand::scan_;
 std::string ProfileCommand::marks_;
 
@@ -159,7 +157,9 @@ TEST_F(ProfileCommand, AnExistingProfileIsReplacedOnlyWhenAsked) {
 TEST_F(ProfileCommand, FailuresShowTheMessageTextAndExitWithOne) {
     CliRun r = Cli(Profile("--out " + Quote(out_ / "missing" / "c.icm")));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "The profile " + (out_ / "missing" / "c.icm").string() + " could not be written.\n");
+    // The message names the profile and the system's reason.
+    EXPECT_EQ(r.err, "The profile " + (out_ / "missing" / "c.icm").string() + " could not be written.\n" +
+                         (out_ / "missing").string() + ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(out_ / "missing" / "sm4B17_0003rk_present.icm"));
 
     r = Cli(Profile("--out " + Quote(out_ / "d.icm"), "5,5,1495,5,1495,990"));
