@@ -13,6 +13,8 @@
 namespace synthetic {
 
 inline constexpr int kGrayPatches = 24;
+// The ICC connection-space white, as the profile and LittleCMS use it, so
+// that the references are the L*a*b* a profile is read back in.
 inline constexpr std::array<double, 3> kD50 = {96.42, 100.0, 82.49};
 // Linear device RGB to XYZ (0..1), D50-adapted primaries; rows X, Y, Z.
 inline constexpr std::array<std::array<double, 3>, 3> kPrimaries = {{
