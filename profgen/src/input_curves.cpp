@@ -50,11 +50,10 @@ PowerFit FitLogLog(const std::array<double, kGrayPatches>& device, const std::ar
         design.at(k, 1) = SafeLog(device[k]);
         observed.at(k, 0) = SafeLog(target[k]);
     }
-    Matrix designT, normal, inverse, projected, solution;
-    Transpose(design, designT);
-    Multiply(designT, design, normal);
+    Matrix normal, inverse, projected, solution;
+    NormalMatrix(design, normal);
     if (!InvertOrRidge(normal, inverse)) return {};
-    Multiply(designT, observed, projected);
+    MultiplyTransposed(design, observed, projected);
     Multiply(inverse, projected, solution);
     if (!AllFinite(solution.cells.data(), 2)) return {};
     return {solution.at(0, 0), solution.at(1, 0)};
