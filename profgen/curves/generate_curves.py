@@ -210,7 +210,8 @@ BYTE = dict(clip=(0.04, 0.07), toe=(0.12, 0.18), bend=(0.96, 1.04), inner=(24, 2
             channel_clip=0.006, channel_bend=0.02)
 
 # Tone curves: depth of the shadow darkening as a fraction of the measured
-# fall-back's, its deepest point, and at most TONE_MAX_DEPTH in any case.
+# fall-back's, at its control points; no curve strays more than
+# TONE_MAX_DEPTH from the diagonal.
 TONE = dict(depth=(0.15, 0.35))
 TONE_MAX_DEPTH = 2400
 TONE_LIFT = FULL / 256.0  # one code of the table, which sampling at j/256 loses
