@@ -10,6 +10,7 @@
 #include "engine/it8_entry.h"
 #include "engine/it8_file.h"
 #include "engine/reference_data.h"
+#include "engine/reference_white.h"
 
 namespace tqx {
 namespace {
@@ -21,11 +22,13 @@ constexpr std::string_view kShortRowLetters = "ABCDEFGHabcdefgh";
 constexpr long kFirstLeftOutColumn = 20;
 constexpr int kPreparseValues = 4;  // an entry needs four numbers; three are used
 
-// The D50 white point 0.9642, 1.0, 0.8251 scaled by 10000: a neutral as
+// The reference white scaled by 100 (9642, 10000, 8251): a neutral as
 // bright as the white point maps to full scale.
-constexpr uint32_t kWhiteX = 9642;
-constexpr uint32_t kWhiteY = 10000;
-constexpr uint32_t kWhiteZ = 8251;
+constexpr uint32_t WhiteDivisor(double white) { return static_cast<uint32_t>(white * 100.0 + 0.5); }
+constexpr uint32_t kWhiteX = WhiteDivisor(kReferenceWhite[0]);
+constexpr uint32_t kWhiteY = WhiteDivisor(kReferenceWhite[1]);
+constexpr uint32_t kWhiteZ = WhiteDivisor(kReferenceWhite[2]);
+static_assert(kWhiteX == 9642 && kWhiteY == 10000 && kWhiteZ == 8251);
 
 // trunc(value x 100) x (2^bits - 1) / divisor. Values below zero or above
 // the white point are clamped to the code range rather than wrapped in the
