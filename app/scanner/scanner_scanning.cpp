@@ -160,9 +160,11 @@ bool CScan::Preview(const ViewRect& picture, bool film, RasterImage& preview) {
     op_.SetWaitCursor(true);
     // A failed selection has already been reported; the scanner is still
     // told that the scan is off.
-    if (!SelectDevice(device_, film) || (holders_ > 1 && !SelectHolder(holder_, film)) || !bedWidth_ ||
-        !bedHeight_)
+    if (!SelectDevice(device_, film) || (holders_ > 1 && !SelectHolder(holder_, film))) return EndScan(false);
+    if (!bedWidth_ || !bedHeight_) {
+        op_.ShowMessage(msg::kNoScanArea);
         return EndScan(false);
+    }
     int dpi = std::min(SnapResolution(static_cast<int>(picture.Width() * 1000LL / bedWidth_)),
                        SnapResolution(static_cast<int>(picture.Height() * 1000LL / bedHeight_)));
     const ScannerRect rect{0, 0, bedWidth_ - 1, bedHeight_ - 1};

@@ -34,6 +34,7 @@ Simulator::Simulator(SimConfig config) : config_(std::move(config)) {
     for (const auto& d : config_.devices) {
         lampOnAt_.push_back(d.lampOnSeconds >= 0 ? now - std::chrono::seconds(d.lampOnSeconds) : Clock::time_point{});
         lampTimeout_.push_back(d.lampTimeout);
+        lampTimerSetAt_.push_back(now);
     }
     callCounts_.assign(256, 0);
 }
@@ -155,9 +156,19 @@ int32_t Simulator::LampElapsed(int index) const {
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(on).count());
 }
 
+int32_t Simulator::LampTimeLeft(int index) {
+    const size_t i = static_cast<size_t>(index);
+    if (lampTimeout_[i] < 0) return -1;
+    const auto running = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - lampTimerSetAt_[i]).count();
+    if (running < lampTimeout_[i]) return static_cast<int32_t>(lampTimeout_[i] - running);
+    lampOnAt_[i] = Clock::time_point{};
+    lampTimeout_[i] = -1;
+    return -1;
+}
+
 void Simulator::LampState(uint8_t* block) {
     if (!OpenDevice(block)) return;
-    int32_t timeout = lampTimeout_[static_cast<size_t>(current_)];
+    int32_t timeout = LampTimeLeft(current_);
     uint16_t flags = kLampWarmUpControl | (timeout >= 0 ? kLampTimerSet : 0);
     Put<uint16_t>(block, kLampFlags, flags);
     Put<int32_t>(block, kLampElapsed, LampElapsed(current_));
@@ -179,6 +190,7 @@ void Simulator::SetLamp(uint8_t* block) {
     if (onAt == Clock::time_point{}) onAt = Clock::now();
     int32_t timeout = Get<int32_t>(block, kLampTimeout);
     lampTimeout_[static_cast<size_t>(current_)] = timeout >= 0 ? timeout : -1;
+    lampTimerSetAt_[static_cast<size_t>(current_)] = Clock::now();
     Put<int32_t>(block, kLampResult, 1);
 }
 
