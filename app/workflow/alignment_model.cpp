@@ -62,6 +62,18 @@ Point AlignmentModel::ImageToView(Point image) const {
     return Point{image.x - shown.left + picture.left, image.y - shown.top + picture.top};
 }
 
+CornerDraw AlignmentModel::Draw() const {
+    const Rect shown = Shown();
+    const Rect picture = Picture();
+    CornerDraw draw;
+    draw.rowBytes = size_t(imageWidth_) * 3;
+    draw.firstByte = size_t(shown.top) * draw.rowBytes + size_t(shown.left) * 3;
+    draw.width = shown.Width();
+    draw.height = shown.Height();
+    draw.destination = Point{picture.left, picture.top};
+    return draw;
+}
+
 Point AlignmentModel::ClickToImage(Point click) const {
     const Rect p = Picture();
     switch (currentMark_) {

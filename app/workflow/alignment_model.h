@@ -28,6 +28,17 @@ struct MarkBracket {
     std::array<Point, 3> points{};
 };
 
+// How the current corner of the sampling plane (8-bit R, G, B, top row
+// first) goes to the display library: the first pixel's byte offset in the
+// plane, the rows' length in bytes, and the size and place in the view.
+struct CornerDraw {
+    size_t firstByte = 0;
+    size_t rowBytes = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    Point destination;
+};
+
 class AlignmentModel {
 public:
     // A new scan of width x height shown in the view; the marks start over.
@@ -47,6 +58,7 @@ public:
     Rect Shown() const;
     Rect Picture() const;
     Point ImageToView(Point image) const;
+    CornerDraw Draw() const;
 
     // A click inside the picture places the current mark (and replaces an
     // earlier one); marks 1 and 2 then make the next mark current. The

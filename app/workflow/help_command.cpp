@@ -29,7 +29,8 @@ std::string HelpCommandLine(const std::string& registeredCommand, const std::str
         const size_t exe = upper.find(".EXE");
         const size_t from = exe == std::string::npos ? 0 : std::min(exe + 5, command.size());
         const size_t placeholder = command.find("%1", from);
-        if (placeholder != std::string::npos) return command.substr(0, placeholder) + page + command.substr(placeholder + 2);
+        if (placeholder != std::string::npos)
+            return command.substr(0, placeholder) + page + command.substr(placeholder + 2);
     }
     // Without a "%1" to fill, the page goes at the end as for any browser.
     return command + " " + page;

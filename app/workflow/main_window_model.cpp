@@ -24,6 +24,25 @@ MainWindowModel::MainWindowModel()
 
 void MainWindowModel::SetMediaAvailable(bool available) { controls_.Enable(kStartProfiling, available); }
 
+Effects MainWindowModel::Press(int controlId) {
+    if (!controls_.Usable(controlId)) return {};
+    if (controlId == kCancel) return {Effect::EndProgram};
+    if (controlId == kMainHelp) return {Effect::OpenHelp};
+    return {};
+}
+
+Effects MainWindowModel::WindowCommand(int commandId) {
+    if (!WindowCommandEnabled(commandId)) return {};
+    switch (commandId) {
+    case text::kGetScannerInfo:
+        return {Effect::ShowScannerInfo};
+    case text::kScannerProbe:
+        return {Effect::RunScannerProbe};
+    default:
+        return {Effect::ShowAbout};
+    }
+}
+
 Effects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op) {
     // An earlier profiling window is replaced, but never in the middle of a
     // scan or a creation.
@@ -68,8 +87,8 @@ bool MainWindowModel::WindowMenuItemEnabled(int position) const {
 }
 
 bool MainWindowModel::WindowCommandEnabled(int commandId) const {
-    const bool added =
-        std::find(kAddedWindowCommands.begin(), kAddedWindowCommands.end(), commandId) != kAddedWindowCommands.end();
+    const bool added = std::find(kAddedWindowCommands.begin(), kAddedWindowCommands.end(), commandId) !=
+                       kAddedWindowCommands.end();
     return added && !Profiling();
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "shell/string_table.h"
 #include "workflow/control_ids.h"
 #include "workflow/control_set.h"
 #include "workflow/profiling_window_model.h"
@@ -33,7 +34,7 @@ inline constexpr int kClose = 6;
 // The commands the main window adds to its window menu, in menu order
 // after a separator (3001, 3002, a separator, 3003); each command id is
 // also the string id of its text.
-inline constexpr std::array<int, 3> kAddedWindowCommands = {3001, 3002, 3003};
+inline constexpr std::array<int, 3> kAddedWindowCommands = {text::kGetScannerInfo, text::kScannerProbe, text::kAbout};
 
 class MainWindowModel {
 public:
@@ -43,6 +44,11 @@ public:
     // Start Profiling needs a media: the session's Media menu is empty for
     // a scanner that offers neither.
     void SetMediaAvailable(bool available);
+
+    // Close and Help; Start Profiling has its own entry below.
+    Effects Press(int controlId);
+    // A command of the window menu (3001-3003), taken only while enabled.
+    Effects WindowCommand(int commandId);
 
     // Start Profiling: message 2020 when the chosen target has no reference
     // file, else the warm-up gate runs first.

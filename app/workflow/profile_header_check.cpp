@@ -35,7 +35,8 @@ uint32_t OwnerDeviceModel(const ProfileOwner& owner) {
 HeaderVerdict CheckProfileHeader(const uint8_t* header, size_t size, const ProfileOwner& owner) {
     using namespace icc_header;
     if (!header || size < kSize) return HeaderVerdict::Unreadable;
-    const bool scannerRgb = Signature(header, kDeviceClass, kScannerClass) && Signature(header, kColourSpace, kRgbSpace);
+    const bool scannerRgb =
+        Signature(header, kDeviceClass, kScannerClass) && Signature(header, kColourSpace, kRgbSpace);
     const bool sameMedia = BigEndian32(header + kAttributesLow) == (owner.film ? 1u : 0u);
     if (!scannerRgb || !sameMedia || !DeviceModelMatches(BigEndian32(header + kDeviceModel), owner))
         return HeaderVerdict::OtherDevice;

@@ -13,7 +13,9 @@ namespace {
 ControlState Shown(int captionId, bool enabled = true) { return ControlState{true, enabled, false, captionId}; }
 ControlState Hidden(int captionId) { return ControlState{false, false, false, captionId}; }
 
-bool Contains(const Effects& effects, Effect e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); }
+bool Contains(const Effects& effects, Effect e) {
+    return std::find(effects.begin(), effects.end(), e) != effects.end();
+}
 
 }  // namespace
 

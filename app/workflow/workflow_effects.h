@@ -14,6 +14,12 @@ enum class Effect {
     RunScan,           // the final scan -> ScanFinished
     RunCreateProfile,  // profile creation with the save and result dialogs -> CreationFinished
     OpenHelp,
+    EndProgram,        // the main window's Close
+
+    // The main window's window-menu commands.
+    ShowScannerInfo,   // the scanner manager's own information window
+    RunScannerProbe,   // its probe window, then the session searches for scanners again
+    ShowAbout,         // the about box, modal over the main window
 
     // The main window (MainWindowModel).
     CreateProfilingWindow,    // centred over the main window

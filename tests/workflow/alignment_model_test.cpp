@@ -40,6 +40,19 @@ TEST(Alignment, ASmallScanSitsInTheMatchingCornerOfTheView) {
     EXPECT_EQ(a.ImageToView(PixelPoint{390, 290}), (Point{566, 358}));
 }
 
+TEST(Alignment, TheCornerIsDrawnFromItsFirstPixelWithTheImageRowLength) {
+    AlignmentModel a;
+    a.ShowScan(3000, 2000, kView, false);
+    a.PlaceMark(Point{10, 10});
+    a.PlaceMark(Point{500, 10});
+    CornerDraw d = a.Draw();  // the bottom-right corner
+    EXPECT_EQ(d.rowBytes, 9000u);
+    EXPECT_EQ(d.firstByte, 1632u * 9000u + 2424u * 3u);
+    EXPECT_EQ(d.width, 576);
+    EXPECT_EQ(d.height, 368);
+    EXPECT_EQ(d.destination, (Point{0, 0}));
+}
+
 TEST(Alignment, NavigationStaysWithinThePlacedMarksAndAReplacedMarkKeepsTheCount) {
     AlignmentModel a;
     a.ShowScan(3000, 2000, kView, false);

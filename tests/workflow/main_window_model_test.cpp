@@ -58,6 +58,19 @@ TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
     for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
 }
 
+TEST(MainWindow, CloseHelpAndTheWindowMenuCommandsAnswerWhileTheyAreEnabled) {
+    MainWindowModel m;
+    testing::RecordingOperator op;
+    EXPECT_EQ(m.Press(kCancel), Effects{Effect::EndProgram});
+    EXPECT_EQ(m.Press(kMainHelp), Effects{Effect::OpenHelp});
+    EXPECT_EQ(m.WindowCommand(text::kScannerProbe), Effects{Effect::RunScannerProbe});
+    EXPECT_EQ(m.WindowCommand(text::kAbout), Effects{Effect::ShowAbout});
+    EXPECT_TRUE(m.WindowCommand(3004).empty());
+    m.PressStartProfiling(true, op);
+    m.WarmUpEnded(true, kMain, kSetup);
+    EXPECT_TRUE(m.WindowCommand(text::kGetScannerInfo).empty());
+}
+
 TEST(MainWindow, AFailedFirstPreviewRestoresTheMainWindowWithoutAnInstructionWindow) {
     MainWindowModel m;
     testing::RecordingOperator op;
