@@ -59,7 +59,7 @@ analysis::ImageBlock Describe(const RasterImage& image) {
 }
 
 void Print(const analysis::TargetFrame& f, const analysis::FramePoint (&p)[4],
-           const PreviewFrame& proposed) {
+           const ViewRect& proposed) {
     std::printf("frame: left %d top %d right %d bottom %d\n", f.left, f.top, f.right, f.bottom);
     for (int k = 0; k < 4; ++k) std::printf("P%d: %d %d\n", k, p[k].x, p[k].y);
     std::printf("proposed: left %d top %d right %d bottom %d\n", proposed.left, proposed.top,
@@ -86,8 +86,7 @@ int RunDetectFrame(const std::vector<std::string>& args) {
         return Fail("not enough memory");
     }
     if (result == 0) return Fail(*file + ": the frame detection could not run on this image");
-    const PreviewFrame found{frame.left, frame.top, frame.right, frame.bottom};
-    Print(frame, p, FrameFromDetection(true, found, image.width, image.height));
+    Print(frame, p, FrameFromDetection(true, frame, image.width, image.height));
     return kExitOk;
 }
 

@@ -16,7 +16,7 @@
 #include "engine/present_render.h"
 #include "engine/patch_tables.h"
 #include "engine/reference_data.h"
-#include "profile_accuracy.h"
+#include "accuracy/profile_accuracy.h"
 #include "shell/string_table.h"
 
 namespace tqx::cli {

@@ -35,22 +35,22 @@ const Command kScan{
     "  Prints the frame (preview pixels) and the scan's size and depth.\n",
     RunScan};
 
-bool ParseView(const std::string& text, ScanView& view) {
+bool ParseView(const std::string& text, ViewRect& view) {
     int w = 0, h = 0;
     char x = 0;
     if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
         h > 8192)
         return false;
-    view = ScanView{0, 0, w, h};
+    view = ViewRect{0, 0, w, h};
     return true;
 }
 
 // The preview fills the view's picture; a frame in preview pixels becomes
 // one in view pixels.
-ViewFrame ToViewFrame(const PreviewFrame& f, const RasterImage& preview, const ScanView& view) {
-    auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.width / preview.width); };
-    auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.height / preview.height); };
-    return ViewFrame{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
+ViewRect ToViewFrame(const ViewRect& f, const RasterImage& preview, const ViewRect& view) {
+    auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Width() / preview.width); };
+    auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Height() / preview.height); };
+    return ViewRect{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
 }
 
 // The warm-up dialog's count-down on stderr: its text once a second, ending
@@ -98,7 +98,7 @@ int RunScan(const std::vector<std::string>& args) {
     if (!o.Value("--out-raw")) return UsageError(kScan, "--out-raw is required");
     std::string media = o.ValueOr("--media", "reflective");
     if (media != "reflective" && media != "film") return UsageError(kScan, "--media must be reflective or film");
-    ScanView view;
+    ViewRect view;
     if (!ParseView(o.ValueOr("--view", "576x768"), view)) return UsageError(kScan, "--view must be WxH");
     const bool film = media == "film";
 
@@ -111,7 +111,7 @@ int RunScan(const std::vector<std::string>& args) {
 
     RasterImage preview;
     if (!scan.Preview(view, film, preview)) return kExitFailure;
-    PreviewFrame frame = ProposeFrame(preview);
+    ViewRect frame = ProposeFrame(preview);
     std::printf("preview %dx%d, frame %d,%d - %d,%d\n", preview.width, preview.height, frame.left, frame.top,
                 frame.right, frame.bottom);
     if (auto path = o.Value("--out-preview"); path && !Save(WritePng, *path, preview)) return kExitFailure;

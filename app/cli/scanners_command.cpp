@@ -5,6 +5,7 @@
 #include "cli/cli_options.h"
 #include "cli/command.h"
 #include "cli/scanner_setup.h"
+#include "engine/scanner_identity.h"
 
 namespace tqx::cli {
 namespace {
@@ -32,15 +33,16 @@ int RunScanners(const std::vector<std::string>& args) {
     if (!setup.scanner) return kExitFailure;
     CScan& scan = *setup.scanner;
     int openSlot = scan.CurrentSlot(), openDevice = scan.CurrentDevice();
-    for (int slot = 0; slot < kScannerSlots; ++slot) {
+    for (int slot = 0; slot < kEditionCount; ++slot) {
         if (!setup.editions.usable[static_cast<size_t>(slot)] || !scan.BindScannerSlot(slot)) continue;
         std::printf("edition %s (%s)\n", kEditionNames[slot], setup.editions.installPath[static_cast<size_t>(slot)].c_str());
         for (int d = 0; d < scanhost::kMaxDevices; ++d) {
             if (!scan.Devices(slot)[static_cast<size_t>(d)].Present()) continue;
             std::printf("  %c device %d: %s  model %s\n", usable && slot == openSlot && d == openDevice ? '*' : ' ', d,
                         scan.DeviceName(d).c_str(),
-                        ScannerIdentity(scan.DeviceModelCode(d), scan.DeviceModelVariant(d),
-                                        setup.editions.newDriverGeneration)
+                        ScannerIdentity{scan.DeviceModelCode(d), scan.DeviceModelVariant(d),
+                                        setup.editions.newDriverGeneration}
+                            .Text()
                             .c_str());
         }
     }

@@ -112,23 +112,15 @@ void AppendPresentSuffix(ProfileDescription& description) {
 }
 
 std::string PresentProfileName(const ScannerIdentity& scanner, bool film) {
-    char name[64];
-    char media = film ? 't' : 'r';
-    if (scanner.newDriverGeneration)
-        std::snprintf(name, sizeof name, "sm%.4X_%.4X%ck_present.icm", scanner.modelCode, scanner.modelVariant,
-                      media);
-    else
-        std::snprintf(name, sizeof name, "sm%.2X%ck_present.icm", scanner.modelCode, media);
-    return name;
+    const char* media = film ? "tk_present.icm" : "rk_present.icm";
+    if (scanner.newDriverGeneration) return "sm" + scanner.CodeAndVariant() + media;
+    char code[16];
+    std::snprintf(code, sizeof code, "%.2X", unsigned{scanner.modelCode});
+    return "sm" + std::string(code) + media;
 }
 
 std::string CalibrationTimeKey(const ScannerIdentity& scanner, bool film) {
-    char key[32];
-    if (scanner.newDriverGeneration)
-        std::snprintf(key, sizeof key, "%.4X_%.4X", scanner.modelCode, scanner.modelVariant);
-    else
-        std::snprintf(key, sizeof key, "%x", scanner.modelCode);
-    return std::string(key) + (film ? "_P" : "_R");
+    return scanner.Text() + (film ? "_P" : "_R");
 }
 
 std::string CalibrationTimeValue(const CalendarDate& date) {

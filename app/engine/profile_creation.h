@@ -12,20 +12,12 @@
 #include <string>
 
 #include "profgen.h"
+#include "engine/scanner_identity.h"
 #include "engine/target_image.h"
 
 namespace tqx {
 
 class Operator;
-
-struct ScannerIdentity {
-    uint16_t modelCode = 0;
-    uint16_t modelVariant = 0;  // zero under the older driver generation
-    bool newDriverGeneration = false;
-    int bitsPerChannel = 8;
-
-    int32_t ModelId() const { return static_cast<int32_t>((uint32_t{modelCode} << 16) | modelVariant); }
-};
 
 // What the save dialog answers: OK with the folder, the file name (ending
 // in ".icm") and the description, or Cancel.

@@ -13,6 +13,7 @@
 
 #include "engine/image_file.h"
 #include "engine/target_image.h"
+#include "engine/view_rect.h"
 #include "scanner/command_blocks.h"
 #include "scanner/lamp_status.h"
 #include "scanner/scanhost_slots.h"
@@ -31,21 +32,17 @@ enum EnumerationResult {
     kScannerOpenSomeUnsupported = 4,
 };
 
-// The picture rectangle of the image view, in view pixels.
-struct ScanView {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t width = 576;
-    int32_t height = 768;
-};
-
-// The selection frame, in view pixels.
-struct ViewFrame {
+// A scan rectangle in the scanner's units (thousandths of an inch), as the
+// command blocks carry it: right and bottom are the last covered unit.
+struct ScannerRect {
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
 };
+
+// The image view's picture when a front end has none of its own.
+inline constexpr ViewRect kDefaultPicture{0, 0, 576, 768};
 
 // One attached device as the scanner manager lists it.
 struct DeviceRecord {
@@ -82,13 +79,14 @@ public:
     bool SelectHolder(int holderIndex, bool film);
     int SnapResolution(int dpi) const;
 
-    // The whole bed at 8 bits per channel, gamma-encoded, sized to fit the view.
-    bool Preview(const ScanView& view, bool film, RasterImage& preview);
+    // The whole bed at 8 bits per channel, gamma-encoded, sized to fit the
+    // view's picture.
+    bool Preview(const ViewRect& picture, bool film, RasterImage& preview);
 
     // The framed area at the deepest depth, turned to landscape, with all
     // planes built. mediaIndex is the position of the media in the Media
     // menu; kodakTarget the maker flag of the chosen target.
-    bool Scan(const ViewFrame& frame, const ScanView& view, bool film, int mediaIndex, bool kodakTarget,
+    bool Scan(const ViewRect& frame, const ViewRect& picture, bool film, int mediaIndex, bool kodakTarget,
               TargetImage& image, const PresentRenderer& renderPresent);
 
     // Lamp warm-up.
@@ -132,7 +130,7 @@ private:
     void ReadDeviceLists();
     void StrikeNotedModels();
     bool StartScanAndRead(bool final, int bits, RasterImage& out);
-    void WriteScanParameters(bool final, int bits, int dpi, const int32_t rect[4], bool film);
+    void WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film);
     bool TurnToLandscape(RasterImage& raw, bool reversed);
     bool EndScan(bool result);
 
@@ -142,7 +140,7 @@ private:
     std::filesystem::path windowsFolder_;
     ScanhostEntryPoints entries_;
     CommandBlocks blocks_;
-    std::array<DeviceList, kScannerSlots> slotDevices_{};
+    std::array<DeviceList, kEditionCount> slotDevices_{};
     DeviceList current_{};
     std::vector<uint16_t> unsupported_;
     std::vector<uint16_t> gamma_;  // the table downloaded with the scan

@@ -31,8 +31,8 @@ public:
     const std::string& Error(int slot) const { return libraries_[static_cast<size_t>(slot)].Error(); }
 
 private:
-    std::array<DynamicLibrary, kScannerSlots> libraries_;
-    std::array<std::filesystem::path, kScannerSlots> folders_;
+    std::array<DynamicLibrary, kEditionCount> libraries_;
+    std::array<std::filesystem::path, kEditionCount> folders_;
 };
 
 }  // namespace tqx

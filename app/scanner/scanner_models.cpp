@@ -50,13 +50,6 @@ std::filesystem::path WindowsFolder() {
     return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("/etc/tqx");
 }
 
-std::string ScannerIdentity(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration) {
-    char text[16];
-    if (newDriverGeneration) std::snprintf(text, sizeof text, "%04X_%04X", modelCode, modelVariant);
-    else std::snprintf(text, sizeof text, "%x", modelCode);
-    return text;
-}
-
 std::vector<SupportedModel> ReadSupportedModels(const std::filesystem::path& driverFolder) {
     std::vector<SupportedModel> models;
     std::error_code ec;

@@ -32,9 +32,6 @@ uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windows
 // The folder of "Scanner.map": $TQX_WINDOWS_DIR, else /etc/tqx.
 std::filesystem::path WindowsFolder();
 
-// "%04X_%04X" under the newer driver generation, else the code as "%x".
-std::string ScannerIdentity(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration);
-
 // A supported model named by a scanner file of an edition.
 struct SupportedModel {
     uint16_t code;

@@ -15,11 +15,6 @@ using namespace scanhost;
 
 namespace {
 
-constexpr int kStrPreviewing = 3006;
-constexpr int kStrPreviewCompleted = 3007;
-constexpr int kStrScanning = 3008;
-constexpr int kStrScanCompleted = 3009;
-
 // A table of 2^inputBits entries with the exponent, scaled to outputBits.
 std::vector<uint16_t> DownloadGamma(int inputBits, int outputBits, double exponent) {
     size_t entries = size_t{1} << inputBits;
@@ -45,7 +40,7 @@ int32_t ClampToBed(int64_t v, uint16_t extent) {
 
 }  // namespace
 
-void CScan::WriteScanParameters(bool final, int bits, int dpi, const int32_t rect[4], bool film) {
+void CScan::WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film) {
     uint16_t flags = static_cast<uint16_t>((final ? kScanFlagFinal : kScanFlagPreview) | kScanFlagGammaFields |
                                            kScanFlagGammaSupplied);
     uint16_t options = 0;
@@ -56,10 +51,10 @@ void CScan::WriteScanParameters(bool final, int bits, int dpi, const int32_t rec
         Put<uint16_t>(b, kExtOptions, options);
         Put<uint16_t>(b, kExtBitsPerChannel, static_cast<uint16_t>(bits));
         Put<uint16_t>(b, kExtResolution, static_cast<uint16_t>(dpi));
-        Put<uint16_t>(b, kExtLeft, static_cast<uint16_t>(rect[0]));
-        Put<uint16_t>(b, kExtTop, static_cast<uint16_t>(rect[1]));
-        Put<uint16_t>(b, kExtRight, static_cast<uint16_t>(rect[2]));
-        Put<uint16_t>(b, kExtBottom, static_cast<uint16_t>(rect[3]));
+        Put<uint16_t>(b, kExtLeft, static_cast<uint16_t>(rect.left));
+        Put<uint16_t>(b, kExtTop, static_cast<uint16_t>(rect.top));
+        Put<uint16_t>(b, kExtRight, static_cast<uint16_t>(rect.right));
+        Put<uint16_t>(b, kExtBottom, static_cast<uint16_t>(rect.bottom));
         Put<uint16_t>(b, kExtScanFlags, flags);
         Put<uint16_t>(b, kExtGammaEntries, GammaEntriesField(gamma_.size()));
         PutAddress(b, kExtGammaAddress64, kExtGammaAddress64, gamma_.data());
@@ -73,10 +68,10 @@ void CScan::WriteScanParameters(bool final, int bits, int dpi, const int32_t rec
     Put<uint16_t>(b, kParBitsPerChannel, static_cast<uint16_t>(bits));
     Put<uint16_t>(b, kParZero, 0);
     Put<uint16_t>(b, kParResolution, static_cast<uint16_t>(dpi));
-    Put<uint16_t>(b, kParLeft, static_cast<uint16_t>(rect[0]));
-    Put<uint16_t>(b, kParTop, static_cast<uint16_t>(rect[1]));
-    Put<uint16_t>(b, kParRight, static_cast<uint16_t>(rect[2]));
-    Put<uint16_t>(b, kParBottom, static_cast<uint16_t>(rect[3]));
+    Put<uint16_t>(b, kParLeft, static_cast<uint16_t>(rect.left));
+    Put<uint16_t>(b, kParTop, static_cast<uint16_t>(rect.top));
+    Put<uint16_t>(b, kParRight, static_cast<uint16_t>(rect.right));
+    Put<uint16_t>(b, kParBottom, static_cast<uint16_t>(rect.bottom));
     Put<uint16_t>(b, kParScanFlags, flags);
     Put<uint16_t>(b, kParGammaEntries, GammaEntriesField(gamma_.size()));
     PutAddress(b, kParGammaAddress64, kParGammaAddress, gamma_.data());
@@ -133,7 +128,7 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
         op_.ShowMessage(msg::kNotEnoughMemory);
         return EndScan(false);
     }
-    op_.BeginProgress(StringOrEmpty(final ? kStrScanning : kStrPreviewing));
+    op_.BeginProgress(StringOrEmpty(final ? text::kScanning : text::kPreviewing));
     uint8_t* read = blocks_.Block(kCmdReadLines);
     for (int32_t line = 0; line < lines; ++line) {
         if (op_.CancelRequested()) {
@@ -157,55 +152,54 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
         op_.UpdateProgress(static_cast<int>((line + 1) * 100LL / lines));
     }
     PutAddress(read, kReadBufferAddress64, kReadBufferAddress, nullptr);
-    op_.BeginProgress(StringOrEmpty(final ? kStrScanCompleted : kStrPreviewCompleted));
+    op_.BeginProgress(StringOrEmpty(final ? text::kScanCompleted : text::kPreviewCompleted));
     return true;
 }
 
-bool CScan::Preview(const ScanView& view, bool film, RasterImage& preview) {
+bool CScan::Preview(const ViewRect& picture, bool film, RasterImage& preview) {
     op_.SetWaitCursor(true);
     // A failed selection has already been reported; the scanner is still
     // told that the scan is off.
     if (!SelectDevice(device_, film) || (holders_ > 1 && !SelectHolder(holder_, film)) || !bedWidth_ ||
         !bedHeight_)
         return EndScan(false);
-    int dpi = std::min(SnapResolution(static_cast<int>(view.width * 1000LL / bedWidth_)),
-                       SnapResolution(static_cast<int>(view.height * 1000LL / bedHeight_)));
-    const int32_t rect[4] = {0, 0, bedWidth_ - 1, bedHeight_ - 1};
+    int dpi = std::min(SnapResolution(static_cast<int>(picture.Width() * 1000LL / bedWidth_)),
+                       SnapResolution(static_cast<int>(picture.Height() * 1000LL / bedHeight_)));
+    const ScannerRect rect{0, 0, bedWidth_ - 1, bedHeight_ - 1};
     gamma_ = DownloadGamma(bitsPerChannel_, 8, film ? kFilmGamma : kReflectiveGamma);
     WriteScanParameters(false, 8, dpi, rect, film);
     if (!StartScanAndRead(false, 8, preview)) return false;
     return EndScan(true);
 }
 
-bool CScan::Scan(const ViewFrame& frame, const ScanView& view, bool film, int mediaIndex, bool kodakTarget,
+bool CScan::Scan(const ViewRect& frame, const ViewRect& picture, bool film, int mediaIndex, bool kodakTarget,
                  TargetImage& image, const PresentRenderer& renderPresent) {
-    int32_t frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-    if (frameWidth <= 0 || frameHeight <= 0) {
+    const int32_t frameWidth = frame.Width(), frameHeight = frame.Height();
+    if (frame.IsEmpty()) {
         op_.ShowMessage(msg::kEmptyScanRect);
         return false;
     }
     // The old image goes once a new scan starts: a failed scan leaves none.
     image = TargetImage{};
     op_.SetWaitCursor(true);
-    if (!SelectDevice(device_, film) || (holders_ > 1 && !SelectHolder(holder_, film)) || view.width <= 0 ||
-        view.height <= 0)
+    if (!SelectDevice(device_, film) || (holders_ > 1 && !SelectHolder(holder_, film)) || picture.IsEmpty())
         return EndScan(false);
     // A frame dragged beyond the view's picture is cut at the bed's edges;
     // the 16-bit fields would otherwise wrap round.
-    int64_t left = (frame.left - view.left) * int64_t{bedWidth_} / view.width;
-    int64_t top = (frame.top - view.top) * int64_t{bedHeight_} / view.height;
-    int32_t rect[4];
-    rect[0] = ClampToBed(left, bedWidth_);
-    rect[1] = ClampToBed(top, bedHeight_);
-    rect[2] = ClampToBed(left + frameWidth * int64_t{bedWidth_} / view.width, bedWidth_);
-    rect[3] = ClampToBed(top + frameHeight * int64_t{bedHeight_} / view.height, bedHeight_);
-    int32_t longer = std::max(rect[2] - rect[0], rect[3] - rect[1]);
+    const int64_t viewWidth = picture.Width(), viewHeight = picture.Height();
+    int64_t left = (frame.left - picture.left) * int64_t{bedWidth_} / viewWidth;
+    int64_t top = (frame.top - picture.top) * int64_t{bedHeight_} / viewHeight;
+    ScannerRect rect;
+    rect.left = ClampToBed(left, bedWidth_);
+    rect.top = ClampToBed(top, bedHeight_);
+    rect.right = ClampToBed(left + frameWidth * int64_t{bedWidth_} / viewWidth, bedWidth_);
+    rect.bottom = ClampToBed(top + frameHeight * int64_t{bedHeight_} / viewHeight, bedHeight_);
+    int32_t longer = std::max(rect.right - rect.left, rect.bottom - rect.top);
     int32_t scaled = std::max<int32_t>(1, longer * 80 / 100);
-    int dpi = SnapResolution(static_cast<int>(view.width * 1000LL / scaled));
+    int dpi = SnapResolution(static_cast<int>(viewWidth * 1000LL / scaled));
     gamma_ = DownloadGamma(bitsPerChannel_, bitsPerChannel_, 1.0);
     WriteScanParameters(true, bitsPerChannel_, dpi, rect, film);
 
-    // Scanners with a calibration mode want the exposure before the scan.
     // Scanners with a calibration mode want the exposure before the scan;
     // -1010 only says there is no such mode, any other failure is one.
     uint8_t* mode = blocks_.Block(kCmdAskCalibrationMode);

@@ -18,7 +18,7 @@ PixelPoint& MarkOf(RegistrationMarks& marks, int mark) {
 
 }  // namespace
 
-void AlignmentModel::ShowScan(int32_t width, int32_t height, const Rect& view, bool kodakTarget) {
+void AlignmentModel::ShowScan(int32_t width, int32_t height, const ViewRect& view, bool kodakTarget) {
     imageWidth_ = std::max(width, 0);
     imageHeight_ = std::max(height, 0);
     view_ = view;
@@ -41,41 +41,40 @@ void AlignmentModel::ResetMarks() {
     markerSize_ = 0;
 }
 
-Rect AlignmentModel::Shown() const {
+ViewRect AlignmentModel::Picture() const {
     const int32_t vw = std::min(imageWidth_, view_.Width());
     const int32_t vh = std::min(imageHeight_, view_.Height());
-    const int32_t left = currentMark_ == kUpperLeftMark ? 0 : imageWidth_ - vw;
-    const int32_t top = currentMark_ == kBottomRightMark ? imageHeight_ - vh : 0;
-    return Rect{left, top, left + vw, top + vh};
+    const int32_t left = currentMark_ == kUpperLeftMark ? view_.left : view_.right - vw;
+    const int32_t top = currentMark_ == kBottomRightMark ? view_.bottom - vh : view_.top;
+    return ViewRect{left, top, left + vw, top + vh};
 }
 
-Rect AlignmentModel::Picture() const {
-    const Rect shown = Shown();
-    const int32_t left = currentMark_ == kUpperLeftMark ? view_.left : view_.right - shown.Width();
-    const int32_t top = currentMark_ == kBottomRightMark ? view_.bottom - shown.Height() : view_.top;
-    return Rect{left, top, left + shown.Width(), top + shown.Height()};
+Point AlignmentModel::ShownOrigin() const {
+    const ViewRect picture = Picture();
+    return Point{currentMark_ == kUpperLeftMark ? 0 : imageWidth_ - picture.Width(),
+                 currentMark_ == kBottomRightMark ? imageHeight_ - picture.Height() : 0};
 }
 
 Point AlignmentModel::ImageToView(Point image) const {
-    const Rect shown = Shown();
-    const Rect picture = Picture();
-    return Point{image.x - shown.left + picture.left, image.y - shown.top + picture.top};
+    const Point origin = ShownOrigin();
+    const ViewRect picture = Picture();
+    return Point{image.x - origin.x + picture.left, image.y - origin.y + picture.top};
 }
 
 CornerDraw AlignmentModel::Draw() const {
-    const Rect shown = Shown();
-    const Rect picture = Picture();
+    const Point origin = ShownOrigin();
+    const ViewRect picture = Picture();
     CornerDraw draw;
     draw.rowBytes = size_t(imageWidth_) * 3;
-    draw.firstByte = size_t(shown.top) * draw.rowBytes + size_t(shown.left) * 3;
-    draw.width = shown.Width();
-    draw.height = shown.Height();
+    draw.firstByte = size_t(origin.y) * draw.rowBytes + size_t(origin.x) * 3;
+    draw.width = picture.Width();
+    draw.height = picture.Height();
     draw.destination = Point{picture.left, picture.top};
     return draw;
 }
 
 Point AlignmentModel::ClickToImage(Point click) const {
-    const Rect p = Picture();
+    const ViewRect p = Picture();
     switch (currentMark_) {
     case kUpperLeftMark:
         return Point{click.x - p.left, click.y - p.top};
@@ -87,7 +86,7 @@ Point AlignmentModel::ClickToImage(Point click) const {
 }
 
 std::optional<int> AlignmentModel::PlaceMark(Point click) {
-    if (!HasScan() || !Picture().Contains(click)) return std::nullopt;
+    if (!HasScan() || !Contains(Picture(), click)) return std::nullopt;
     const int placed = currentMark_;
     MarkOf(marks_, placed) = ClickToImage(click);
     clicks_[static_cast<size_t>(placed - 1)] = click;
@@ -129,7 +128,7 @@ std::optional<MarkBracket> AlignmentModel::Bracket() const {
 }
 
 CursorKind AlignmentModel::Cursor(Point p) const {
-    if (!HasScan() || !Picture().Contains(p)) return CursorKind::Arrow;
+    if (!HasScan() || !Contains(Picture(), p)) return CursorKind::Arrow;
     return currentMark_ == kUpperLeftMark    ? CursorKind::MarkUpperLeft
            : currentMark_ == kUpperRightMark ? CursorKind::MarkUpperRight
                                              : CursorKind::MarkBottomRight;
@@ -164,10 +163,10 @@ void AlignmentModel::RecomputeOverlay() {
 
 std::vector<Point> AlignmentModel::OverlayCentres() const {
     std::vector<Point> inView;
-    const Rect picture = Picture();
+    const ViewRect picture = Picture();
     for (Point centre : centres_) {
         Point v = ImageToView(centre);
-        if (picture.Contains(v)) inView.push_back(v);
+        if (Contains(picture, v)) inView.push_back(v);
     }
     return inView;
 }

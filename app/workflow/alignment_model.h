@@ -42,7 +42,7 @@ struct CornerDraw {
 class AlignmentModel {
 public:
     // A new scan of width x height shown in the view; the marks start over.
-    void ShowScan(int32_t width, int32_t height, const Rect& view, bool kodakTarget);
+    void ShowScan(int32_t width, int32_t height, const ViewRect& view, bool kodakTarget);
     // Back to step 1: no scan, no marks, no overlay.
     void Discard();
     bool HasScan() const { return imageWidth_ > 0 && imageHeight_ > 0; }
@@ -51,12 +51,13 @@ public:
     int MarksPlaced() const { return marksPlaced_; }
     const RegistrationMarks& Marks() const { return marks_; }
 
-    // The current corner: Shown() is the part of the image on screen (image
-    // pixels), Picture() where it lies in the view; the upper-left part for
-    // mark 1, the upper-right for mark 2, the bottom-right for mark 3, each
-    // in the matching corner of the view.
-    Rect Shown() const;
-    Rect Picture() const;
+    // The current corner: the upper-left part of the image for mark 1, the
+    // upper-right for mark 2, the bottom-right for mark 3, each in the
+    // matching corner of the view at one image pixel per view pixel.
+    // Picture() is where it lies in the view, ShownOrigin() the image pixel
+    // at the picture's top-left.
+    ViewRect Picture() const;
+    Point ShownOrigin() const;
     Point ImageToView(Point image) const;
     CornerDraw Draw() const;
 
@@ -88,7 +89,7 @@ private:
 
     int32_t imageWidth_ = 0;
     int32_t imageHeight_ = 0;
-    Rect view_;
+    ViewRect view_;
     bool kodakTarget_ = false;
 
     int currentMark_ = kUpperLeftMark;

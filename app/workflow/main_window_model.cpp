@@ -55,7 +55,7 @@ Effects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op
     return {Effect::RunWarmUpGate};
 }
 
-Effects MainWindowModel::WarmUpEnded(bool passed, const Rect& mainWindow, const ProfilingSetup& setup) {
+Effects MainWindowModel::WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup) {
     if (!gateRunning_) return {};
     gateRunning_ = false;
     if (!passed) return {};

@@ -56,11 +56,11 @@ public:
     // The gate's end. Passed: any earlier profiling windows go, the new
     // profiling window opens centred over the main window, the main window
     // is parked (its rectangle saved) and the first preview runs.
-    Effects WarmUpEnded(bool passed, const Rect& mainWindow, const ProfilingSetup& setup);
+    Effects WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup);
 
     bool Profiling() const { return profiling_.has_value(); }
     ProfilingWindowModel* ProfilingWindow() { return profiling_ ? &*profiling_ : nullptr; }
-    const Rect& SavedRect() const { return savedRect_; }
+    const ScreenRect& SavedRect() const { return savedRect_; }
 
     // The profiling window ends (Close, Esc in the instruction window, a
     // failed first preview, a created profile): both windows go and the main
@@ -76,7 +76,7 @@ private:
     ControlSet controls_;
     bool gateRunning_ = false;
     std::optional<ProfilingWindowModel> profiling_;
-    Rect savedRect_;
+    ScreenRect savedRect_;
 };
 
 }  // namespace tqx::workflow

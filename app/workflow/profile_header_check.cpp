@@ -20,16 +20,16 @@ bool Signature(const uint8_t* header, size_t offset, const char* expected) {
 // code x 65536 + variant; under the older generation that differs from the
 // identification above, and a profile of this very scanner would be refused.
 bool DeviceModelMatches(uint32_t model, const ProfileOwner& owner) {
-    const uint32_t builderId = uint32_t{owner.modelCode} << 16 | owner.modelVariant;
-    return model == OwnerDeviceModel(owner) || model == builderId;
+    return model == OwnerDeviceModel(owner) || model == static_cast<uint32_t>(owner.scanner.ModelId());
 }
 
 }  // namespace
 
 uint32_t OwnerDeviceModel(const ProfileOwner& owner) {
-    if (owner.twoModes && !owner.newDriverGeneration) return (owner.modelCode & 0xFFu) + 256u * uint32_t(owner.mode);
-    if (owner.newDriverGeneration) return uint32_t{owner.modelCode} << 16 | owner.modelVariant;
-    return owner.modelCode;
+    const ScannerIdentity& s = owner.scanner;
+    if (owner.twoModes && !s.newDriverGeneration) return (s.modelCode & 0xFFu) + 256u * uint32_t(owner.mode);
+    if (s.newDriverGeneration) return static_cast<uint32_t>(s.ModelId());
+    return s.modelCode;
 }
 
 HeaderVerdict CheckProfileHeader(const uint8_t* header, size_t size, const ProfileOwner& owner) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "engine/scanner_identity.h"
+
 namespace tqx::workflow {
 
 // The ICC header fields the test reads (big-endian, offsets from the start).
@@ -23,9 +25,7 @@ inline constexpr const char* kRgbSpace = "RGB ";
 
 // The scanner and media the dialog saves for.
 struct ProfileOwner {
-    uint16_t modelCode = 0;
-    uint16_t modelVariant = 0;
-    bool newDriverGeneration = false;
+    ScannerIdentity scanner;
     bool twoModes = false;  // a scanner with two optical modes (older generation)
     int mode = 0;           // 0 or 1
     bool film = false;

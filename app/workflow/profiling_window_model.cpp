@@ -114,7 +114,7 @@ Effects ProfilingWindowModel::PreviewFinished(const PreviewOutcome& outcome) {
     const bool first = running_ == Step::FirstPreview;
     if (outcome.ok) {
         frame_.ShowPreview(outcome.width, outcome.height, setup_.imageView);
-        frame_.ApplyDetection(outcome.detected, outcome.found);
+        frame_.ApplyProposal(outcome.proposal);
     } else {
         frame_.ClearPreview();
     }

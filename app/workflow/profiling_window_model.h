@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/frame_proposal.h"
 #include "workflow/alignment_model.h"
 #include "workflow/control_ids.h"
 #include "workflow/control_set.h"
@@ -26,18 +25,18 @@
 namespace tqx::workflow {
 
 struct ProfilingSetup {
-    Rect imageView;            // the view's client rectangle: frame 1012 less 3 pixels a side
+    ViewRect imageView;        // the view's own rectangle, ImageViewClient() of frame 1012
     bool innerMarks = false;   // UsesInnerMarks() of the chosen media and type
     bool kodakTarget = false;  // the chosen target's maker flag
 };
 
-// A preview's outcome: the preview's size and the detection's result.
+// A preview's outcome: the preview's size and the frame that ProposeFrame
+// made of it.
 struct PreviewOutcome {
     bool ok = false;
     int32_t width = 0;
     int32_t height = 0;
-    bool detected = false;
-    PreviewFrame found;
+    ViewRect proposal;
 };
 
 class ProfilingWindowModel {

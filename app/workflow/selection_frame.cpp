@@ -34,37 +34,34 @@ void Span(bool movesLow, bool movesHigh, int32_t mouse, int32_t low, int32_t hig
 
 }  // namespace
 
-void SelectionFrame::ShowPreview(int32_t width, int32_t height, const Rect& view) {
-    previewWidth_ = std::max(width, 0);
-    previewHeight_ = std::max(height, 0);
-    picture_ = Rect{view.left, view.top, view.left + std::min(previewWidth_, view.Width()),
-                    view.top + std::min(previewHeight_, view.Height())};
+void SelectionFrame::ShowPreview(int32_t width, int32_t height, const ViewRect& view) {
+    picture_ = ViewRect{view.left, view.top, view.left + std::clamp(width, 0, view.Width()),
+                        view.top + std::clamp(height, 0, view.Height())};
     ClearFrame();
 }
 
 void SelectionFrame::ClearPreview() {
-    previewWidth_ = previewHeight_ = 0;
-    picture_ = Rect{};
+    picture_ = ViewRect{};
     ClearFrame();
 }
 
 void SelectionFrame::ClearFrame() {
     hasFrame_ = false;
-    frame_ = PreviewFrame{};
+    frame_ = ViewRect{};
     animating_ = false;
     grab_ = FrameHandle::None;
 }
 
-void SelectionFrame::ApplyDetection(bool detected, const PreviewFrame& found) {
-    if (picture_.Empty()) return;
-    frame_ = ClampToPicture(FrameFromDetection(detected, found, previewWidth_, previewHeight_));
+void SelectionFrame::ApplyProposal(const ViewRect& proposed) {
+    if (picture_.IsEmpty()) return;
+    frame_ = ClampToPicture(proposed);
     hasFrame_ = true;
     animating_ = true;
 }
 
 FrameHandle SelectionFrame::HitTest(Point p) const {
     if (!hasFrame_) return FrameHandle::None;
-    const PreviewFrame& f = frame_;
+    const ViewRect& f = frame_;
     if (Near(p.x, f.left) && Near(p.y, f.top)) return FrameHandle::TopLeft;
     if (Near(p.x, f.right) && Near(p.y, f.top)) return FrameHandle::TopRight;
     if (Near(p.x, f.left) && Near(p.y, f.bottom)) return FrameHandle::BottomLeft;
@@ -78,7 +75,7 @@ FrameHandle SelectionFrame::HitTest(Point p) const {
 }
 
 CursorKind SelectionFrame::Cursor(Point p) const {
-    if (!picture_.Contains(p)) return CursorKind::Arrow;
+    if (!Contains(picture_, p)) return CursorKind::Arrow;
     switch (HitTest(p)) {
     case FrameHandle::TopLeft:
     case FrameHandle::BottomRight:
@@ -101,11 +98,11 @@ CursorKind SelectionFrame::Cursor(Point p) const {
 }
 
 bool SelectionFrame::Press(Point p) {
-    if (!picture_.Contains(p)) return false;
+    if (!Contains(picture_, p)) return false;
     grab_ = HitTest(p);
     if (grab_ == FrameHandle::None) {
         // A new frame grows from the press point by its bottom-right corner.
-        frame_ = PreviewFrame{p.x, p.y, p.x, p.y};
+        frame_ = ViewRect{p.x, p.y, p.x, p.y};
         hasFrame_ = true;
         grab_ = FrameHandle::BottomRight;
     }
@@ -146,23 +143,24 @@ void SelectionFrame::Resize(Point p) {
 // its size unchanged.
 void SelectionFrame::Move(Point p) {
     const int64_t minDx = int64_t{picture_.left} - atPress_.left;
-    const int64_t maxDx = int64_t{picture_.right} - 1 - atPress_.right;
+    const int64_t maxDx = int64_t{picture_.right} - atPress_.right;
     const int64_t minDy = int64_t{picture_.top} - atPress_.top;
-    const int64_t maxDy = int64_t{picture_.bottom} - 1 - atPress_.bottom;
+    const int64_t maxDy = int64_t{picture_.bottom} - atPress_.bottom;
     const auto dx = static_cast<int32_t>(std::clamp(int64_t{p.x} - pressPoint_.x, minDx, std::max(minDx, maxDx)));
     const auto dy = static_cast<int32_t>(std::clamp(int64_t{p.y} - pressPoint_.y, minDy, std::max(minDy, maxDy)));
-    frame_ = PreviewFrame{atPress_.left + dx, atPress_.top + dy, atPress_.right + dx, atPress_.bottom + dy};
+    frame_ = ViewRect{atPress_.left + dx, atPress_.top + dy, atPress_.right + dx, atPress_.bottom + dy};
 }
 
+// An edge may lie on the picture's right or bottom edge.
 Point SelectionFrame::ClampToPicture(Point p) const {
-    return Point{std::clamp(p.x, picture_.left, std::max(picture_.left, picture_.right - 1)),
-                 std::clamp(p.y, picture_.top, std::max(picture_.top, picture_.bottom - 1))};
+    return Point{std::clamp(p.x, picture_.left, std::max(picture_.left, picture_.right)),
+                 std::clamp(p.y, picture_.top, std::max(picture_.top, picture_.bottom))};
 }
 
-PreviewFrame SelectionFrame::ClampToPicture(const PreviewFrame& f) const {
+ViewRect SelectionFrame::ClampToPicture(const ViewRect& f) const {
     Point a = ClampToPicture(Point{std::min(f.left, f.right), std::min(f.top, f.bottom)});
     Point b = ClampToPicture(Point{std::max(f.left, f.right), std::max(f.top, f.bottom)});
-    return PreviewFrame{a.x, a.y, b.x, b.y};
+    return ViewRect{a.x, a.y, b.x, b.y};
 }
 
 }  // namespace tqx::workflow

@@ -5,13 +5,14 @@
 // outline's animation.
 //
 // The preview picture is drawn at the view's origin, so preview pixels and
-// view pixels are the same; the frame's right and bottom are its last
-// pixels, as the scan expects.
+// view pixels are the same. The mouse position is where an edge goes: a
+// frame dragged from x to x' covers the columns from x up to x' - 1, a click
+// without a drag leaves an empty frame (which the scan refuses), and an edge
+// may reach the picture's right or bottom edge.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/frame_proposal.h"
 #include "workflow/cursor_kind.h"
 #include "workflow/view_geometry.h"
 
@@ -26,20 +27,20 @@ public:
     static constexpr int kAnimationMs = 300;
 
     // A new preview of width x height shown in the view: no frame yet.
-    void ShowPreview(int32_t width, int32_t height, const Rect& view);
+    void ShowPreview(int32_t width, int32_t height, const ViewRect& view);
     // No preview (a failed one) and no frame.
     void ClearPreview();
     // No frame over the preview (before a preview, and back at step 1).
     void ClearFrame();
 
-    // The frame after a preview from the detection's outcome: the detected
-    // frame, or the centred half of the preview when detection failed or
-    // found the whole preview. The outline then marches.
-    void ApplyDetection(bool detected, const PreviewFrame& found);
+    // The frame proposed after a preview (ProposeFrame: the detected frame,
+    // or the centred half when detection failed or found the whole preview),
+    // kept inside the picture. The outline then marches.
+    void ApplyProposal(const ViewRect& proposed);
 
-    const Rect& Picture() const { return picture_; }
+    const ViewRect& Picture() const { return picture_; }
     bool HasFrame() const { return hasFrame_; }
-    const PreviewFrame& Frame() const { return frame_; }
+    const ViewRect& Frame() const { return frame_; }
 
     FrameHandle HitTest(Point p) const;
     CursorKind Cursor(Point p) const;
@@ -62,21 +63,19 @@ public:
 
 private:
     Point ClampToPicture(Point p) const;
-    PreviewFrame ClampToPicture(const PreviewFrame& f) const;
+    ViewRect ClampToPicture(const ViewRect& f) const;
     void Resize(Point p);
     void Move(Point p);
 
-    int32_t previewWidth_ = 0;
-    int32_t previewHeight_ = 0;
-    Rect picture_;
+    ViewRect picture_;
     bool hasFrame_ = false;
-    PreviewFrame frame_;
+    ViewRect frame_;
     bool animating_ = false;
     bool outlinePhase_ = false;
 
     // The drag under way: the handle, the frame and the point at the press.
     FrameHandle grab_ = FrameHandle::None;
-    PreviewFrame atPress_;
+    ViewRect atPress_;
     Point pressPoint_;
 };
 

@@ -5,7 +5,7 @@
 namespace tqx::workflow {
 namespace {
 
-Rect CentredOver(const Rect& window, const Rect& over) {
+ScreenRect CentredOver(const ScreenRect& window, const ScreenRect& over) {
     int32_t x = over.left + (over.Width() - window.Width()) / 2;
     int32_t y = over.top + (over.Height() - window.Height()) / 2;
     return window.MovedTo(x, y);
@@ -13,24 +13,35 @@ Rect CentredOver(const Rect& window, const Rect& over) {
 
 }  // namespace
 
-Rect CentreOnScreen(const Rect& window, const std::optional<Rect>& reference, const Rect& screen) {
-    Rect placed = CentredOver(window, reference.value_or(screen));
+ScreenRect CentreOnScreen(const ScreenRect& window, const std::optional<ScreenRect>& reference,
+                          const ScreenRect& screen) {
+    ScreenRect placed = CentredOver(window, reference.value_or(screen));
     int32_t x = placed.right > screen.right ? screen.right - placed.Width() : placed.left;
     int32_t y = placed.bottom > screen.bottom ? screen.bottom - placed.Height() : placed.top;
     return placed.MovedTo(std::max(x, 0), std::max(y, 0));
 }
 
-Rect InstructionPlace(const Rect& instruction, const Rect& imageFrame, const Rect& screen) {
-    Rect centred = CentreOnScreen(instruction, imageFrame, screen);
+ScreenRect InstructionPlace(const ScreenRect& instruction, const ScreenRect& imageFrame, const ScreenRect& screen) {
+    ScreenRect centred = CentreOnScreen(instruction, imageFrame, screen);
     return centred.MovedTo(imageFrame.right - kInstructionRightGap - centred.Width(), centred.top);
 }
 
-Rect ParkedMainWindow(const Rect& mainWindow) { return mainWindow.MovedTo(kParkedPosition, kParkedPosition); }
+ScreenRect ParkedMainWindow(const ScreenRect& mainWindow) {
+    return mainWindow.MovedTo(kParkedPosition, kParkedPosition);
+}
 
-Rect ImageViewInFrame(const Rect& imageFrame) { return imageFrame.Inset(kImageViewInset); }
+ScreenRect ImageViewPlace(const ScreenRect& imageFrame) {
+    return ScreenRect{imageFrame.left + kImageViewInset, imageFrame.top + kImageViewInset,
+                      imageFrame.right - kImageViewInset, imageFrame.bottom - kImageViewInset};
+}
 
-Rect AboutWindowPlace(const std::optional<Rect>& owner, const Rect& screen) {
-    return CentredOver(Rect{0, 0, kSplashWidth, kSplashHeight}, owner.value_or(screen));
+ViewRect ImageViewClient(const ScreenRect& imageFrame) {
+    const ScreenRect place = ImageViewPlace(imageFrame);
+    return ViewRect{0, 0, std::max(place.Width(), 0), std::max(place.Height(), 0)};
+}
+
+ScreenRect AboutWindowPlace(const std::optional<ScreenRect>& owner, const ScreenRect& screen) {
+    return CentredOver(ScreenRect{0, 0, kSplashWidth, kSplashHeight}, owner.value_or(screen));
 }
 
 int64_t SplashRemainingMs(int64_t startMs, int64_t nowMs) {

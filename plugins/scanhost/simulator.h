@@ -11,7 +11,7 @@
 
 #include "bed_scene.h"
 #include "device_config.h"
-#include "synth_noise.h"
+#include "synthetic/synth_noise.h"
 
 namespace scanhost {
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "profgen_library.h"
-#include "profile_accuracy.h"
+#include "accuracy/profile_accuracy.h"
 #include "synthetic_scanner.h"
 
 namespace {

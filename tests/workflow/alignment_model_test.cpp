@@ -7,17 +7,17 @@
 namespace tqx::workflow {
 namespace {
 
-constexpr Rect kView{0, 0, 576, 368};
+constexpr ViewRect kView{0, 0, 576, 368};
 
 TEST(Alignment, ClicksBecomeMarksInTheirCornersOfTheImage) {
     AlignmentModel a;
     a.ShowScan(3000, 2000, kView, false);
     EXPECT_EQ(a.PlaceMark(Point{100, 50}), 1);
     EXPECT_EQ(a.Marks().UL, (PixelPoint{100, 50}));
-    EXPECT_EQ(a.Shown(), (Rect{2424, 0, 3000, 368}));
+    EXPECT_EQ(a.ShownOrigin(), (Point{2424, 0}));
     EXPECT_EQ(a.PlaceMark(Point{476, 50}), 2);
     EXPECT_EQ(a.Marks().UR, (PixelPoint{2900, 50}));
-    EXPECT_EQ(a.Shown(), (Rect{2424, 1632, 3000, 2000}));
+    EXPECT_EQ(a.ShownOrigin(), (Point{2424, 1632}));
     EXPECT_EQ(a.PlaceMark(Point{476, 318}), 3);
     EXPECT_EQ(a.Marks().BR, (PixelPoint{2900, 1950}));
     EXPECT_EQ(a.CurrentMark(), 3);
@@ -28,13 +28,13 @@ TEST(Alignment, ClicksBecomeMarksInTheirCornersOfTheImage) {
 TEST(Alignment, ASmallScanSitsInTheMatchingCornerOfTheView) {
     AlignmentModel a;
     a.ShowScan(400, 300, kView, false);
-    EXPECT_EQ(a.Picture(), (Rect{0, 0, 400, 300}));
+    EXPECT_EQ(a.Picture(), (ViewRect{0, 0, 400, 300}));
     EXPECT_EQ(a.PlaceMark(Point{450, 10}), std::nullopt);
     a.PlaceMark(Point{10, 10});
-    EXPECT_EQ(a.Picture(), (Rect{176, 0, 576, 300}));
+    EXPECT_EQ(a.Picture(), (ViewRect{176, 0, 576, 300}));
     a.PlaceMark(Point{566, 10});
     EXPECT_EQ(a.Marks().UR, (PixelPoint{390, 10}));
-    EXPECT_EQ(a.Picture(), (Rect{176, 68, 576, 368}));
+    EXPECT_EQ(a.Picture(), (ViewRect{176, 68, 576, 368}));
     a.PlaceMark(Point{566, 358});
     EXPECT_EQ(a.Marks().BR, (PixelPoint{390, 290}));
     EXPECT_EQ(a.ImageToView(PixelPoint{390, 290}), (Point{566, 358}));
@@ -113,7 +113,7 @@ TEST(Alignment, OverlayIsComputedOnlyWhileShownAndLeavesOutTheKodakGap) {
     const std::vector<Point> shown = plain.OverlayCentres();
     EXPECT_FALSE(shown.empty());
     EXPECT_LT(shown.size(), plain.ComputedCentres());
-    for (Point p : shown) EXPECT_TRUE(kView.Contains(p));
+    for (Point p : shown) EXPECT_TRUE(Contains(kView, p));
     plain.SetShowPatches(false);
     EXPECT_EQ(plain.ComputedCentres(), 0u);
 }

@@ -12,8 +12,8 @@ namespace {
 
 using namespace control;
 
-const Rect kMain{100, 80, 600, 400};
-const ProfilingSetup kSetup{Rect{0, 0, 576, 368}};
+const ScreenRect kMain{100, 80, 600, 400};
+const ProfilingSetup kSetup{ViewRect{0, 0, 576, 368}};
 
 TEST(MainWindow, NoReferenceFileShowsMessage2020AndOpensNothing) {
     MainWindowModel m;
@@ -87,7 +87,7 @@ TEST(MainWindow, CloseAfterTheFirstPreviewDestroysBothWindows) {
     testing::RecordingOperator op;
     m.PressStartProfiling(true, op);
     m.WarmUpEnded(true, kMain, kSetup);
-    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, true, PreviewFrame{1, 1, 200, 200}});
+    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
     EXPECT_EQ(m.ProfilingWindow()->Press(kCancel), Effects{Effect::EndProfiling});
     EXPECT_EQ(m.EndProfiling(), (Effects{Effect::DestroyInstructionWindow, Effect::DestroyProfilingWindow,
                                          Effect::RestoreMainWindow}));
@@ -103,7 +103,7 @@ TEST(MainWindow, StartProfilingNeedsAMediaAndWaitsForARunningStep) {
     m.PressStartProfiling(true, op);
     m.WarmUpEnded(true, kMain, kSetup);
     EXPECT_TRUE(m.PressStartProfiling(true, op).empty());  // the first preview still runs
-    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, true, PreviewFrame{1, 1, 200, 200}});
+    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
     // A profiling window left over is replaced.
     m.PressStartProfiling(true, op);
     Effects again = m.WarmUpEnded(true, kMain, kSetup);

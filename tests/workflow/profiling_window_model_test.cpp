@@ -14,7 +14,7 @@ namespace {
 
 using namespace control;
 
-constexpr Rect kView{0, 0, 576, 368};
+constexpr ViewRect kView{0, 0, 576, 368};
 
 bool Has(const Effects& effects, Effect e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); }
 
@@ -27,7 +27,7 @@ protected:
 
     void Open() {
         w.StartFirstPreview();
-        w.PreviewFinished(PreviewOutcome{true, 500, 360, true, PreviewFrame{100, 80, 400, 300}});
+        w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{100, 80, 400, 300}});
     }
     void Scan(bool ok = true) {
         w.Press(kScanOrPrevious);
@@ -36,7 +36,7 @@ protected:
     }
     // A click 100 pixels inside the current corner's picture.
     Effects Click() {
-        const Rect p = w.Alignment().Picture();
+        const ViewRect p = w.Alignment().Picture();
         return w.ImagePress(Point{p.left + 100, p.top + 100});
     }
     void ExpectFocusAndDefault(int id) const {
@@ -60,7 +60,7 @@ TEST_F(ProfilingWindow, FirstPreviewOpensTheInstructionWindowAtStepOneOrEndsProf
     Effects run = w.StartFirstPreview();
     EXPECT_EQ(run, Effects{Effect::RunPreview});
     EXPECT_TRUE(w.Busy());
-    Effects done = w.PreviewFinished(PreviewOutcome{true, 500, 360, true, PreviewFrame{10, 10, 200, 150}});
+    Effects done = w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
     EXPECT_TRUE(Has(done, Effect::CreateInstructionWindow));
     EXPECT_TRUE(Has(done, Effect::PlaceInstructionWindow));
     EXPECT_EQ(w.InstructionStepNumber(), 1);
@@ -85,7 +85,7 @@ TEST_F(ProfilingWindow, PreviewAndScanRunTheWarmUpGateFirstAndACancelDoesNothing
     EXPECT_EQ(w.WarmUpEnded(true), Effects{Effect::RunPreview});
     EXPECT_FALSE(w.Frame().HasFrame());  // the preview starts by clearing the frame
 
-    w.PreviewFinished(PreviewOutcome{true, 500, 360, false, {}});
+    w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{125, 90, 375, 270}});
     w.Press(kScanOrPrevious);
     EXPECT_TRUE(w.WarmUpEnded(false).empty());
     EXPECT_EQ(w.Phase(), 1);
@@ -101,7 +101,7 @@ TEST_F(ProfilingWindow, ScanEntersPhaseTwoAndCentresAFollowingInstructionWindow)
 
     ProfilingWindowModel moved{ProfilingSetup{kView}};
     moved.StartFirstPreview();
-    moved.PreviewFinished(PreviewOutcome{true, 500, 360, true, PreviewFrame{10, 10, 200, 150}});
+    moved.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
     moved.InstructionMovedByOperator();
     moved.Press(kScanOrPrevious);
     EXPECT_EQ(moved.WarmUpEnded(true), (Effects{Effect::NoteInstructionPlace, Effect::RunScan}));

@@ -49,7 +49,7 @@ protected:
     }
 
     fs::path folder;
-    ProfileOwner owner{0x2C, 0, false, false, 0, false};
+    ProfileOwner owner{ScannerIdentity{0x2C, 0, false}, false, 0, false};
     SaveProfileModel dialog{fs::path{}, owner};
     testing::RecordingOperator op;
 };
@@ -150,9 +150,9 @@ TEST_F(SaveDialog, ItsOwnProfilesOfTheOlderGenerationMayBeReplaced) {
 }
 
 TEST(ProfileOwnerModel, TwoModesAndTheNewGenerationChangeTheIdentification) {
-    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{0x12C, 0, false, true, 1, false}), 0x2Cu + 256u);
-    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{0x4B17, 3, true, false, 0, true}), 0x4B170003u);
-    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{0x2C, 0, false, false, 0, false}), 0x2Cu);
+    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{ScannerIdentity{0x12C, 0, false}, true, 1, false}), 0x2Cu + 256u);
+    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{ScannerIdentity{0x4B17, 3, true}, false, 0, true}), 0x4B170003u);
+    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{ScannerIdentity{0x2C, 0, false}, false, 0, false}), 0x2Cu);
 }
 
 TEST_F(SaveDialog, AShortFileADirectoryOrAPipeStaysWithoutAMessage) {

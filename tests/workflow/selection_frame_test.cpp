@@ -11,8 +11,8 @@ namespace {
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.ShowPreview(400, 300, Rect{0, 0, 576, 368});
-        f.ApplyDetection(true, PreviewFrame{100, 100, 200, 180});
+        f.ShowPreview(400, 300, ViewRect{0, 0, 576, 368});
+        f.ApplyProposal(ViewRect{100, 100, 200, 180});
     }
     SelectionFrame f;
 };
@@ -28,9 +28,8 @@ TEST_F(Frame, CornersGrabThreePixelsOutButNotFour) {
 
     // Four pixels off a corner a press starts a new frame there.
     ASSERT_TRUE(f.Press(Point{96, 96}));
-    f.Release(Point{96, 96});
-    EXPECT_EQ(f.Frame().left, 96);
-    EXPECT_EQ(f.Frame().right, 96);
+    f.Release(Point{120, 110});
+    EXPECT_EQ(f.Frame(), (ViewRect{96, 96, 120, 110}));
 }
 
 TEST_F(Frame, CursorsFollowTheHandles) {
@@ -49,10 +48,7 @@ TEST_F(Frame, CursorsFollowTheHandles) {
 TEST_F(Frame, AnEdgeDraggedPastTheOppositeOneKeepsTheFrameOrdered) {
     ASSERT_TRUE(f.Press(Point{101, 140}));  // left edge
     f.Drag(Point{260, 10});
-    EXPECT_EQ(f.Frame().left, 200);
-    EXPECT_EQ(f.Frame().right, 260);
-    EXPECT_EQ(f.Frame().top, 100);  // an edge moves one side only
-    EXPECT_EQ(f.Frame().bottom, 180);
+    EXPECT_EQ(f.Frame(), (ViewRect{200, 100, 260, 180}));  // an edge moves one side only
     f.Release(Point{260, 10});
     EXPECT_TRUE(f.Animating());
 }
@@ -60,42 +56,39 @@ TEST_F(Frame, AnEdgeDraggedPastTheOppositeOneKeepsTheFrameOrdered) {
 TEST_F(Frame, DragsStopAtThePictureEdges) {
     ASSERT_TRUE(f.Press(Point{200, 180}));
     f.Drag(Point{900, -50});
-    EXPECT_EQ(f.Frame().right, 399);
-    EXPECT_EQ(f.Frame().top, 0);
-    EXPECT_EQ(f.Frame().bottom, 100);
+    EXPECT_EQ(f.Frame(), (ViewRect{100, 0, 400, 100}));  // the whole last column is in
     f.Release(Point{900, -50});
 
     // A moved frame keeps its size against the edge.
     ASSERT_TRUE(f.Press(Point{300, 50}));
     f.Drag(Point{600, 400});
     f.Release(Point{600, 400});
-    EXPECT_EQ(f.Frame().right, 399);
-    EXPECT_EQ(f.Frame().bottom, 299);
-    EXPECT_EQ(f.Frame().Width(), 299);
-    EXPECT_EQ(f.Frame().Height(), 100);
+    EXPECT_EQ(f.Frame(), (ViewRect{100, 200, 400, 300}));
 
     EXPECT_FALSE(f.Press(Point{450, 10}));  // outside the picture nothing starts
     EXPECT_FALSE(f.Dragging());
 }
 
-TEST_F(Frame, AProposalOfTheWholePreviewOrAFailedDetectionGivesTheCentredHalf) {
-    f.ApplyDetection(true, PreviewFrame{0, 0, 399, 299});
-    EXPECT_EQ(f.Frame().left, 100);
-    EXPECT_EQ(f.Frame().right, 300);
-    EXPECT_EQ(f.Frame().top, 75);
-    EXPECT_EQ(f.Frame().bottom, 225);
-    f.ApplyDetection(false, PreviewFrame{});
-    EXPECT_EQ(f.Frame().right, 300);
+TEST_F(Frame, AClickWithoutADragLeavesAnEmptyFrame) {
+    ASSERT_TRUE(f.Press(Point{300, 250}));
+    f.Release(Point{300, 250});
+    EXPECT_TRUE(f.HasFrame());
+    EXPECT_TRUE(f.Frame().IsEmpty());
+}
+
+TEST_F(Frame, AProposalIsKeptInsideThePicture) {
+    f.ApplyProposal(ViewRect{-20, 10, 500, 320});
+    EXPECT_EQ(f.Frame(), (ViewRect{0, 10, 400, 300}));
     EXPECT_TRUE(f.Animating());
 }
 
 TEST_F(Frame, ANewPreviewOrAFailedOneClearsTheFrame) {
-    f.ShowPreview(400, 300, Rect{0, 0, 576, 368});
+    f.ShowPreview(400, 300, ViewRect{0, 0, 576, 368});
     EXPECT_FALSE(f.HasFrame());
     EXPECT_FALSE(f.Tick());
     f.ClearPreview();
     EXPECT_FALSE(f.Press(Point{10, 10}));
-    f.ApplyDetection(true, PreviewFrame{1, 1, 5, 5});
+    f.ApplyProposal(ViewRect{1, 1, 5, 5});
     EXPECT_FALSE(f.HasFrame());
 }
 

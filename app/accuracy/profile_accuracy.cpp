@@ -1,4 +1,4 @@
-#include "profile_accuracy.h"
+#include "accuracy/profile_accuracy.h"
 
 #include <lcms2.h>
 

@@ -1,10 +1,10 @@
-#include "synth_scan.h"
+#include "synthetic/synth_scan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "synth_noise.h"
+#include "synthetic/synth_noise.h"
 
 namespace tqx::synth {
 namespace {

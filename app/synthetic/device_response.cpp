@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "synth_scan.h"
+#include "synthetic/synth_scan.h"
 
 namespace tqx::synth {
 
