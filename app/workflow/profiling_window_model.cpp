@@ -10,7 +10,7 @@ using namespace control;
 
 namespace {
 
-ControlState Shown(int captionId, bool enabled = true) { return ControlState{true, enabled, false, captionId}; }
+ControlState Shown(int captionId) { return ControlState{true, true, false, captionId}; }
 ControlState Hidden(int captionId) { return ControlState{false, false, false, captionId}; }
 
 bool Contains(const Effects& effects, Effect e) {
@@ -58,8 +58,8 @@ Effects ProfilingWindowModel::StartFirstPreview() {
 }
 
 Effects ProfilingWindowModel::Press(int controlId) {
+    if (controlId == kCancel) return CloseRequested();
     if (Busy() || !controls_.Usable(controlId)) return {};
-    if (controlId == kCancel) return {Effect::EndProfiling};
     if (controlId == kProfilingHelp) return {Effect::OpenHelp};
     return phase_ == 1 ? PressInPhase1(controlId) : PressInPhase2(controlId);
 }

@@ -67,7 +67,8 @@ public:
     Effects StartFirstPreview();
     // A press of a button or of the check box.
     Effects Press(int controlId);
-    // The close box, or Esc in the instruction window.
+    // Close, the close box, or Esc in the instruction window. While a step
+    // runs the window closes when it ends; the front end cancels the step.
     Effects CloseRequested();
     void InstructionMovedByOperator() { followImage_ = false; }
 

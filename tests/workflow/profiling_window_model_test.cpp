@@ -257,10 +257,9 @@ TEST_F(ProfilingWindow, NoPressOrClickIsTakenWhileAStepRunsAndACloseWaitsForItsE
     Open();
     w.Press(kScanOrPrevious);
     w.WarmUpEnded(true);
-    EXPECT_TRUE(w.Press(kCancel).empty());
     EXPECT_TRUE(w.Press(kProfilingHelp).empty());
     EXPECT_TRUE(w.ImagePress(Point{200, 200}).empty());
-    EXPECT_TRUE(w.CloseRequested().empty());
+    EXPECT_TRUE(w.Press(kCancel).empty());
     EXPECT_TRUE(w.CloseWaiting());
     EXPECT_TRUE(Has(w.ScanFinished(true, 3000, 2000), Effect::EndProfiling));
     EXPECT_FALSE(w.CloseWaiting());
