@@ -42,8 +42,8 @@ void AlignmentModel::ResetMarks() {
 }
 
 ViewRect AlignmentModel::Picture() const {
-    const int32_t vw = std::min(imageWidth_, view_.Width());
-    const int32_t vh = std::min(imageHeight_, view_.Height());
+    const int32_t vw = std::clamp(imageWidth_, 0, std::max(view_.Width(), 0));
+    const int32_t vh = std::clamp(imageHeight_, 0, std::max(view_.Height(), 0));
     const int32_t left = currentMark_ == kUpperLeftMark ? view_.left : view_.right - vw;
     const int32_t top = currentMark_ == kBottomRightMark ? view_.bottom - vh : view_.top;
     return ViewRect{left, top, left + vw, top + vh};
