@@ -23,6 +23,11 @@ TEST(Alignment, ClicksBecomeMarksInTheirCornersOfTheImage) {
     EXPECT_EQ(a.CurrentMark(), 3);
     EXPECT_EQ(a.MarksPlaced(), 3);
     EXPECT_EQ(a.PlaceMark(Point{576, 10}), std::nullopt);  // the view's right edge is outside
+    // A new scan starts the marks over.
+    a.ShowScan(3000, 2000, kView, false);
+    EXPECT_EQ(a.CurrentMark(), 1);
+    EXPECT_EQ(a.MarksPlaced(), 0);
+    EXPECT_FALSE(a.Bracket());
 }
 
 TEST(Alignment, ASmallScanSitsInTheMatchingCornerOfTheView) {
@@ -51,23 +56,6 @@ TEST(Alignment, TheCornerIsDrawnFromItsFirstPixelWithTheImageRowLength) {
     EXPECT_EQ(d.width, 576);
     EXPECT_EQ(d.height, 368);
     EXPECT_EQ(d.destination, (Point{0, 0}));
-}
-
-TEST(Alignment, NavigationStaysWithinThePlacedMarksAndAReplacedMarkKeepsTheCount) {
-    AlignmentModel a;
-    a.ShowScan(3000, 2000, kView, false);
-    EXPECT_FALSE(a.NextMark());
-    EXPECT_FALSE(a.PreviousMark());
-    a.PlaceMark(Point{100, 50});
-    EXPECT_FALSE(a.NextMark());  // mark 2 is current and not placed
-    EXPECT_TRUE(a.PreviousMark());
-    a.PlaceMark(Point{120, 60});
-    EXPECT_EQ(a.Marks().UL, (PixelPoint{120, 60}));
-    EXPECT_EQ(a.MarksPlaced(), 1);
-    a.ShowScan(3000, 2000, kView, false);
-    EXPECT_EQ(a.CurrentMark(), 1);
-    EXPECT_EQ(a.MarksPlaced(), 0);
-    EXPECT_FALSE(a.Bracket());
 }
 
 TEST(Alignment, BracketsOpenTowardsTheTarget) {

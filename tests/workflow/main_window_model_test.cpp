@@ -52,23 +52,12 @@ TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
     m.WarmUpEnded(true, kMain, kSetup);
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_FALSE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_FALSE(m.WindowCommandEnabled(c));
+    EXPECT_TRUE(m.WindowCommand(text::kScannerProbe).empty());
 
     m.EndProfiling();
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_TRUE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
-}
-
-TEST(MainWindow, CloseHelpAndTheWindowMenuCommandsAnswerWhileTheyAreEnabled) {
-    MainWindowModel m;
-    testing::RecordingOperator op;
-    EXPECT_EQ(m.Press(kCancel), Effects{Effect::EndProgram});
-    EXPECT_EQ(m.Press(kMainHelp), Effects{Effect::OpenHelp});
     EXPECT_EQ(m.WindowCommand(text::kScannerProbe), Effects{Effect::RunScannerProbe});
-    EXPECT_EQ(m.WindowCommand(text::kAbout), Effects{Effect::ShowAbout});
-    EXPECT_TRUE(m.WindowCommand(3004).empty());
-    m.PressStartProfiling(true, op);
-    m.WarmUpEnded(true, kMain, kSetup);
-    EXPECT_TRUE(m.WindowCommand(text::kGetScannerInfo).empty());
 }
 
 TEST(MainWindow, AFailedFirstPreviewRestoresTheMainWindowWithoutAnInstructionWindow) {

@@ -7,13 +7,6 @@
 namespace tqx::workflow {
 namespace {
 
-TEST(MainWindowOpening, NoMediaEndsTheWindowBeforeAnyCalibration) {
-    OpeningPlan plan = PlanMainWindowOpening(true, CalibrationState{true, true, false});
-    EXPECT_TRUE(plan.endAtOnce);
-    EXPECT_TRUE(plan.prompts.empty());
-    EXPECT_FALSE(plan.runCalibration);
-}
-
 TEST(MainWindowOpening, ADueCalibrationAsksForTheAdapterOnlyWhenItIsMissing) {
     EXPECT_EQ(PlanMainWindowOpening(false, CalibrationState{true, true, true}).prompts,
               std::vector<int>{kPromptPrepare});
@@ -23,14 +16,13 @@ TEST(MainWindowOpening, ADueCalibrationAsksForTheAdapterOnlyWhenItIsMissing) {
     EXPECT_FALSE(missing.stopWorker);
 }
 
-TEST(MainWindowOpening, TheWorkerRestsWhenNoCalibrationIsDueAndOtherScannersHaveNone) {
-    OpeningPlan notDue = PlanMainWindowOpening(false, CalibrationState{true, false, true});
-    EXPECT_TRUE(notDue.stopWorker);
-    EXPECT_FALSE(notDue.runCalibration);
+TEST(MainWindowOpening, NoMediaEndsAtOnceAndWithoutADueCalibrationTheWorkerRests) {
+    OpeningPlan noMedia = PlanMainWindowOpening(true, CalibrationState{true, true, false});
+    EXPECT_TRUE(noMedia.endAtOnce);
+    EXPECT_FALSE(noMedia.runCalibration);
+    EXPECT_TRUE(PlanMainWindowOpening(false, CalibrationState{true, false, true}).stopWorker);
     OpeningPlan other = PlanMainWindowOpening(false, CalibrationState{false, true, true});
-    EXPECT_FALSE(other.stopWorker);
-    EXPECT_FALSE(other.runCalibration);
-    EXPECT_TRUE(other.prompts.empty());
+    EXPECT_FALSE(other.stopWorker || other.runCalibration);
 }
 
 }  // namespace

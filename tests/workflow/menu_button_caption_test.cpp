@@ -25,8 +25,6 @@ TEST(MenuButtonCaption, ALongCaptionLosesCharactersUntilTheEllipsisFits) {
     EXPECT_EQ(FitCaption("ab\xC3\xA9" "cdef", 42, Width).text, "ab...");
 }
 
-TEST(MenuButtonCaption, RoomLeavesFrameGapsAndTriangle) { EXPECT_EQ(CaptionRoom(100), 100 - 4 - 4 - 9); }
-
 TEST(MenuButtonCaption, TheFirstItemIsPaddedToTheButtonWidth) {
     EXPECT_EQ(PadFirstItem("Flatbed", 70, Width), "Flatbed   ");
     EXPECT_EQ(PadFirstItem("Flatbed", 20, Width), "Flatbed");

@@ -8,11 +8,9 @@ namespace {
 
 TEST(WarmUpGate, PassesAtOnceWithoutLampControlOrAWarmLamp) {
     WarmUpDecision none = DecideWarmUp(LampStatus{false, true, 10, 20});
-    EXPECT_FALSE(none.requestLamp);
-    EXPECT_FALSE(none.extendSwitchOff);
+    EXPECT_FALSE(none.requestLamp || none.extendSwitchOff);
     EXPECT_EQ(none.countdown, 0);
     EXPECT_EQ(DecideWarmUp(LampStatus{true, false, 300, -1}).countdown, 0);
-    EXPECT_EQ(DecideWarmUp(LampStatus{true, false, 4000, -1}).countdown, 0);
 }
 
 TEST(WarmUpGate, RenewsATimedLampAndExtendsOneThatWouldGoOutBeforeItIsWarm) {

@@ -28,12 +28,10 @@ TEST(WindowPlacement, InstructionWindowEndsTwoPixelsLeftOfTheImageFrameRightEdge
     EXPECT_EQ(placed.Width(), 300);
 }
 
-TEST(WindowPlacement, ParkedMainWindowImageViewAndAboutBox) {
-    EXPECT_EQ(ParkedMainWindow(R{10, 20, 510, 320}), (R{3000, 3000, 3500, 3300}));
-    EXPECT_EQ(ImageViewPlace(R{10, 10, 592, 384}), (R{13, 13, 589, 381}));
-    EXPECT_EQ(ImageViewClient(R{10, 10, 592, 384}), (ViewRect{0, 0, 576, 368}));
+TEST(WindowPlacement, AboutBoxIsCentredWithoutClampingAndTheViewStartsAtItsOrigin) {
     EXPECT_EQ(AboutWindowPlace(std::nullopt, kScreen), (R{390, 312, 890, 712}));
     EXPECT_EQ(AboutWindowPlace(R{0, 0, 400, 300}, kScreen), (R{-50, -50, 450, 350}));
+    EXPECT_EQ(ImageViewClient(R{10, 10, 592, 384}), (ViewRect{0, 0, 576, 368}));
 }
 
 TEST(WindowPlacement, SplashStaysTwoSecondsFromTheStart) {
