@@ -21,15 +21,15 @@ double Direction(PixelPoint from, PixelPoint to) { return std::atan2(double(to.y
 
 int32_t Truncate(double value) { return static_cast<int32_t>(std::trunc(value)); }
 
-bool MarksOrdered(const RegistrationMarks& m) {
-    return m.UL.x < m.UR.x && m.UL.x < m.BR.x && m.UL.y < m.BR.y && m.UR.y < m.BR.y;
-}
-
 bool CentreInside(const TargetImage& image, PixelPoint p) {
     return p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height;
 }
 
 }  // namespace
+
+bool MarksOrdered(const RegistrationMarks& m) {
+    return m.UL.x < m.UR.x && m.UL.x < m.BR.x && m.UL.y < m.BR.y && m.UR.y < m.BR.y;
+}
 
 GridGeometry MeasureGrid(const RegistrationMarks& marks) {
     GridGeometry grid;

@@ -21,6 +21,10 @@ struct GridGeometry {
 
 GridGeometry MeasureGrid(const RegistrationMarks& marks);
 
+// UL left of UR and BR and above BR, UR above BR: marks a grid can be laid
+// through.
+bool MarksOrdered(const RegistrationMarks& marks);
+
 enum class GridStep {
     AlongColumn = 0,  // length H, 13 pitches
     AlongRow = 1,     // length W, 23 pitches

@@ -15,6 +15,7 @@
 #include "engine/target_image.h"
 #include "engine/view_rect.h"
 #include "scanner/command_blocks.h"
+#include "scanner/lamp_status.h"
 #include "scanner/scanhost_slots.h"
 #include "scanner/scanner_models.h"
 
@@ -51,15 +52,6 @@ struct DeviceRecord {
     bool Present() const { return short_[0] != 0 && !removed; }
 };
 using DeviceList = std::array<DeviceRecord, scanhost::kMaxDevices>;
-
-struct LampStatus {
-    bool lampControl = false;  // the scanner reports lamp control
-    bool timerActive = false;
-    int32_t elapsed = 0;       // seconds since the lamp was switched on
-    int32_t timeout = -1;      // automatic switch-off in seconds, -1 unset
-};
-
-inline constexpr int32_t kWarmUpSeconds = 300;
 
 // The value that the scanner manager counts from 0 to 100 during the
 // complete calibration, read by another thread without a lock.

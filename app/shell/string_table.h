@@ -3,7 +3,9 @@
 //
 // Ranges: messages 2000-2045, user-interface words 3001-3017, procedure texts
 // 4001-4059, calibration texts 5001-5006. Ids 2100 and up are this program's
-// own additions (messages for faults the original texts do not cover).
+// own additions (messages for faults the original texts do not cover), and
+// 3100-3199 hold the texts of the windows themselves: window captions, button
+// and label texts, grouped by window.
 #pragma once
 
 #include <cstdint>
@@ -92,5 +94,54 @@ inline constexpr int kCalibrationFailed = 5003;
 inline constexpr int kPrepareCalibration = 5004;
 inline constexpr int kCalibrationOk = 5006;
 }  // namespace text
+
+// The windows' own texts.
+namespace ui {
+inline constexpr int kProgramCaption = msg::kWarningCaption;  // main and profiling windows
+inline constexpr int kOk = text::kCalibrationOk;
+
+// Main window.
+inline constexpr int kStartProfiling = 3100;
+inline constexpr int kClose = 3101;
+inline constexpr int kHelp = 3102;
+inline constexpr int kScannerGroup = 3103;
+inline constexpr int kModelLabel = 3104;
+inline constexpr int kMediaLabel = 3105;
+inline constexpr int kTargetGroup = 3106;
+inline constexpr int kTypeLabel = 3107;
+inline constexpr int kTargetNote = 3108;
+
+// Profiling window.
+inline constexpr int kPreview = 3110;
+inline constexpr int kScan = 3111;
+inline constexpr int kNextMark = 3112;
+inline constexpr int kGotoStep1 = 3113;
+inline constexpr int kShowPatches = 3114;
+inline constexpr int kCreateProfile = 3115;
+inline constexpr int kPreviousMark = 3116;
+
+// Instruction window.
+inline constexpr int kInstructionCaption = 3120;
+inline constexpr int kInstructionLabel = 3121;
+
+// Save dialog.
+inline constexpr int kSaveProfileCaption = 3130;
+inline constexpr int kCurrentDirectory = 3131;
+inline constexpr int kProfileFilename = 3132;
+inline constexpr int kProfileDescription = 3133;
+inline constexpr int kCancel = 3134;
+
+// Result dialog.
+inline constexpr int kResultCaption = 3140;
+inline constexpr int kResultCompleted = 3141;
+inline constexpr int kResultTakesEffect = 3142;
+
+// Lamp warm-up and complete calibration.
+inline constexpr int kWarmUpCaption = 3150;
+inline constexpr int kIgnoreWarmUp = 3151;
+inline constexpr int kCalibrationCaption = 3160;
+inline constexpr int kCalibrate = 3161;
+inline constexpr int kCalibrating = 3162;
+}  // namespace ui
 
 }  // namespace tqx
