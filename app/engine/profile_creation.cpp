@@ -133,9 +133,14 @@ PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator&
     }
     // Fewer entries than the layout samples would hand the builder a gray
     // scale that is not the target's (or, below 24, none at all).
-    bool previousKodak = job.kodakTarget ? *job.kodakTarget : true;
-    if (count < PatchLayout::For(count, UpdateKodakFlag(job.targetDataFile, previousKodak)).PatchCount()) {
+    const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget ? *job.kodakTarget : true);
+    if (count < PatchLayout::For(count, kodak).PatchCount()) {
         op.ShowMessage(msg::kTooFewPatches);
+        return prepared;
+    }
+    // The readers pair entries with grid positions by their order alone.
+    if (!MatchesPatchLayout(job.targetDataFile, count, kodak)) {
+        op.ShowMessage(msg::kInvalidTargetFile);
         return prepared;
     }
     prepared.outcome = CreationOutcome::Prepared;
@@ -164,7 +169,12 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
     bool kodak = job.kodakTarget ? *job.kodakTarget : true;
     kodak = UpdateKodakFlag(job.targetDataFile, kodak);
     if (job.kodakTarget) *job.kodakTarget = kodak;
-    ReadReferenceData(job.targetDataFile, count, kodak, references);
+    // Entries the full read cannot take whole would reach the builder as zeros.
+    if (ReadReferenceData(job.targetDataFile, count, kodak, references) < count) {
+        busy.Stop();
+        op.ShowMessage(msg::kReferenceNotReadInFull);
+        return Stopped(result, CreationOutcome::NoPatches);
+    }
 
     // Steps 9-11: the main profile.
     if (!SamplingAreaInside(image, count, kodak)) {

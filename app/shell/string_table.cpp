@@ -44,6 +44,7 @@ constexpr StringEntry kStrings[] = {
     {2110, "The calibration date could not be recorded in %s."},
     {2111, "The calibration files of scanner %s could not be written."},
     {2112, "The scanner reports no scanning area."},
+    {2113, "The selected target data file holds entries whose values cannot be read."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},

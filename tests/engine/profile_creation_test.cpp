@@ -297,6 +297,42 @@ TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog)
     EXPECT_TRUE(g_calls.empty());
 }
 
+// Files the readers would pair with the wrong patches, or read only in part,
+// stop before anything is written.
+TEST_F(ProfileCreation, ReferenceFilesOfAnotherLayoutOrWithUnreadableEntriesAreRefused) {
+    struct Case {
+        const char* what;
+        testing::TargetText text;
+        int message;
+    };
+    testing::TargetText kodakLayoutOtherMaker;  // 264 entries read as the 252-entry layout
+    kodakLayoutOtherMaker.names = testing::KodakTargetNames();
+    testing::TargetText swapped;
+    swapped.names = testing::FullTargetNames();
+    std::swap(swapped.names[5], swapped.names[6]);
+    testing::TargetText repeated;
+    repeated.names = testing::FullTargetNames();
+    repeated.names[40] = repeated.names[39];
+    testing::TargetText shortEntries;  // four numbers an entry: the pre-parse takes them, the full read cannot
+    shortEntries.names = testing::FullTargetNames();
+    shortEntries.valuesPerEntry = 4;
+    for (Case& c : std::vector<Case>{{"other maker, Kodak layout", kodakLayoutOtherMaker, msg::kInvalidTargetFile},
+                                     {"two entries swapped", swapped, msg::kInvalidTargetFile},
+                                     {"an entry repeated", repeated, msg::kInvalidTargetFile},
+                                     {"entries of four numbers", shortEntries, msg::kReferenceNotReadInFull}}) {
+        SCOPED_TRACE(c.what);
+        testing::TempFile file(testing::MakeTargetText(c.text));
+        job_.targetDataFile = file.path();
+        op_.messages.clear();
+        g_calls.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{c.message});
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_TRUE(Leftovers().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
+}
+
 TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
     image_.marks.UR.x = image_.width - 2;
     image_.marks.BR.x = image_.width - 2;
