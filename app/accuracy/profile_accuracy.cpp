@@ -3,12 +3,29 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <system_error>
 
 namespace tqx {
+
+bool IsWholeProfile(const std::filesystem::path& profile) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(profile, ec);
+    unsigned char header[4] = {};
+    std::ifstream in(profile, std::ios::binary);
+    if (ec || size < 128 || !in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    const std::uintmax_t declared = (std::uintmax_t{header[0]} << 24) | (std::uintmax_t{header[1]} << 16) |
+                                    (std::uintmax_t{header[2]} << 8) | header[3];
+    return declared >= 128 && declared <= size;
+}
 
 bool MeasureProfileAccuracy(const std::filesystem::path& profile, const PatchMeasurement* device,
                             const PatchReference* reference, int count, ProfileAccuracy& accuracy) {
     accuracy = ProfileAccuracy{};
+    // LittleCMS reads what it can of a cut file; a score of half a profile
+    // would say nothing.
+    if (count <= 0 || !IsWholeProfile(profile)) return false;
     cmsHPROFILE input = cmsOpenProfileFromFile(profile.c_str(), "r");
     if (!input) return false;
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);

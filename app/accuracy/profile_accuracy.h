@@ -16,7 +16,11 @@ struct ProfileAccuracy {
 };
 
 // device supplies R, G, B on 0..255, reference L, a, b; count records each.
-// False when the profile cannot be opened or transformed to L*a*b*.
+// False when the profile is shorter than its header says, cannot be opened
+// or transformed to L*a*b*, or there are no patches.
+// The file holds at least as many bytes as its header's size field says.
+bool IsWholeProfile(const std::filesystem::path& profile);
+
 bool MeasureProfileAccuracy(const std::filesystem::path& profile, const PatchMeasurement* device,
                             const PatchReference* reference, int count, ProfileAccuracy& accuracy);
 

@@ -72,8 +72,13 @@ int RunEvaluate(const std::vector<std::string>& args) {
         op.ShowMessage(msg::kSamplingOutside);
         return kExitFailure;
     }
+    // A score over part of the target would pass for the whole one.
+    if (stored < count || sampled < count) {
+        op.ShowMessage(stored < count ? msg::kReferenceNotReadInFull : msg::kTooFewPatches);
+        return kExitFailure;
+    }
     ProfileAccuracy accuracy;
-    if (!MeasureProfileAccuracy(profile, device.data(), refs.data(), std::min({count, stored, sampled}), accuracy)) {
+    if (!MeasureProfileAccuracy(profile, device.data(), refs.data(), count, accuracy)) {
         op.ShowMessage(msg::kCannotOpenFile);
         return kExitFailure;
     }

@@ -177,6 +177,11 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
     }
 
     // Steps 9-11: the main profile.
+    if (!MarksSpanGrid(image.marks)) {
+        busy.Stop();
+        op.ShowMessage(msg::kMarksDoNotSpanGrid);
+        return Stopped(result, CreationOutcome::SamplingOutside);
+    }
     if (!SamplingAreaInside(image, count, kodak)) {
         busy.Stop();
         op.ShowMessage(msg::kSamplingOutside);

@@ -45,6 +45,8 @@ constexpr StringEntry kStrings[] = {
     {2111, "The calibration files of scanner %s could not be written."},
     {2112, "The scanner reports no scanning area."},
     {2113, "The selected target data file holds entries whose values cannot be read."},
+    {2114, "The registration marks do not frame the target's patches. Place them on the upper left, upper "
+           "right and bottom right marks of the target."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},

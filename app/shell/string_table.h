@@ -60,6 +60,7 @@ inline constexpr int kCalibrationDateNotRecorded = 2110;
 inline constexpr int kTonalFilesNotWritten = 2111;
 inline constexpr int kNoScanArea = 2112;
 inline constexpr int kReferenceNotReadInFull = 2113;
+inline constexpr int kMarksDoNotSpanGrid = 2114;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.

@@ -105,6 +105,13 @@ TEST_F(ProfileCommand, WritesBothProfilesThatReproduceTheTarget) {
     std::printf("%s%s", mainAccuracy.out.c_str(), presentAccuracy.out.c_str());
     EXPECT_LT(MeanDeltaE(mainAccuracy.out), 3.0) << mainAccuracy.out;
     EXPECT_LT(MeanDeltaE(presentAccuracy.out), 3.0) << presentAccuracy.out;
+
+    // A cut profile is no profile to score.
+    const fs::path cut = out_ / "cut.icm";
+    fs::copy_file(main, cut);
+    fs::resize_file(cut, fs::file_size(main) - 1000);
+    CliRun cutAccuracy = Cli("evaluate --profile " + Quote(cut) + common);
+    EXPECT_EQ(cutAccuracy.status, 1) << cutAccuracy.out;
 }
 
 TEST_F(ProfileCommand, RecordsTheCalibrationDateBesideTheProgram) {

@@ -333,6 +333,29 @@ TEST_F(ProfileCreation, ReferenceFilesOfAnotherLayoutOrWithUnreadableEntriesAreR
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
 }
 
+TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
+    const RegistrationMarks good = image_.marks;
+    struct Case {
+        const char* what;
+        RegistrationMarks marks;
+    } cases[] = {
+        {"all three at one point", {{500, 500}, {500, 500}, {500, 500}}},
+        {"upper left at upper right", {good.UR, good.UR, good.BR}},
+        {"in one line", {{50, 50}, {1200, 700}, {2350, 1350}}},
+        {"a triangle too small for the windows", {{50, 50}, {250, 50}, {250, 150}}},
+        {"mirrored", {good.UR, good.UL, {good.UL.x, good.BR.y}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image_.marks = c.marks;
+        op_.messages.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kMarksDoNotSpanGrid});
+    }
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
     image_.marks.UR.x = image_.width - 2;
     image_.marks.BR.x = image_.width - 2;
