@@ -10,7 +10,7 @@
 
 #include "analysis/rotate_engine.h"
 #include "cli/command.h"
-#include "engine/temporary_file.h"
+#include "shell/temporary_file.h"
 #include "engine/image_file.h"
 #include "shell/string_table.h"
 

@@ -11,7 +11,7 @@
 #include "shell/warm_up.h"
 #include "engine/frame_proposal.h"
 #include "engine/image_file.h"
-#include "engine/temporary_file.h"
+#include "shell/temporary_file.h"
 #include "engine/target_image.h"
 #include "shell/operator.h"
 #include "shell/string_table.h"

@@ -74,6 +74,18 @@ void RecordCalibrationDate(const ProfileCreationJob& job, Operator& op) {
         op.ShowWarning(msg::kCalibrationDateNotRecorded, job.settingsFile.string());
 }
 
+// The profile keeps its description as ASCII and only so much of it: other
+// bytes become "?", and a description the profile cuts (the present one
+// with its suffix) is warned of.
+std::string ProfileText(const std::string& description, Operator& op) {
+    std::string text = description;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    if (text.size() + std::strlen(kPresentSuffix) > kStoredDescriptionBytes)
+        op.ShowWarning(msg::kDescriptionCut, std::to_string(kStoredDescriptionBytes - std::strlen(kPresentSuffix)));
+    return text;
+}
+
 CreationResult Stopped(CreationResult result, CreationOutcome outcome) {
     result.outcome = outcome;
     return result;
@@ -128,7 +140,10 @@ PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator&
     prepared.patchCount = count;
     prepared.outcome = CreationOutcome::NoPatches;
     if (count == 0) {
-        op.ShowMessage(msg::kNoPatchesInTarget);
+        // A file that is not there lists nothing, but that is not what is wrong.
+        op.ShowMessage(CheckTargetDataFile(job.targetDataFile, job.film) == msg::kCannotOpenFile
+                           ? msg::kCannotOpenFile
+                           : msg::kNoPatchesInTarget);
         return prepared;
     }
     // Fewer entries than the layout samples would hand the builder a gray
@@ -197,7 +212,7 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
     }
     SamplePatches(image, SamplePlane::Sampling, count, kodak, *job.measurements);
     busy.Progress(kProgressSampled);
-    ProfileDescription description = MakeDescription(answer.description);
+    ProfileDescription description = MakeDescription(ProfileText(answer.description, op));
     if (!RunBuilder(job, pair.MainTemporary(), references, count, description, 0)) {
         busy.Stop();
         op.ShowMessage(msg::kProfileNotWritten, result.profile.string());

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/temporary_file.h"
+#include "shell/temporary_file.h"
 
 namespace tqx {
 namespace {

@@ -47,6 +47,8 @@ constexpr StringEntry kStrings[] = {
     {2113, "The selected target data file holds entries whose values cannot be read."},
     {2114, "The registration marks do not frame the target's patches. Place them on the upper left, upper "
            "right and bottom right marks of the target."},
+    {2115, "Profiles keep the first %s characters of a description: the main and the present profile may "
+           "show the same name."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},

@@ -61,6 +61,7 @@ inline constexpr int kTonalFilesNotWritten = 2111;
 inline constexpr int kNoScanArea = 2112;
 inline constexpr int kReferenceNotReadInFull = 2113;
 inline constexpr int kMarksDoNotSpanGrid = 2114;
+inline constexpr int kDescriptionCut = 2115;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.

@@ -249,6 +249,18 @@ TEST_F(ProfileCreation, UnwritableDateAndTonalFilesAreWarnedOfAfterTheProfiles) 
     EXPECT_NE(op_.boxes[1].text.find("4B17_0003"), std::string::npos) << op_.boxes[1].text;
 }
 
+TEST_F(ProfileCreation, TheDescriptionIsKeptAsAsciiAndACutIsWarnedOf) {
+    dialog_.answer.description = "Scanner \xc3\xbc";
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    EXPECT_EQ(g_calls[0].description, "Scanner ??");
+    EXPECT_TRUE(op_.boxes.empty());
+    g_calls.clear();
+    dialog_.answer.description = std::string(27, 'd');  // 27 + " / present" is more than the profile keeps
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_EQ(op_.boxes[0].text, FormatMessage(msg::kDescriptionCut, "26"));
+}
+
 TEST_F(ProfileCreation, CancelLeavesTablesAndFilesAsTheyWere) {
     measurements_[0] = {1, 2, 3, 4, 5, 6};
     neutrals_[0].X = 77;

@@ -1,4 +1,4 @@
-#include "engine/temporary_file.h"
+#include "shell/temporary_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
