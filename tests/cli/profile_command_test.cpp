@@ -114,6 +114,26 @@ TEST_F(ProfileCommand, WritesBothProfilesThatReproduceTheTarget) {
     EXPECT_EQ(cutAccuracy.status, 1) << cutAccuracy.out;
 }
 
+// Film profiles stretch lightness to the film's gray scale; scored that way
+// they come close to the target, and closer than against the absolute L*.
+TEST_F(ProfileCommand, AFilmProfileReproducesTheTargetWithItsLightnessStretched) {
+    const std::string film = std::string(TQX_SOURCE_DIR) + "/data/Q60/E080311.Q60";
+    const fs::path scan = out_ / "film.tif";
+    ASSERT_EQ(std::system(("'" + std::string(TQX_SYNTHSCAN_PATH) + "' --target '" + film +
+                           "' --width 1500 --height 1000 --out " + Quote(scan) + " > " + Quote(out_ / "marks.txt"))
+                              .c_str()),
+              0);
+    std::string marks = SlurpFile(out_ / "marks.txt");
+    while (!marks.empty() && (marks.back() == '\n' || marks.back() == '\r')) marks.pop_back();
+    const std::string common = " --scan " + Quote(scan) + " --marks " + marks + " --target '" + film + "' --media film";
+    CliRun made = Cli("profile" + common + " --model 4B17:0003 --out " + Quote(out_ / "film.icm"));
+    ASSERT_EQ(made.status, 0) << made.err;
+    CliRun scored = Cli("evaluate --profile " + Quote(out_ / "film.icm") + common);
+    ASSERT_EQ(scored.status, 0) << scored.err;
+    EXPECT_NE(scored.out.find("lightness stretched to the gray scale"), std::string::npos) << scored.out;
+    EXPECT_LT(MeanDeltaE(scored.out), 9.0) << scored.out;
+}
+
 TEST_F(ProfileCommand, RecordsTheCalibrationDateBesideTheProgram) {
     ASSERT_EQ(Cli(Profile("--out " + Quote(out_ / "a.icm"))).status, 0);
     std::time_t now = std::time(nullptr);
