@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,12 @@ std::vector<std::string> Captions(const ScannerChoices& choices) {
     std::vector<std::string> captions;
     for (const ModelEntry& entry : choices.Models()) captions.push_back(entry.caption);
     return captions;
+}
+
+bool Listed(const Session& session, const std::string& text) {
+    for (const TypeMenuItem& item : session.Types().Items())
+        if (item.text == text) return true;
+    return false;
 }
 
 std::string Device(int id, const std::string& values) {
@@ -131,6 +138,9 @@ TEST(ScannerChoices, ModelAndMediaChangesFollowWhatEachScannerOffers) {
     const int slides = kModelCommandBase, none = kModelCommandBase + 1, paper = kModelCommandBase + 2,
               both = kModelCommandBase + 3;
     install.WriteSettings("[Last Scanner]\nModel=60\nMedia=1\n");
+    // A Kodak lot whose code lies beyond the descriptor's first 36 characters.
+    std::ofstream(install.Program() / "Q60" / "LONG.Q60")
+        << "MANUFACTURER \"Kodak\"\nSERIAL \"2004:07\"\nDESCRIPTOR \"Professional Ektachrome Transparency q60e3\"\n";
     Core core(install);
     ASSERT_TRUE(core.started);
     ScannerChoices& choices = core.choices();
@@ -141,6 +151,7 @@ TEST(ScannerChoices, ModelAndMediaChangesFollowWhatEachScannerOffers) {
     };
     using Captions = std::vector<std::string>;
     ASSERT_EQ(choices.CheckedModel(), 3);
+    EXPECT_TRUE(Listed(core.session(), "2004:07 Professional Ektachrome Transparency"));
     EXPECT_EQ(media(), (Captions{"Reflective", "Positive Film"}));
     EXPECT_TRUE(choices.film());
     EXPECT_EQ(choices.MediaIndex(), 1);
@@ -172,9 +183,13 @@ TEST(ScannerChoices, ModelAndMediaChangesFollowWhatEachScannerOffers) {
     EXPECT_TRUE(choices.SmallTransparencyArea());
     EXPECT_TRUE(choices.StartProfilingEnabled());
 
-    // Back to the scanner with both: the film in use stays.
+    // Back to the scanner with both: the film in use stays. The catalogue
+    // was built again with whole descriptors: the lot is a Q60E3 now.
     ASSERT_TRUE(core.session().ChooseModel(both));
     EXPECT_TRUE(choices.film());
+    EXPECT_FALSE(Listed(core.session(), "2004:07 Professional Ektachrome Transparency"));
+    EXPECT_TRUE(Listed(core.session(), "2004:07 Professional Ektachrome Transparency q60e3"));
+    EXPECT_EQ(core.session().Types().Items()[2].text, "2004:07 Professional Ektachrome Transparency q60e3");
     EXPECT_FALSE(choices.SmallTransparencyArea());
     ASSERT_TRUE(core.session().ChooseMedia(kMediaCommandBase));
     EXPECT_TRUE(choices.reflective());
