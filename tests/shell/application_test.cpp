@@ -174,6 +174,20 @@ TEST(Application, EnumerationAnswersDecideWhetherTheMainWindowRuns) {
     EXPECT_STREQ(StringText(msg::kNoScanners), BuiltInStringText(msg::kNoScanners));
 }
 
+TEST(Application, AColourMatchingLibraryThatCannotStartEndsStartUpWithoutAMessage) {
+    ShellInstall install("app_cm_initialise");
+    // Every entry there, and CM_Initialize answers 0.
+    const fs::path cms = install.Edition("Alpha") / kVtxCmsLibrary;
+    fs::remove(cms);
+    fs::copy_file(fs::path(TQX_FAKE_SIBLINGS_DIR) / "without_VtxCreatInputProfile.so", cms);
+    Program program(install);
+    EXPECT_EQ(program.Run(), 1);
+    EXPECT_TRUE(program.op.messages.empty());
+    EXPECT_EQ(program.frontEnd.Names(), (Names{"CreateMainWindow", "ShowSplash", "DestroySplash"}));
+    EXPECT_EQ(program.app.Scanner(), nullptr);
+    EXPECT_FALSE(install.HasSettings());
+}
+
 TEST(Application, WithoutTheResourceLibraryTheProgramShowsItsOwnTexts) {
     ShellInstall install("app_no_res");
     fs::remove(install.Program() / "libTQXRes.so");
