@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "program_folder.h"
 
 namespace tqx {
 namespace {
@@ -98,24 +99,11 @@ TEST(TargetCatalogue, InsertionKeepsNamesInDescendingByteOrderWithEqualNamesInAr
 }
 
 // A program directory with its Q60/ folder.
-class Q60Folder : public ::testing::Test {
+class Q60Folder : public testing::ProgramFolder {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tqx_q60_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Q60");
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    void CopyHeaders(const fs::path& from) const {
-        for (const auto& file : fs::directory_iterator(from)) fs::copy_file(file, Q60() / file.path().filename());
-    }
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(Q60() / name, std::ios::binary) << text;
     }
-    fs::path Q60() const { return root_ / "Q60"; }
 
     TargetCatalogue Build(bool reflective, bool small = false, bool atStartUp = true) const {
         TargetCatalogue catalogue;
@@ -127,15 +115,13 @@ protected:
         for (const auto& e : catalogue.Category(category)) files.push_back(e.path.filename().string());
         return files;
     }
-
-    fs::path root_;
 };
 
 using Names = std::vector<std::string>;
 
 TEST_F(Q60Folder, BundledAndTestHeadersLandInTheirCategoriesInDescendingNameOrder) {
-    CopyHeaders(fs::path(TQX_SOURCE_DIR) / "data" / "Q60");
-    CopyHeaders(fs::path(TQX_SOURCE_DIR) / "tests" / "shell" / "q60");
+    CopyHeaders("data/Q60");
+    CopyHeaders("tests/shell/q60");
     const TargetCatalogue reflective = Build(true);
     // 2005:01 Q-60r2, 2004:02 Q60R1 (the 6 above the -), 2004:02 Q-60R1, 2003:11 Q60R1.
     EXPECT_EQ(Files(reflective, kKodakReflective),

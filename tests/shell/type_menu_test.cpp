@@ -4,13 +4,13 @@
 #include "shell/type_menu.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "program_folder.h"
 #include "recording_operator.h"
 #include "shell/settings_file.h"
 #include "shell/string_table.h"
@@ -27,19 +27,13 @@ constexpr Media kFilm{false, false};
 constexpr Media kSmallFilm{false, true};
 constexpr int kSelect = kSelectTargetFileCommand;
 
-class TypeMenuTest : public ::testing::Test {
+class TypeMenuTest : public testing::ProgramFolder {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("tqx_types_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "Q60");
-        for (const char* folder : {"data/Q60", "tests/shell/q60"})
-            for (const auto& file : fs::directory_iterator(fs::path(TQX_SOURCE_DIR) / folder))
-                fs::copy_file(file, root_ / "Q60" / file.path().filename());
+        ProgramFolder::SetUp();
+        CopyHeaders("data/Q60");
+        CopyHeaders("tests/shell/q60");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     TypeMenu Built(Media media, bool atStartUp = true) const {
         TypeMenu menu;
@@ -48,7 +42,6 @@ protected:
         return menu;
     }
     fs::path Settings() const { return root_ / "TQX.ini"; }
-    fs::path Q60(const std::string& name) const { return root_ / "Q60" / name; }
     fs::path File(const std::string& name, const std::string& text) const {
         std::ofstream(root_ / name) << text;
         return root_ / name;
@@ -59,8 +52,6 @@ protected:
         for (const TypeMenuItem& item : menu.Items()) commands.push_back(item.separator ? 0 : item.command);
         return commands;
     }
-
-    fs::path root_;
 };
 
 TEST_F(TypeMenuTest, EachMediaListsItsGroupsBetweenTheSelectEntries) {
