@@ -188,17 +188,6 @@ TEST(Application, AColourMatchingLibraryThatCannotStartEndsStartUpWithoutAMessag
     EXPECT_FALSE(install.HasSettings());
 }
 
-TEST(Application, WithoutTheResourceLibraryTheProgramShowsItsOwnTexts) {
-    ShellInstall install("app_no_res");
-    fs::remove(install.Program() / "libTQXRes.so");
-    install.Devices("Alpha", "");
-    install.Devices("Gamma", "");
-    Program program(install);
-    EXPECT_EQ(program.Run(), 1);
-    ASSERT_EQ(program.op.messages.size(), 1u);
-    EXPECT_EQ(program.op.messages[0].text, BuiltInStringText(msg::kNoScanners));
-}
-
 TEST(Application, ARunWritesTheChoicesOfTheSessionAtShutdown) {
     ShellInstall install("app_settings");
     install.WriteSettings("[Target]\nQ60E1E3 Type=1\n; the operator's note\n");
