@@ -111,7 +111,7 @@ TEST(Application, AColourDirectoryThatCannotBeWrittenEndsBeforeAnythingButTheRes
         EXPECT_TRUE(op.messages.empty());
         EXPECT_EQ(loaded, std::set<std::string>{"libTQXRes.so"});
         EXPECT_TRUE(frontEnd.calls.empty());
-        EXPECT_TRUE(LoadedFrom(install.Root()).empty());
+        EXPECT_FALSE(app.ResourcesLoaded());
         EXPECT_FALSE(install.HasSettings());
         fs::remove(install.Root() / "file");
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,52 +37,77 @@ void Replace(const fs::path& from, const fs::path& to) {
 }
 
 // Binds, expecting a failure with exactly one message.
-void ExpectBindingFails(const ShellInstall& install, int message, const std::string& what) {
+void ExpectBindingFails(const ProgramPaths& paths, int message, const std::string& what) {
     SiblingLibraries libraries;
     RecordingOperator op;
-    EXPECT_FALSE(libraries.Bind(install.Paths(), op)) << what;
+    EXPECT_FALSE(libraries.Bind(paths, op)) << what;
     EXPECT_EQ(op.MessageIds(), std::vector<int>{message}) << what;
     ExpectNothingLoaded(libraries);
 }
 
+// The libraries of one case in folders of their own, linked to the
+// install's: a library that the loader keeps resident (as in sanitized
+// builds) answers for its old path even after the file there changed, but
+// a new path of the same file is the same library.
+enum LayoutFile { kBuilderFile, kDisplayFile, kColourMatchingFile, kScannerManagerFile };
+struct Layout {
+    ProgramPaths paths;
+    fs::path files[4];
+};
+
+Layout FreshLayout(const ShellInstall& install, const std::string& name) {
+    const fs::path root = install.Root() / name;
+    Layout layout;
+    ProgramPaths& paths = layout.paths;
+    paths.programDirectory = root / "TQX";
+    paths.settingsFile = paths.programDirectory / kSettingsFileName;
+    paths.colourDirectory = root / "icc";
+    paths.registryFile = root / "registry.ini";
+    const fs::path alpha = root / EditionFolderName(kEditionAlpha);
+    fs::create_directories(paths.programDirectory);
+    fs::create_directories(alpha / "Scanners");
+    layout.files[kBuilderFile] = paths.programDirectory / kProfgenFileName;
+    layout.files[kDisplayFile] = paths.programDirectory / kPicshowLibrary;
+    layout.files[kColourMatchingFile] = alpha / kVtxCmsLibrary;
+    layout.files[kScannerManagerFile] = alpha / "Scanners" / kScanhostLibrary;
+    const fs::path installed[4] = {install.Program() / kProfgenFileName, install.Program() / kPicshowLibrary,
+                                   install.Edition("Alpha") / kVtxCmsLibrary,
+                                   install.Scanners("Alpha") / kScanhostLibrary};
+    for (int f = 0; f < 4; ++f) fs::create_hard_link(installed[f], layout.files[f]);
+    std::ofstream(paths.registryFile) << "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" << alpha.string()
+                                      << "\nVersion=7.5\n";
+    return layout;
+}
+
+LayoutFile ServedBy(const std::string& entry) {
+    if (entry == kBuilderEntryName) return kBuilderFile;
+    if (entry.rfind("CM_", 0) == 0) return kColourMatchingFile;
+    if (entry.find("ShowImage") != std::string::npos) return kDisplayFile;
+    return kScannerManagerFile;
+}
+
 TEST(SiblingLibraries, EachMissingLibraryStopsBindingWithItsOwnMessage) {
     ShellInstall install("bind_missing");
-    const fs::path program = install.Program();
-    struct Case {
-        fs::path file;  // removed for the case, restored after it
+    const struct {
+        LayoutFile file;
         int message;
     } cases[] = {
-        {program / "libprofgen.so", msg::kNoColorMatching},
-        {install.Scanners("Alpha") / "libScanhost32.so", 0},  // with Gamma's copy too: 2002
-        {program / kPicshowLibrary, msg::kNoPicshow},
-        {install.Edition("Alpha") / kVtxCmsLibrary, msg::kNoVtxCms},
+        {kBuilderFile, msg::kNoColorMatching},
+        {kScannerManagerFile, msg::kNoScanhost},
+        {kDisplayFile, msg::kNoPicshow},
+        {kColourMatchingFile, msg::kNoVtxCms},
     };
-    for (const Case& c : cases) {
-        const fs::path aside = c.file.string() + ".aside";
-        fs::rename(c.file, aside);
-        if (c.message == 0) {
-            fs::rename(install.Scanners("Gamma") / "libScanhost32.so", install.Root() / "gamma.aside");
-            ExpectBindingFails(install, msg::kNoScanhost, "no scanner manager");
-            fs::rename(install.Root() / "gamma.aside", install.Scanners("Gamma") / "libScanhost32.so");
-        } else {
-            ExpectBindingFails(install, c.message, c.file.filename().string());
-        }
-        fs::rename(aside, c.file);
+    for (const auto& c : cases) {
+        const Layout layout = FreshLayout(install, "missing_" + std::to_string(c.file));
+        fs::remove(layout.files[c.file]);
+        ExpectBindingFails(layout.paths, c.message, layout.files[c.file].filename().string());
     }
     // Editions that are not usable load no copy either.
     install.WriteRegistry("[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" + install.Edition("Alpha").string() +
                           "\nVersion=6.5\n");
-    ExpectBindingFails(install, msg::kNoScanhost, "Alpha 6.5 only");
+    ExpectBindingFails(install.Paths(), msg::kNoScanhost, "Alpha 6.5 only");
     install.WriteRegistry("");
-    ExpectBindingFails(install, msg::kNoScanhost, "empty registry");
-}
-
-// Where the library without the entry is staged.
-fs::path SlotOf(const ShellInstall& install, const std::string& entry) {
-    if (entry == kBuilderEntryName) return install.Program() / "libprofgen.so";
-    if (entry.rfind("CM_", 0) == 0) return install.Edition("Alpha") / kVtxCmsLibrary;
-    if (entry.find("ShowImage") != std::string::npos) return install.Program() / kPicshowLibrary;
-    return install.Scanners("Alpha") / "libScanhost32.so";
+    ExpectBindingFails(install.Paths(), msg::kNoScanhost, "empty registry");
 }
 
 std::vector<std::string> BoundEntries() {
@@ -103,23 +129,19 @@ std::vector<std::string> BoundEntries() {
 TEST(SiblingLibraries, EachMissingEntryPointIsTheWrongLibrary) {
     ShellInstall install("bind_entries");
     for (const std::string& entry : BoundEntries()) {
-        const fs::path slot = SlotOf(install, entry);
-        const fs::path aside = slot.string() + ".aside";
-        fs::rename(slot, aside);
-        Replace(fs::path(TQX_FAKE_SIBLINGS_DIR) / ("without_" + entry + ".so"), slot);
+        const Layout layout = FreshLayout(install, "without_" + entry);
+        Replace(fs::path(TQX_FAKE_SIBLINGS_DIR) / ("without_" + entry + ".so"), layout.files[ServedBy(entry)]);
+        const ProgramPaths& paths = layout.paths;
         if (entry == scanhost::kExportGetScsiChainInfo2) {
             // Only the newer driver generation asks for it, and only when it is there.
             SiblingLibraries libraries;
             RecordingOperator op;
-            EXPECT_TRUE(libraries.Bind(install.Paths(), op));
+            EXPECT_TRUE(libraries.Bind(paths, op));
             EXPECT_TRUE(op.messages.empty());
         } else {
             // The builder that lacks its entry is as good as none.
-            ExpectBindingFails(install, entry == kBuilderEntryName ? msg::kNoColorMatching : msg::kWrongLibraries,
-                               entry);
+            ExpectBindingFails(paths, entry == kBuilderEntryName ? msg::kNoColorMatching : msg::kWrongLibraries, entry);
         }
-        fs::remove(slot);
-        fs::rename(aside, slot);
     }
 }
 
@@ -175,7 +197,7 @@ TEST(SiblingLibraries, ScannerManagerEntriesComeFromAlphaThenDeltaBetaGamma) {
     libraries.FreeAll();
     Replace(complete, install.Scanners("Gamma") / "libScanhost32.so");
     Replace(without, install.Scanners("Alpha") / "libScanhost32.so");
-    ExpectBindingFails(install, msg::kWrongLibraries, "Alpha without GetErrorMsg");
+    ExpectBindingFails(install.Paths(), msg::kWrongLibraries, "Alpha without GetErrorMsg");
 }
 
 }  // namespace
