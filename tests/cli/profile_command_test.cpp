@@ -207,6 +207,24 @@ TEST_F(ProfileCommand, FailuresShowTheMessageTextAndExitWithOne) {
     EXPECT_FALSE(fs::exists(out_ / "f.icm"));
 }
 
+TEST_F(ProfileCommand, ATypeMenuEntryNamesTheTargetAndTheSavedScannerStays) {
+    const fs::path settings = root_ / "TQX" / "TQX.ini";
+    std::ofstream(settings) << "[Last Scanner]\nModel=82\nMedia=1\n";
+    const std::string common = "profile --scan " + Quote(scan_) + " --marks " + marks_ +
+                               " --media reflective --model 4B17:0003 --out " + Quote(out_ / "typed.icm");
+    // Entry 1 of the reflective menu is the bundled R080311.Q60, the scan's target.
+    CliRun r = Cli(common + " --type 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ExpectScannerProfile(out_ / "typed.icm");
+    r = Cli(common + " --type 2 --overwrite");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tqx-cli: the Type menu has no entry 2 (see 'tqx-cli targets')\n");
+    // A run without a scanner leaves the scanner choice of the program alone.
+    const std::string text = SlurpFile(settings);
+    EXPECT_NE(text.find("[Last Scanner]\nModel=82\nMedia=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Q60R1 Type=1"), std::string::npos) << text;
+}
+
 TEST_F(ProfileCommand, BadUsageExitsWithTwoAndHelpNamesEveryOption) {
     EXPECT_EQ(Cli(Profile("")).status, 2) << "no --out";
     EXPECT_EQ(Cli(Profile("--out x.icm --media paper")).status, 2);
