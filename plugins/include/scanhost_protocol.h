@@ -278,6 +278,14 @@ inline void PutAddress(void* block, size_t offset64, size_t offset32, const void
     if (offset32 != offset64) Put<uint32_t>(block, offset32, static_cast<uint32_t>(a));
 }
 
+// ------------------------------------------------ the generic scanner
+
+// Scanner managers over a general scanner interface (plugins/sane) know no
+// maker's model codes: every device they list carries this one model code
+// and variant, and its own vendor and model names as its name.
+inline constexpr uint16_t kGenericModelCode = 0x0060;
+inline constexpr uint16_t kGenericModelVariant = 0x0000;
+
 // --------------------------------------------------- scanner files
 
 // Scanners/<name>.bin names one supported model: the 8-byte magic "TQXSCAN1",
