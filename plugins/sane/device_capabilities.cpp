@@ -134,9 +134,9 @@ DeviceCapabilities ReadCapabilities(const DeviceOptions& options) {
     return caps;
 }
 
-double ToDeviceUnits(int32_t thousandths, const DeviceCapabilities& caps) {
-    double inches = thousandths / 1000.0;
-    return caps.millimetres ? inches * kMillimetresPerInch : inches * caps.pixelsPerInch;
+double ToDeviceUnits(int32_t thousandths, const DeviceCapabilities& caps, double allowance) {
+    if (!caps.millimetres) return thousandths / 1000.0 * caps.pixelsPerInch;
+    return (thousandths + allowance) / 1000.0 * kMillimetresPerInch;
 }
 
 }  // namespace scanhost::sane

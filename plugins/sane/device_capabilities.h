@@ -43,6 +43,7 @@ std::string ColourMode(const std::vector<std::string>& modes);
 DeviceCapabilities ReadCapabilities(const DeviceOptions& options);
 
 // A position in thousandths of an inch in the device's geometry units.
-double ToDeviceUnits(int32_t thousandths, const DeviceCapabilities& caps);
+// Geometry in pixels is whole pixels: the allowance only counts in mm.
+double ToDeviceUnits(int32_t thousandths, const DeviceCapabilities& caps, double allowance = 0);
 
 }  // namespace scanhost::sane

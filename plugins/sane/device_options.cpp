@@ -61,7 +61,7 @@ SANE_Status DeviceOptions::SetNumber(const char* name, double value) {
     }
     // Whatever is left must fit the option's word.
     value = std::clamp(value, -32767.0, d->type == SANE_TYPE_FIXED ? 32767.0 : 2147483647.0);
-    SANE_Word word = d->type == SANE_TYPE_FIXED ? SANE_FIX(value) : static_cast<SANE_Word>(std::lround(value));
+    SANE_Word word = static_cast<SANE_Word>(std::lround(d->type == SANE_TYPE_FIXED ? value * (1 << SANE_FIXED_SCALE_SHIFT) : value));
     return Set(index_.at(name), &word);
 }
 

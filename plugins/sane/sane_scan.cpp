@@ -40,8 +40,12 @@ SANE_Status SaneManager::ApplyScanOptions(int depth, int dpi, const int32_t rect
     set(options_->SetNumber(SANE_NAME_SCAN_BR_Y, kFarthest));
     set(options_->SetNumber(SANE_NAME_SCAN_TL_X, ToDeviceUnits(rect[0], caps_)));
     set(options_->SetNumber(SANE_NAME_SCAN_TL_Y, ToDeviceUnits(rect[1], caps_)));
-    set(options_->SetNumber(SANE_NAME_SCAN_BR_X, ToDeviceUnits(rect[2], caps_)));
-    set(options_->SetNumber(SANE_NAME_SCAN_BR_Y, ToDeviceUnits(rect[3], caps_)));
+    // Backends count the pixels of an area by truncation; the far edge lies
+    // a hair beyond the requested one, so a whole count is never lost to
+    // the fixed-point rounding of millimetres.
+    constexpr double kFarEdgeAllowance = 0.01;  // thousandths of an inch
+    set(options_->SetNumber(SANE_NAME_SCAN_BR_X, ToDeviceUnits(rect[2], caps_, kFarEdgeAllowance)));
+    set(options_->SetNumber(SANE_NAME_SCAN_BR_Y, ToDeviceUnits(rect[3], caps_, kFarEdgeAllowance)));
     return status;
 }
 
