@@ -57,7 +57,9 @@ double RangeMaximum(const SANE_Option_Descriptor* d) {
 uint16_t Thousandths(double deviceUnits, const DeviceCapabilities& caps) {
     double inches = caps.millimetres ? deviceUnits / kMillimetresPerInch
                                      : (caps.pixelsPerInch > 0 ? deviceUnits / caps.pixelsPerInch : 0);
-    return static_cast<uint16_t>(std::clamp(std::floor(inches * 1000.0), 0.0, 65535.0));
+    // 254 mm is 10000 thousandths, not 9999.99...
+    constexpr double kRoundingNoise = 1e-6;
+    return static_cast<uint16_t>(std::clamp(std::floor(inches * 1000.0 + kRoundingNoise), 0.0, 65535.0));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ protected:
 
     std::string Environment(const std::string& testConf = {}) {
         fs::path config = testing::UseTestBackend(testConf);
-        return "SANE_CONFIG_DIR=" + Quoted(config) +
+        // The program unloads SANE before it exits, so what SANE leaves
+        // behind cannot be told from ours there (see sane_leaks.cpp).
+        return "ASAN_OPTIONS=detect_leaks=0 SANE_CONFIG_DIR=" + Quoted(config) +
                " TQX_REGISTRY=" + Quoted(fs::path(TQX_STAGE_DIR) / "registry-sane.ini") +
                " TQX_COLOR_DIR=" + Quoted(root_ / "icc");
     }

@@ -3,6 +3,8 @@
 // in a driver edition folder of its own. No real device is ever asked.
 #pragma once
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,10 @@ inline fs::path UseTestBackend(const std::string& extraLines = {}, bool enabled 
     std::ofstream(config / "dll.conf") << (enabled ? "test\n" : "");
     std::ofstream(config / "test.conf") << kTestBackendDefaults << extraLines;
     setenv("SANE_CONFIG_DIR", config.c_str(), 1);
+    // SANE unloads the backend at sane_exit; kept mapped, what it leaves
+    // behind is still known by its module (see sane_leaks.cpp).
+    static void* backend = dlopen(TQX_SANE_BACKEND_DIR "/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
+    (void)backend;
     return config;
 }
 
