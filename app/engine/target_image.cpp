@@ -83,6 +83,25 @@ bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& imag
     return true;
 }
 
+uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel) {
+    image = TargetImage{};
+    image.width = width;
+    image.height = height;
+    image.bitsPerChannel = bitsPerChannel;
+    if (!image.RawIsWide()) {
+        image.raw8.resize(image.SampleCount());
+        return image.raw8.data();
+    }
+    image.raw16.resize(image.SampleCount());
+    return reinterpret_cast<uint8_t*>(image.raw16.data());
+}
+
+void ClampRawPlane(TargetImage& image) {
+    if (!image.RawIsWide() || image.bitsPerChannel >= 16) return;
+    const uint16_t maxValue = image.MaxRawValue();
+    for (uint16_t& v : image.raw16) v = std::min(v, maxValue);
+}
+
 void BuildGammaTable(TargetImage& image, double exponent) {
     const size_t entries = image.GammaEntries();
     const double maxValue = image.MaxRawValue();
