@@ -3,11 +3,15 @@
 // program's planes, once by scanimage into a file, in the same run and from
 // the same picture, so the two times compare directly.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "recording_operator.h"
 #include "sane_fixture.h"
@@ -23,6 +27,21 @@ namespace fs = std::filesystem;
 constexpr const char* kBench = "number_of_devices 1\ngeometry_max 254.0\n";
 const tqx::ScanView kView{0, 0, 2400, 3200};
 const tqx::ViewFrame kFrame{0, 0, 1800, 1600};
+
+// Processor time in milliseconds, every thread of this process, or every
+// child waited for: the figures that a busy machine does not blur.
+double ProcessMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double ChildrenMillis() {
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    auto ms = [](const timeval& v) { return v.tv_sec * 1e3 + v.tv_usec / 1e3; };
+    return ms(r.ru_utime) + ms(r.ru_stime);
+}
 
 fs::path Scratch() {
     static const fs::path dir = tqx::testing::FreshFolder("bench-sane");
@@ -50,14 +69,16 @@ void BM_SaneScanIntoPlanes3000x2000(benchmark::State& state) {
         state.SkipWithError("no test device");
         return;
     }
-    double readMillis = 0;
+    double readMillis = 0, cpuMillis = 0;
     for (auto _ : state) {
         auto image = std::make_unique<tqx::TargetImage>();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessMillis();
         if (!scan.Scan(kFrame, kView, false, 0, false, *image, {}) || image->width != 3000 || image->height != 2000) {
             state.SkipWithError("scan failed or has another size");
             return;
         }
+        cpuMillis += ProcessMillis() - cpuStart;
         readMillis += std::chrono::duration<double, std::milli>(op.lastProgress - start).count();
         benchmark::DoNotOptimize(image->sampling.data());
         // The program keeps the planes: letting them go is no part of the scan.
@@ -66,8 +87,14 @@ void BM_SaneScanIntoPlanes3000x2000(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["lines_in_ms"] = readMillis / static_cast<double>(state.iterations());
+    state.counters["all_threads_cpu_ms"] = cpuMillis / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SaneScanIntoPlanes3000x2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The machine is shared: the least of several runs is the figure to compare.
+double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_SaneScanIntoPlanes3000x2000)
+    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 void BM_ScanimageToFile3000x2000(benchmark::State& state) {
     fs::path config = tqx::testing::UseTestBackend(kBench);
@@ -75,14 +102,20 @@ void BM_ScanimageToFile3000x2000(benchmark::State& state) {
     const std::string command = "SANE_CONFIG_DIR='" + config.string() +
                                 "' scanimage -d test:0 --mode Color --depth 16 --resolution 400 -l 0 -t 0 "
                                 "-x 190.5 -y 127 --format=pnm > '" + out.string() + "' 2>/dev/null";
+    double cpuMillis = 0;
     for (auto _ : state) {
+        const double cpuStart = ChildrenMillis();
         if (std::system(command.c_str()) != 0 || fs::file_size(out) < size_t{3000} * 2000 * 6) {
             state.SkipWithError("scanimage failed");
             return;
         }
+        cpuMillis += ChildrenMillis() - cpuStart;
     }
+    state.counters["all_threads_cpu_ms"] = cpuMillis / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ScanimageToFile3000x2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScanimageToFile3000x2000)
+    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
