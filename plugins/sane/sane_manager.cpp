@@ -5,6 +5,7 @@
 #include <sane/saneopts.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -118,7 +119,9 @@ int32_t SaneManager::Call(uint8_t* block) {
         case kCmdFilmHolder: Put<uint16_t>(block, kCalHolderFlag, 0); break;
         case kCmdCompleteCalibration:
             // SANE backends calibrate within each scan; there is nothing to run.
-            if (auto* progress = static_cast<int32_t*>(GetAddress(block, kCalProgressAddress))) *progress = 100;
+            // The caller may read the value from another thread.
+            if (auto* progress = static_cast<int32_t*>(GetAddress(block, kCalProgressAddress)))
+                std::atomic_ref<int32_t>(*progress).store(100, std::memory_order_relaxed);
             break;
         case kCmdStartScanExtended: StartScan(block, true); break;
         default: Fail(block, kStatusUnknownCommand, "Unknown scanner command."); break;

@@ -52,14 +52,11 @@ SANE_Status SaneManager::ApplyScanOptions(int depth, int dpi, const int32_t rect
 void SaneManager::StartScan(uint8_t* block, bool extended) {
     if (!OpenDevice(block)) return;
     EndScan();
-    auto field = [&](size_t older, size_t ext) { return Get<uint16_t>(block, extended ? ext : older); };
+    const ScanRequest request = ReadScanRequest(block, extended);
     const int deepest = caps_.depthWord & kDepth16 ? 16 : 8;
-    const int bits = field(kParBitsPerChannel, kExtBitsPerChannel);
-    const int dpi = field(kParResolution, kExtResolution);
-    const int32_t rect[4] = {field(kParLeft, kExtLeft), field(kParTop, kExtTop),
-                             std::min<int32_t>(field(kParRight, kExtRight), caps_.bedWidth - 1),
-                             std::min<int32_t>(field(kParBottom, kExtBottom), caps_.bedHeight - 1)};
-    const uint16_t flags = field(kParScanFlags, kExtScanFlags);
+    const int bits = request.bits, dpi = request.dpi;
+    const int32_t rect[4] = {request.left, request.top, std::min<int32_t>(request.right, caps_.bedWidth - 1),
+                             std::min<int32_t>(request.bottom, caps_.bedHeight - 1)};
     if (dpi == 0 || rect[2] <= rect[0] || rect[3] <= rect[1] || (bits != 8 && bits != deepest)) {
         Fail(block, kStatusBadParameter, "The scan parameters are not valid.");
         return;
@@ -71,15 +68,12 @@ void SaneManager::StartScan(uint8_t* block, bool extended) {
     // With the program's table the device scans at its deepest depth and
     // the table takes the values to the delivered ones (the preview's 8 bits).
     LineFormat format;
-    const auto* gamma = static_cast<const uint16_t*>(GetAddress(block, extended ? kExtGammaAddress64 : kParGammaAddress64));
-    uint32_t entries = field(kParGammaEntries, kExtGammaEntries);
-    entries = entries == 128 ? 65536u : entries * 256u;
-    if ((flags & kScanFlagGammaSupplied) && gamma && entries == (1u << deepest)) {
-        format.gamma.assign(gamma, gamma + entries);
+    if (request.gamma && request.gammaEntries == (1u << deepest)) {
+        format.gamma.assign(request.gamma, request.gamma + request.gammaEntries);
         format.gammaDepth = deepest;
     }
     SANE_Status status = ApplyScanOptions(format.gamma.empty() ? bits : deepest, dpi, rect,
-                                          (flags & kScanFlagPreview) != 0);
+                                          (request.flags & kScanFlagPreview) != 0);
     if (status == SANE_STATUS_GOOD) status = sane_start(handle_);
     if (status != SANE_STATUS_GOOD) {
         SaneFailure(block, status);
@@ -105,18 +99,9 @@ void SaneManager::StartScan(uint8_t* block, bool extended) {
     scan_.lines = frame.lines;
     scan_.nextLine = 0;
     scan_.frameLine.assign(format.PassThrough() ? 0 : format.frameBytesPerLine, 0);
-    const auto bytesPerLine = static_cast<uint32_t>(format.OutputBytesPerLine());
+    PutScanReply(block, extended, static_cast<uint16_t>(frame.pixels_per_line), static_cast<uint16_t>(frame.lines),
+                 static_cast<uint32_t>(format.OutputBytesPerLine()));
     scan_.format = std::move(format);
-    if (extended) {
-        Put<uint16_t>(block, kExtPixelsPerLine, static_cast<uint16_t>(frame.pixels_per_line));
-        Put<uint16_t>(block, kExtLinesReady, static_cast<uint16_t>(frame.lines));
-        Put<uint32_t>(block, kExtBytesPerLine, bytesPerLine);
-        if (auto* p = static_cast<int32_t*>(GetAddress(block, kExtProgressAddress))) *p = 100;
-    } else {
-        Put<uint16_t>(block, kParPixelsPerLine, static_cast<uint16_t>(frame.pixels_per_line));
-        Put<uint16_t>(block, kParLinesReady, static_cast<uint16_t>(frame.lines));
-        Put<uint32_t>(block, kParBytesPerLine, bytesPerLine);
-    }
 }
 
 SANE_Status SaneManager::ReadFrameBytes(uint8_t* into, size_t bytes) {
