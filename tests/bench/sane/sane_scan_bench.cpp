@@ -1,7 +1,7 @@
-// A 16-bit colour scan of 3000 x 2000 pixels from SANE's test backend: once
+// A 16-bit colour scan of 3000 x 2000 pixels from SANE's test backend:
 // through the scanner object and the scanner manager over SANE into the
-// program's planes, once by scanimage into a file, in the same run and from
-// the same picture, so the two times compare directly.
+// program's planes, and by scanimage into a file, from the same picture and
+// taken in turns, so that both meet the same load of a shared machine.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -58,8 +58,40 @@ struct TimingOperator : tqx::testing::RecordingOperator {
     }
 };
 
-void BM_SaneScanIntoPlanes3000x2000(benchmark::State& state) {
-    tqx::testing::UseTestBackend(kBench);
+double Millis(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Figures {
+    double wall = 1e300;  // the least of the runs
+    double cpu = 0;       // the mean of the runs
+    void Add(double wallMillis, double cpuMillis, int runs) {
+        wall = std::min(wall, wallMillis);
+        cpu += cpuMillis / runs;
+    }
+};
+
+// The scan into the planes; false when it fails or has another size.
+bool ScanIntoPlanes(tqx::CScan& scan, TimingOperator& op, Figures& planes, double& linesIn, int runs) {
+    auto image = std::make_unique<tqx::TargetImage>();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessMillis();
+    if (!scan.Scan(kFrame, kView, false, 0, false, *image, {}) || image->width != 3000 || image->height != 2000)
+        return false;
+    planes.Add(Millis(std::chrono::steady_clock::now() - start), ProcessMillis() - cpuStart, runs);
+    linesIn = std::min(linesIn, Millis(op.lastProgress - start));
+    benchmark::DoNotOptimize(image->sampling.data());
+    return true;  // the program keeps the planes: letting them go is no part of the scan
+}
+
+bool ScanimageToFile(const std::string& command, const fs::path& out, Figures& file, int runs) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ChildrenMillis();
+    if (std::system(command.c_str()) != 0 || fs::file_size(out) < size_t{3000} * 2000 * 6) return false;
+    file.Add(Millis(std::chrono::steady_clock::now() - start), ChildrenMillis() - cpuStart, runs);
+    return true;
+}
+
+void BM_ScanIntoPlanesAgainstScanimage3000x2000(benchmark::State& state) {
+    const fs::path config = tqx::testing::UseTestBackend(kBench);
     tqx::testing::SaneEdition edition(Scratch());
     tqx::ScannerSlots slots;
     slots[0] = edition.Load();
@@ -69,53 +101,30 @@ void BM_SaneScanIntoPlanes3000x2000(benchmark::State& state) {
         state.SkipWithError("no test device");
         return;
     }
-    double readMillis = 0, cpuMillis = 0;
-    for (auto _ : state) {
-        auto image = std::make_unique<tqx::TargetImage>();
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = ProcessMillis();
-        if (!scan.Scan(kFrame, kView, false, 0, false, *image, {}) || image->width != 3000 || image->height != 2000) {
-            state.SkipWithError("scan failed or has another size");
-            return;
-        }
-        cpuMillis += ProcessMillis() - cpuStart;
-        readMillis += std::chrono::duration<double, std::milli>(op.lastProgress - start).count();
-        benchmark::DoNotOptimize(image->sampling.data());
-        // The program keeps the planes: letting them go is no part of the scan.
-        state.PauseTiming();
-        image.reset();
-        state.ResumeTiming();
-    }
-    state.counters["lines_in_ms"] = readMillis / static_cast<double>(state.iterations());
-    state.counters["all_threads_cpu_ms"] = cpuMillis / static_cast<double>(state.iterations());
-}
-// The machine is shared: the least of several runs is the figure to compare.
-double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK(BM_SaneScanIntoPlanes3000x2000)
-    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
-
-void BM_ScanimageToFile3000x2000(benchmark::State& state) {
-    fs::path config = tqx::testing::UseTestBackend(kBench);
     const fs::path out = Scratch() / "scan.pnm";
     const std::string command = "SANE_CONFIG_DIR='" + config.string() +
                                 "' scanimage -d test:0 --mode Color --depth 16 --resolution 400 -l 0 -t 0 "
                                 "-x 190.5 -y 127 --format=pnm > '" + out.string() + "' 2>/dev/null";
-    double cpuMillis = 0;
+    constexpr int kRuns = 8;
+    Figures planes, file;
+    double linesIn = 1e300;
     for (auto _ : state) {
-        const double cpuStart = ChildrenMillis();
-        if (std::system(command.c_str()) != 0 || fs::file_size(out) < size_t{3000} * 2000 * 6) {
-            state.SkipWithError("scanimage failed");
-            return;
+        for (int run = 0; run < kRuns; ++run) {
+            if (!ScanIntoPlanes(scan, op, planes, linesIn, kRuns) || !ScanimageToFile(command, out, file, kRuns)) {
+                state.SkipWithError("a scan failed or has another size");
+                return;
+            }
         }
-        cpuMillis += ChildrenMillis() - cpuStart;
     }
-    state.counters["all_threads_cpu_ms"] = cpuMillis / static_cast<double>(state.iterations());
+    state.counters["planes_ms"] = planes.wall;
+    state.counters["scanimage_ms"] = file.wall;
+    state.counters["wall_ratio"] = planes.wall / file.wall;
+    state.counters["lines_in_ms"] = linesIn;
+    state.counters["planes_cpu_ms"] = planes.cpu;
+    state.counters["scanimage_cpu_ms"] = file.cpu;
+    state.counters["cpu_ratio"] = planes.cpu / file.cpu;
 }
-BENCHMARK(BM_ScanimageToFile3000x2000)
-    ->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ComputeStatistics("min", Least)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ScanIntoPlanesAgainstScanimage3000x2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
