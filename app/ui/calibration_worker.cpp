@@ -1,0 +1,90 @@
+#include "ui/calibration_worker.h"
+
+#include <QEventLoop>
+#include <QWidget>
+
+#include "shell/operator.h"
+#include "shell/string_table.h"
+#include "ui/whole_cali_progress.h"
+#include "ui/whole_calib_dlg.h"
+#include "workflow/main_window_opening.h"
+
+CalibrationWorker::CalibrationWorker(tqx::Operator& op, QObject* parent) : QObject(parent), op_(op) {
+    thread_.setObjectName("calibration");
+}
+
+CalibrationWorker::~CalibrationWorker() {
+    thread_.quit();
+    thread_.wait();
+}
+
+void CalibrationWorker::Start() {
+    if (!window_) window_ = std::make_unique<WholeCaliProgress>(progress_);
+    if (!onThread_) {
+        onThread_ = std::make_unique<QObject>();
+        onThread_->moveToThread(&thread_);
+    }
+    if (!thread_.isRunning()) thread_.start();
+}
+
+bool CalibrationWorker::RunStartUpCheck(tqx::CScan& scanner, QWidget* mainWindow) {
+    const tqx::CalibrationCheck check = scanner.CheckCalibrationDue();
+    const tqx::workflow::OpeningPlan plan = tqx::workflow::PlanMainWindowOpening(
+        false, {scanner.NeedsCompleteCalibration(), check.due, !check.adapterPromptFirst});
+    if (plan.stopWorker && window_) window_->End();
+    for (int mode : plan.prompts) Prompt(mode, scanner);
+    return !plan.runCalibration || RunCompleteCalibration(scanner, mainWindow);
+}
+
+bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mainWindow) {
+    Start();
+    if (mainWindow) mainWindow->hide();
+    window_->Begin();
+    const bool calibrated = CalibrateOnWorkerThread(scanner);
+    // The bar shows where the scanner stopped, 100 % when it finished.
+    window_->Refresh();
+    if (!calibrated) {
+        op_.ShowMessage(tqx::text::kCalibrationFailed);
+        window_->End();
+        return false;
+    }
+    Prompt(tqx::workflow::kPromptFinished, scanner);
+    window_->End();
+    if (mainWindow) mainWindow->show();
+    return true;
+}
+
+bool CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
+    // Shared with the worker: a loop left early (the application quitting)
+    // must not leave it writing into this frame.
+    struct Outcome {
+        bool done = false;
+        bool calibrated = false;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QEventLoop waiting;
+    waiting_ = &waiting;
+    QMetaObject::invokeMethod(
+        onThread_.get(),
+        [this, &scanner, outcome] {
+            const bool answer = scanner.RunCompleteCalibration(progress_);
+            QMetaObject::invokeMethod(
+                this,
+                [this, outcome, answer] {
+                    outcome->calibrated = answer;
+                    outcome->done = true;
+                    if (waiting_) waiting_->quit();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    // The scanner is in use until the command returns, whatever else ends.
+    while (!outcome->done) waiting.exec();
+    waiting_ = nullptr;
+    return outcome->calibrated;
+}
+
+void CalibrationWorker::Prompt(int mode, tqx::CScan& scanner) {
+    WholeCalibDlg prompt(mode, [&scanner] { return scanner.AdapterPresent(); });
+    prompt.exec();
+}
