@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QWidget>
+#include <future>
 
 #include "shell/operator.h"
 #include "shell/string_table.h"
@@ -55,33 +56,23 @@ bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mai
 }
 
 bool CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
-    // Shared with the worker: a loop left early (the application quitting)
-    // must not leave it writing into this frame.
-    struct Outcome {
-        bool done = false;
-        bool calibrated = false;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    QEventLoop waiting;
-    waiting_ = &waiting;
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> calibrated = answer->get_future();
     QMetaObject::invokeMethod(
         onThread_.get(),
-        [this, &scanner, outcome] {
-            const bool answer = scanner.RunCompleteCalibration(progress_);
+        [this, &scanner, answer] {
+            answer->set_value(scanner.RunCompleteCalibration(progress_));
             QMetaObject::invokeMethod(
-                this,
-                [this, outcome, answer] {
-                    outcome->calibrated = answer;
-                    outcome->done = true;
-                    if (waiting_) waiting_->quit();
-                },
-                Qt::QueuedConnection);
+                this, [this] { if (waiting_) waiting_->quit(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
-    // The scanner is in use until the command returns, whatever else ends.
-    while (!outcome->done) waiting.exec();
+    QEventLoop waiting;
+    waiting_ = &waiting;
+    waiting.exec();
     waiting_ = nullptr;
-    return outcome->calibrated;
+    // The loop ends early only when the application is ending; the scanner
+    // is still in use until the command returns.
+    return calibrated.get();
 }
 
 void CalibrationWorker::Prompt(int mode, tqx::CScan& scanner) {

@@ -185,6 +185,21 @@ private slots:
         QVERIFY(main_.isVisible());
         QVERIFY(!worker.ProgressWindow()->isVisible());
     }
+
+    // Last: once the application is told to end, no event loop runs again.
+    void AnApplicationEndingDuringTheCalibrationStillWaitsForItsAnswer() {
+        tqx::CScan& scanner = Scanner(CalibrationModel(200, true));
+        QVERIFY(opened_);
+        CalibrationWorker worker(op_);
+        PromptPresser presser;
+        QTimer ending;
+        connect(&ending, &QTimer::timeout, [&] {
+            if (worker.ProgressWindow() && worker.ProgressWindow()->isVisible()) QCoreApplication::exit(0);
+        });
+        ending.start(20);
+        QVERIFY(worker.RunStartUpCheck(scanner, &main_));
+        QCOMPARE(worker.ProgressWindow()->findChild<QProgressBar*>("progressBar")->value(), 100);
+    }
 };
 
 QTEST_MAIN(CalibrationWorkerTest)
