@@ -108,6 +108,44 @@ TEST(SynthScanTest, SmallestScanStillSamplesCleanly) {
     ExpectSampledLikeRendered(DistinctColours(false), options, 252, false);
 }
 
+TEST(SynthScanTest, BlurredGaplessPatchesStillSampleTheRenderedColours) {
+    synth::ScanOptions options;
+    options.width = 1500;
+    options.height = 1000;
+    options.angleDegrees = -1.0;
+    options.blur = 2.0;
+    options.patchFill = 1.0;
+    ExpectSampledLikeRendered(DistinctColours(false), options, 288, false);
+}
+
+// Specks mark a few pixels; the noise, added after the optics, keeps its size.
+TEST(SynthScanTest, DustSpecksAreFewAndTheNoiseOutlastsTheBlur) {
+    synth::ScanOptions options;
+    options.width = 800;
+    options.height = 500;
+    options.noise = 0.0;
+    options.blur = 1.0;
+    synth::SynthScan clean, dusty;
+    ASSERT_EQ(synth::RenderScan(DistinctColours(false), options, clean), 1);
+    options.dustSpecks = 40;
+    ASSERT_EQ(synth::RenderScan(DistinctColours(false), options, dusty), 1);
+    size_t marked = 0;
+    for (size_t i = 0; i < clean.pixels.size(); ++i) marked += std::abs(clean.pixels[i] - dusty.pixels[i]) > 2000;
+    EXPECT_GT(marked, 40u);
+    EXPECT_LT(marked, 40u * 3 * 100);
+
+    options.noise = 200.0;
+    synth::SynthScan noisy;
+    ASSERT_EQ(synth::RenderScan(DistinctColours(false), options, noisy), 1);
+    double sum = 0, squares = 0, n = 0;
+    for (size_t i = 0; i < noisy.pixels.size(); i += 3, ++n) {
+        const double d = double(noisy.pixels[i]) - dusty.pixels[i];
+        sum += d;
+        squares += d * d;
+    }
+    EXPECT_NEAR(std::sqrt(squares / n - (sum / n) * (sum / n)), 200.0, 10.0);
+}
+
 TEST(SynthScanTest, MarksSpanTheGridRectangleAtTheTilt) {
     synth::ScanOptions options;
     options.angleDegrees = 3.0;
@@ -167,6 +205,8 @@ TEST(SynthScanTest, UnusableOptionsRenderNothing) {
                         +[](synth::ScanOptions& o) { o.angleDegrees = 12.0; },
                         +[](synth::ScanOptions& o) { o.angleDegrees = std::nan(""); },
                         +[](synth::ScanOptions& o) { o.noise = -1.0; },
+                        +[](synth::ScanOptions& o) { o.blur = -0.5; },
+                        +[](synth::ScanOptions& o) { o.patchFill = 0.3; },
                         +[](synth::ScanOptions& o) { o.width = 70000; },
                         +[](synth::ScanOptions& o) { o.height = 0; }}) {
         synth::ScanOptions options;

@@ -24,7 +24,9 @@ constexpr const char* kUsage =
     "  --height H      scan height in pixels, at most the width (default 2000)\n"
     "  --angle DEG     clockwise tilt of the target, -10 to 10 (default 0.4)\n"
     "  --noise S       noise standard deviation in 16-bit codes (default 48)\n"
-    "  --seed N        noise seed (default 1)\n"
+    "  --seed N        noise and dust seed (default 1)\n"
+    "  --blur S        blur of the optics, standard deviation in pixels (default 0)\n"
+    "  --dust N        specks of dust on the glass (default 0)\n"
     "Prints the registration marks as ULx,ULy,URx,URy,BRx,BRy.\n";
 
 struct Arguments {
@@ -61,6 +63,10 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
             ok = ParseNumber(value, args.options.noise);
         } else if (name == "--seed") {
             ok = ParseNumber(value, args.options.seed);
+        } else if (name == "--blur") {
+            ok = ParseNumber(value, args.options.blur);
+        } else if (name == "--dust") {
+            ok = ParseNumber(value, args.options.dustSpecks);
         } else {
             ok = false;
         }
@@ -135,7 +141,7 @@ int main(int argc, char** argv) {
     }
     tqx::synth::SynthScan scan;
     if (!tqx::synth::RenderScan(colours, args.options, scan)) {
-        std::fprintf(stderr, "tqx-synthscan: the scan size, angle or noise cannot give a usable scan\n");
+        std::fprintf(stderr, "tqx-synthscan: the scan size, angle, noise or blur cannot give a usable scan\n");
         return kExitFailure;
     }
     if (!WriteScan(scan, args.out, error)) {
