@@ -56,28 +56,54 @@ std::vector<float> GaussianKernel(double sigma) {
 
 uint16_t ToCode(float value) { return static_cast<uint16_t>(std::clamp(value + 0.5f, 0.0f, 65535.0f)); }
 
-// One pass along rows (step = 3 samples) or along columns (step = a row).
-void BlurPass(SynthScan& scan, const std::vector<float>& kernel, bool alongRows) {
+// sum += w * in over n samples; the buffers never overlap.
+void AddWeighted(float w, const float* __restrict in, float* __restrict sum, size_t n) {
+    for (size_t i = 0; i < n; ++i) sum[i] += w * in[i];
+}
+
+// Along the rows, each row through a copy of itself padded with its end
+// pixels.
+void BlurRows(SynthScan& scan, const std::vector<float>& kernel) {
     const int radius = static_cast<int>(kernel.size() / 2);
-    const int lines = alongRows ? scan.height : scan.width;
-    const int length = alongRows ? scan.width : scan.height;
-    const size_t step = alongRows ? 3 : static_cast<size_t>(scan.width) * 3;
-    const size_t lineStep = alongRows ? static_cast<size_t>(scan.width) * 3 : 3;
-    std::vector<float> line(static_cast<size_t>(length) * 3);
-    for (int l = 0; l < lines; ++l) {
-        uint16_t* first = scan.pixels.data() + static_cast<size_t>(l) * lineStep;
-        for (int i = 0; i < length; ++i) {
-            for (int c = 0; c < 3; ++c) line[static_cast<size_t>(i) * 3 + c] = first[i * step + c];
+    const size_t rowSamples = static_cast<size_t>(scan.width) * 3;
+    std::vector<float> padded(rowSamples + static_cast<size_t>(2 * radius) * 3);
+    std::vector<float> sum(rowSamples);
+    for (int y = 0; y < scan.height; ++y) {
+        uint16_t* row = scan.pixels.data() + static_cast<size_t>(y) * rowSamples;
+        for (int x = -radius; x < scan.width + radius; ++x) {
+            const size_t from = static_cast<size_t>(std::clamp(x, 0, scan.width - 1)) * 3;
+            for (int c = 0; c < 3; ++c) padded[static_cast<size_t>(x + radius) * 3 + c] = row[from + c];
         }
-        for (int i = 0; i < length; ++i) {
-            float sum[3] = {0.0f, 0.0f, 0.0f};
-            for (int k = -radius; k <= radius; ++k) {
-                const size_t at = static_cast<size_t>(std::clamp(i + k, 0, length - 1)) * 3;
-                const float w = kernel[static_cast<size_t>(k + radius)];
-                for (int c = 0; c < 3; ++c) sum[c] += w * line[at + c];
-            }
-            for (int c = 0; c < 3; ++c) first[i * step + c] = ToCode(sum[c]);
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (size_t k = 0; k < kernel.size(); ++k)
+            AddWeighted(kernel[k], padded.data() + k * 3, sum.data(), rowSamples);
+        for (size_t i = 0; i < rowSamples; ++i) row[i] = ToCode(sum[i]);
+    }
+}
+
+// Down the columns, row by row: the rows still needed are kept, before they
+// are overwritten, in a ring of 2 x radius + 1 rows.
+void BlurColumns(SynthScan& scan, const std::vector<float>& kernel) {
+    const int radius = static_cast<int>(kernel.size() / 2);
+    const size_t rowSamples = static_cast<size_t>(scan.width) * 3;
+    const int ringRows = 2 * radius + 1;
+    std::vector<float> ring(rowSamples * static_cast<size_t>(ringRows));
+    const auto source = [&](int y) {
+        return scan.pixels.data() + static_cast<size_t>(std::clamp(y, 0, scan.height - 1)) * rowSamples;
+    };
+    const auto slot = [&](int y) {
+        return ring.data() + static_cast<size_t>((y % ringRows + ringRows) % ringRows) * rowSamples;
+    };
+    for (int y = -radius; y < radius; ++y) std::copy(source(y), source(y) + rowSamples, slot(y));
+    std::vector<float> sum(rowSamples);
+    for (int y = 0; y < scan.height; ++y) {
+        std::copy(source(y + radius), source(y + radius) + rowSamples, slot(y + radius));
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int k = -radius; k <= radius; ++k) {
+            AddWeighted(kernel[static_cast<size_t>(k + radius)], slot(y + k), sum.data(), rowSamples);
         }
+        uint16_t* out = scan.pixels.data() + static_cast<size_t>(y) * rowSamples;
+        for (size_t i = 0; i < rowSamples; ++i) out[i] = ToCode(sum[i]);
     }
 }
 
@@ -96,8 +122,8 @@ void SprinkleDust(SynthScan& scan, int specks, uint32_t seed) {
 void BlurScan(SynthScan& scan, double sigma) {
     if (sigma <= 0.0) return;
     const std::vector<float> kernel = GaussianKernel(sigma);
-    BlurPass(scan, kernel, true);
-    BlurPass(scan, kernel, false);
+    BlurRows(scan, kernel);
+    BlurColumns(scan, kernel);
 }
 
 }  // namespace tqx::synth
