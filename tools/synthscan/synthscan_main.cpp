@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/image_file.h"
-#include "engine/reference_data.h"
+#include "synthetic/reference_colours.h"
 #include "synthetic/synth_scan.h"
 
 namespace {
@@ -77,35 +77,6 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
     return !args.target.empty() && !args.out.empty();
 }
 
-// The reference values in layout order, placed at their grid positions.
-bool ReadColours(const std::string& path, tqx::synth::TargetColours& colours, std::string& error) {
-    tqx::NeutralTable neutrals{};
-    tqx::MeasurementTable measurements{};
-    const int count = tqx::PreparseTargetData(path, 16, neutrals, measurements);
-    if (count == 0) {
-        error = "no patches could be read from " + path;
-        return false;
-    }
-    const bool kodak = tqx::UpdateKodakFlag(path, true);
-    tqx::PatchReferenceArray reference(count);
-    const int stored = tqx::ReadReferenceData(path, count, kodak, reference);
-    const auto positions = tqx::PatchLayout::For(count, kodak).GridPositions();
-    if (stored < static_cast<int>(positions.size()) + tqx::kNeutralCount) {
-        error = path + " lists fewer patches than its layout";
-        return false;
-    }
-    size_t record = 0;
-    for (const tqx::GridPosition& p : positions) {
-        const PatchReference& r = reference.records[record++];
-        colours.grid[p.row - 1][p.column - 1] = {r.X, r.Y, r.Z, true};
-    }
-    for (int i = 0; i < tqx::kNeutralCount; ++i) {
-        const PatchReference& r = reference.records[record++];
-        colours.neutrals[i] = {r.X, r.Y, r.Z, true};
-    }
-    return true;
-}
-
 bool EndsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -135,8 +106,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     tqx::synth::TargetColours colours;
-    if (!ReadColours(args.target, colours, error)) {
-        std::fprintf(stderr, "tqx-synthscan: %s\n", error.c_str());
+    if (!tqx::synth::ReadReferenceColours(args.target, colours)) {
+        std::fprintf(stderr, "tqx-synthscan: %s lists fewer patches than its layout needs\n", args.target.c_str());
         return kExitFailure;
     }
     tqx::synth::SynthScan scan;
