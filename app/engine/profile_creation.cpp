@@ -10,6 +10,7 @@
 #include "engine/patch_sampling.h"
 #include "engine/patch_tables.h"
 #include "engine/reference_data.h"
+#include "engine/sampled_patch_check.h"
 #include "shell/operator.h"
 #include "shell/settings_file.h"
 #include "shell/string_table.h"
@@ -182,6 +183,10 @@ CreationResult CreateProfile(const ProfileCreationJob& job, ProfileCreationFront
         return result;
     }
     SamplePatches(image, SamplePlane::Sampling, count, kodak);
+    if (!SampledPatchesAgree(PatchMeasurements(), references, count, kodak, op)) {
+        result.outcome = CreationOutcome::PatchesDisagree;
+        return result;
+    }
     busy.Progress(kProgressSampled);
     ProfileDescription description = MakeDescription(answer.description);
     if (!RunBuilder(job, result.profile, references, count, description, 0)) {

@@ -68,6 +68,7 @@ enum class CreationOutcome {
     Cancelled,
     NoPatches,          // the pre-parse found no usable data
     SamplingOutside,    // message 2009
+    PatchesDisagree,    // the sampled patches are not the reference's target
     ProfileNotWritten,  // the builder reported failure
     NotReady,           // no image or no builder bound
 };

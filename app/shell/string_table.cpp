@@ -40,6 +40,10 @@ constexpr StringEntry kStrings[] = {
     {2100, "The selected target data file lists no patches."},
     {2101, "The profile %s could not be written."},
     {2102, "The selected target data file lists fewer patches than its target layout needs."},
+    {2103, "The gray-scale patches of the scan do not run from light to dark. Check the registration marks, and "
+           "that the scan is not turned or mirrored."},
+    {2104, "The colours of the scanned patches do not match the selected target data file. Check the "
+           "registration marks and the target type."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},

@@ -42,6 +42,8 @@ inline constexpr int kNoVtxCms = 2045;
 inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
 inline constexpr int kTooFewPatches = 2102;
+inline constexpr int kGrayScaleOutOfOrder = 2103;
+inline constexpr int kPatchesDisagree = 2104;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
