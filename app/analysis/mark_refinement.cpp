@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/least_squares.h"
 #include "analysis/mark_cells.h"
 #include "analysis/mark_patch_centre.h"
 #include "analysis/mark_registration.h"
@@ -15,8 +16,11 @@ constexpr int kPasses = 2;  // the second pass measures about the first pass's g
 constexpr int kRejectionRounds = 3;
 constexpr double kRejectSigmas = 3.0;
 constexpr double kRejectFloor = 0.5;  // pixels: closer than this a measurement is always kept
-constexpr int kUnknowns = 6;          // origin, row step and column step, x and y each
 constexpr size_t kMinimumMeasurements = 24;
+
+// The grid's unknowns: origin, row step and column step, x and y each.
+using GridFitter = LeastSquares<6>;
+using GridTerms = GridFitter::Terms;
 
 // A patch centre measured along one direction of the grid: the position of
 // the centre along the unit axis, for the patch at (column, row) pitches
@@ -27,19 +31,11 @@ struct Measurement {
     double value;
     bool kept = true;
 
-    void Coefficients(double k[kUnknowns]) const {
-        k[0] = ax;
-        k[1] = ay;
-        k[2] = column * ax;
-        k[3] = column * ay;
-        k[4] = row * ax;
-        k[5] = row * ay;
-    }
-    double Residual(const double p[kUnknowns]) const {
-        double k[kUnknowns];
-        Coefficients(k);
+    GridTerms Terms() const { return {ax, ay, column * ax, column * ay, row * ax, row * ay}; }
+    double Residual(const GridTerms& grid) const {
+        const GridTerms terms = Terms();
         double predicted = 0.0;
-        for (int n = 0; n < kUnknowns; ++n) predicted += k[n] * p[n];
+        for (size_t n = 0; n < terms.size(); ++n) predicted += terms[n] * grid[n];
         return value - predicted;
     }
 };
@@ -77,37 +73,17 @@ void Measure(const ScanReader& scan, const Lattice& grid, const std::vector<Patc
     }
 }
 
-// Solves the normal equations of the kept measurements; false when singular.
-bool Solve(const std::vector<Measurement>& measurements, double p[kUnknowns]) {
-    double a[kUnknowns][kUnknowns + 1] = {};
+// The grid fitted to the kept measurements; false when they leave it undetermined.
+bool Solve(const std::vector<Measurement>& measurements, GridTerms& grid) {
+    GridFitter fitter;
     for (const Measurement& m : measurements) {
-        if (!m.kept) continue;
-        double k[kUnknowns];
-        m.Coefficients(k);
-        for (int r = 0; r < kUnknowns; ++r) {
-            for (int c = 0; c < kUnknowns; ++c) a[r][c] += k[r] * k[c];
-            a[r][kUnknowns] += k[r] * m.value;
-        }
+        if (m.kept) fitter.Add(m.Terms(), m.value);
     }
-    for (int col = 0; col < kUnknowns; ++col) {
-        int pivot = col;
-        for (int r = col + 1; r < kUnknowns; ++r) {
-            if (std::abs(a[r][col]) > std::abs(a[pivot][col])) pivot = r;
-        }
-        if (std::abs(a[pivot][col]) < 1e-9) return false;
-        std::swap(a[col], a[pivot]);
-        for (int r = 0; r < kUnknowns; ++r) {
-            if (r == col) continue;
-            const double f = a[r][col] / a[col][col];
-            for (int c = col; c <= kUnknowns; ++c) a[r][c] -= f * a[col][c];
-        }
-    }
-    for (int r = 0; r < kUnknowns; ++r) p[r] = a[r][kUnknowns] / a[r][r];
-    return true;
+    return fitter.Solve(grid);
 }
 
 // Fits, then leaves out what lies too far from the fit, and fits again.
-bool RobustFit(std::vector<Measurement>& measurements, double p[kUnknowns]) {
+bool RobustFit(std::vector<Measurement>& measurements, GridTerms& p) {
     for (int round = 0; round < kRejectionRounds; ++round) {
         if (!Solve(measurements, p)) return false;
         std::vector<double> deviations;
@@ -134,13 +110,13 @@ int RefineGrid(const ScanReader& scan, const Lattice& coarse, const int32_t colu
     for (int pass = 0; pass < kPasses; ++pass) {
         Measure(scan, grid, places, pass + 1 == kPasses, measurements);
         if (measurements.size() < kMinimumMeasurements) return 0;
-        double p[kUnknowns];
+        GridTerms p{};
         if (!RobustFit(measurements, p)) return 0;
         grid = Lattice{p[0], p[1], p[2], p[3], p[4], p[5]};
     }
     double sum = 0.0;
     size_t kept = 0;
-    const double p[kUnknowns] = {grid.originX, grid.originY, grid.ux, grid.uy, grid.vx, grid.vy};
+    const GridTerms p = {grid.originX, grid.originY, grid.ux, grid.uy, grid.vx, grid.vy};
     for (const Measurement& m : measurements) {
         if (!m.kept) continue;
         const double e = m.Residual(p);

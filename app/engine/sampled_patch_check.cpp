@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/least_squares.h"
 #include "shell/operator.h"
 #include "shell/string_table.h"
 
@@ -30,52 +31,28 @@ constexpr double kMinimumGrayFall = 150.0;
 // Below this share of explained variance the colours are not the target's.
 constexpr double kMinimumColourFit = 0.8;
 
-constexpr int kTerms = 4;  // R, G, B, 1
-
-using Terms = std::array<double, kTerms>;
+// X, Y or Z as a linear function of R, G, B and a constant.
+using ColourFitter = analysis::LeastSquares<4>;
+using Terms = ColourFitter::Terms;
 
 Terms LinearTerms(const PatchMeasurement& m) {
     const auto linear = [](double v) { return std::pow(std::clamp(v, 0.0, 255.0) / 255.0, kSamplingGamma); };
     return {linear(m.R), linear(m.G), linear(m.B), 1.0};
 }
 
-// Least squares of values on the terms; false when the terms do not vary.
-bool FitLinear(const std::vector<Terms>& terms, const std::vector<double>& values, Terms& fit) {
-    double a[kTerms][kTerms + 1] = {};
-    for (size_t i = 0; i < terms.size(); ++i) {
-        for (int r = 0; r < kTerms; ++r) {
-            for (int c = 0; c < kTerms; ++c) a[r][c] += terms[i][r] * terms[i][c];
-            a[r][kTerms] += terms[i][r] * values[i];
-        }
-    }
-    for (int col = 0; col < kTerms; ++col) {
-        int pivot = col;
-        for (int r = col + 1; r < kTerms; ++r) {
-            if (std::abs(a[r][col]) > std::abs(a[pivot][col])) pivot = r;
-        }
-        if (std::abs(a[pivot][col]) < 1e-12) return false;
-        std::swap(a[col], a[pivot]);
-        for (int r = 0; r < kTerms; ++r) {
-            if (r == col) continue;
-            const double f = a[r][col] / a[col][col];
-            for (int c = col; c <= kTerms; ++c) a[r][c] -= f * a[col][c];
-        }
-    }
-    for (int r = 0; r < kTerms; ++r) fit[r] = a[r][kTerms] / a[r][r];
-    return true;
-}
-
 // The share of the values' variance that the fit explains, 0 to 1.
 double Explained(const std::vector<Terms>& terms, const std::vector<double>& values) {
+    ColourFitter fitter;
+    for (size_t i = 0; i < terms.size(); ++i) fitter.Add(terms[i], values[i]);
     Terms fit{};
-    if (values.size() < 2 * kTerms || !FitLinear(terms, values, fit)) return 0.0;
+    if (values.size() < 2 * fit.size() || !fitter.Solve(fit)) return 0.0;
     double mean = 0.0;
     for (double v : values) mean += v;
     mean /= static_cast<double>(values.size());
     double total = 0.0, left = 0.0;
     for (size_t i = 0; i < values.size(); ++i) {
         double predicted = 0.0;
-        for (int k = 0; k < kTerms; ++k) predicted += fit[k] * terms[i][k];
+        for (size_t k = 0; k < fit.size(); ++k) predicted += fit[k] * terms[i][k];
         total += (values[i] - mean) * (values[i] - mean);
         left += (values[i] - predicted) * (values[i] - predicted);
     }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "engine/patch_sampling.h"
+#include "synthetic_target_scan.h"
 
 namespace tqx {
 namespace {
@@ -33,22 +34,6 @@ TargetColours DistinctColours(bool kodakGap) {
     return colours;
 }
 
-TargetImage ScanAsTarget(const synth::SynthScan& scan) {
-    RasterImage raster;
-    raster.width = scan.width;
-    raster.height = scan.height;
-    raster.bitsPerSample = 16;
-    raster.channels = 3;
-    raster.pixels.resize(scan.pixels.size() * 2);
-    std::memcpy(raster.pixels.data(), scan.pixels.data(), raster.pixels.size());
-    TargetImage image;
-    std::string error;
-    EXPECT_TRUE(LoadRawPlane(raster, 0, image, error)) << error;
-    BuildPlanes(image, false, {});
-    image.marks = {{scan.UL.x, scan.UL.y}, {scan.UR.x, scan.UR.y}, {scan.BR.x, scan.BR.y}};
-    return image;
-}
-
 // What sampling must find at a patch: its noise-free codes through the gamma table.
 std::array<double, 3> ExpectedSampling(const TargetImage& image, const synth::ScanOptions& options,
                                        const PatchColour& colour) {
@@ -64,7 +49,7 @@ void ExpectSampledLikeRendered(const TargetColours& colours, const synth::ScanOp
                                bool kodak) {
     synth::SynthScan scan;
     ASSERT_EQ(synth::RenderScan(colours, options, scan), 1);
-    const TargetImage image = ScanAsTarget(scan);
+    const TargetImage image = testing::ImageOfScan(scan, false);
     ASSERT_TRUE(SamplingAreaInside(image, entryCount, kodak));
     MeasurementTable table{};
     const int count = SamplePatches(image, SamplePlane::Sampling, entryCount, kodak, table);
