@@ -33,9 +33,9 @@ struct Registration {
     double patchRows = 0.0;  // the smallest share of patches in a row or column of the layout
 };
 
-// Returns 1 with the best offset in found (its confidence may still be
-// low), or 0 when no offset fits at all (found.refusal says which test
-// failed for the offset that came closest).
+// Returns 1 with the best offset in found (its confidence may be low; then
+// found.refusal names the test that the offset coming closest failed), or 0
+// when the target fits nowhere on the lattice within the scan.
 int RegisterLayout(const ScanReader& scan, const Lattice& lattice, const PixelRect& area,
                    const int32_t columnsInRow[kTargetRows], Registration& found);
 
