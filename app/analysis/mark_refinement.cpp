@@ -54,7 +54,10 @@ std::vector<PatchPlace> MeasuredPlaces(const int32_t columnsInRow[kTargetRows]) 
     return places;
 }
 
-// Every patch, or (for a first pass) every other one in a chequer.
+// Every patch, or for the first pass, which only has to bring the coarse
+// lattice close, every fourth one on diagonals across the grid.
+constexpr int kFirstPassSpacing = 4;
+
 void Measure(const ScanReader& scan, const Lattice& grid, const std::vector<PatchPlace>& places, bool all,
              std::vector<Measurement>& out) {
     out.clear();
@@ -62,7 +65,7 @@ void Measure(const ScanReader& scan, const Lattice& grid, const std::vector<Patc
     const EdgeAxis rowAxis{grid.ux / along, grid.uy / along, along, grid.vx / down, grid.vy / down, down};
     const EdgeAxis columnAxis{rowAxis.px, rowAxis.py, down, rowAxis.ax, rowAxis.ay, along};
     for (const PatchPlace& place : places) {
-        if (!all && static_cast<int>(place.column + place.row) % 2 != 0) continue;
+        if (!all && static_cast<int>(place.column + place.row) % kFirstPassSpacing != 0) continue;
         const double x = grid.X(place.column, place.row), y = grid.Y(place.column, place.row);
         for (const EdgeAxis* axis : {&rowAxis, &columnAxis}) {
             double offset = 0.0;
