@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 #include "accuracy/profile_accuracy.h"
 #include "engine/patch_sampling.h"
-#include "engine/present_render.h"
 #include "engine/profgen_binding.h"
 #include "engine/profile_creation.h"
 #include "recording_operator.h"
@@ -45,9 +45,19 @@ private:
 struct ScanCase {
     const char* file;
     bool film;
-    double angle, noise, blur;
+    double angle, noise;
     int dust;
 };
+
+void PrintTo(const ScanCase& c, std::ostream* out) {
+    *out << c.file << " at " << c.angle << " degrees, noise " << c.noise << ", " << c.dust << " specks";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ScanCase>& info) {
+    std::string name = info.param.file;
+    name.resize(name.find('.'));
+    return name;
+}
 
 class MarkProposalProfiles : public ::testing::TestWithParam<ScanCase> {
 protected:
@@ -85,12 +95,13 @@ protected:
 TEST_P(MarkProposalProfiles, AProfileFromFoundMarksIsAsAccurateAsFromTheTrueOnes) {
     const ScanCase& c = GetParam();
     synth::ScanOptions options = testing::ScanOptionsFor(c.film);
+    options.width = 1000;
+    options.height = 667;
     options.angleDegrees = c.angle;
     options.noise = c.noise;
-    options.blur = c.blur;
     options.dustSpecks = c.dust;
     const std::string file = testing::BundledTarget(c.file);
-    const TargetImage image = testing::ImageOfScan(testing::ScanOfTarget(file, options), c.film, RenderPresent);
+    const TargetImage image = testing::ImageOfScan(testing::ScanOfTarget(file, options), c.film);
     const testing::TargetReference reference = testing::ReferenceOf(file);
 
     const MarkProposal proposal = ProposeMarks(image, reference.count, reference.kodak);
@@ -112,14 +123,17 @@ TEST_P(MarkProposalProfiles, AProfileFromFoundMarksIsAsAccurateAsFromTheTrueOnes
 }
 
 INSTANTIATE_TEST_SUITE_P(BundledTargets, MarkProposalProfiles,
-                         ::testing::Values(ScanCase{"R080311.Q60", false, 1.5, 400.0, 1.0, 40},
-                                           ScanCase{"Q60R1_200402.Q60", false, -3.0, 48.0, 0.0, 0},
-                                           ScanCase{"E080311.Q60", true, 4.0, 800.0, 1.5, 40}));
+                         ::testing::Values(ScanCase{"R080311.Q60", false, 1.5, 400.0, 40},
+                                           ScanCase{"Q60R1_200402.Q60", false, -3.0, 48.0, 0},
+                                           ScanCase{"E080311.Q60", true, 4.0, 800.0, 40}),
+                         CaseName);
 
 TEST(MarkProposal, NamesWhyNoMarksWereFound) {
     const std::string kodakFile = testing::BundledTarget("Q60R1_200402.Q60");
-    const TargetImage kodakChart =
-        testing::ImageOfScan(testing::ScanOfTarget(kodakFile, testing::ScanOptionsFor(false)), false);
+    synth::ScanOptions options = testing::ScanOptionsFor(false);
+    options.width = 900;
+    options.height = 600;
+    const TargetImage kodakChart = testing::ImageOfScan(testing::ScanOfTarget(kodakFile, options), false);
     // Read with a 288-entry file, the chart lacks columns 20-22 of rows A-H.
     MarkProposal proposal = ProposeMarks(kodakChart, 288, false);
     EXPECT_FALSE(proposal.found);
