@@ -30,13 +30,14 @@ int RunProfile(const std::vector<std::string>& args);
 
 const Command kProfileCommand{
     "profile", "create the main and the present profile from a scanned target",
-    "usage: tqx-cli profile --scan FILE --marks ULx,ULy,URx,URy,BRx,BRy --target REF.Q60\n"
+    "usage: tqx-cli profile --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy] --target REF.Q60\n"
     "                       --media reflective|film --model CODE[:VARIANT] --out PATH.icm\n"
     "                       [--description TEXT] [--model-name TEXT] [--dct-dir DIR] [--overwrite]\n"
     "  --scan FILE         the scanned target: TIFF or PNG, 8 or 16 bits per sample; a scan\n"
     "                      taller than wide is turned to landscape first, as the scanner's is\n"
     "  --marks LIST        upper-left, upper-right and bottom-right registration marks, in\n"
-    "                      pixels of the landscape scan (origin top left, y downwards)\n"
+    "                      pixels of the landscape scan (origin top left, y downwards);\n"
+    "                      without it they are found in the scan and printed\n"
     "  --target FILE       the target's IT8.7 reference data file\n"
     "  --media M           reflective or film\n"
     "  --model CODE[:VAR]  the scanner's model code and variant, hexadecimal (e.g. 4B17:0003);\n"
@@ -100,12 +101,12 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
                         "--dct-dir"},
                        {"--overwrite"}))
         return options.usageStatus;
-    for (const char* required : {"--scan", "--marks", "--target", "--media", "--model", "--out"})
+    for (const char* required : {"--scan", "--target", "--media", "--model", "--out"})
         if (!options.Has(required)) return UsageError(kProfileCommand, std::string("missing ") + required);
     if (!options.Positionals().empty()) return UsageError(kProfileCommand, "unexpected " + options.Positionals()[0]);
     std::string media = *options.Value("--media");
     if (media != "reflective" && media != "film") return UsageError(kProfileCommand, "unknown media " + media);
-    if (!ParseIntegerList(*options.Value("--marks"), 6, request.marks))
+    if (options.Has("--marks") && !ParseIntegerList(*options.Value("--marks"), 6, request.marks))
         return UsageError(kProfileCommand, "--marks needs six integers");
     if (!ParseModel(*options.Value("--model"), request.scanner))
         return UsageError(kProfileCommand, "--model needs a hexadecimal CODE[:VARIANT]");
@@ -191,6 +192,7 @@ int RunProfile(const std::vector<std::string>& args) {
     }
     TargetImage image;
     if (!LoadScanFile(request.scan, request.film, request.marks, RenderPresent, image, op)) return kExitFailure;
+    if (!FindMarksUnlessGiven(request.marks, request.target, image, op)) return kExitFailure;
     request.scanner.bitsPerChannel = image.bitsPerChannel;
 
     bool kodakTarget = true;

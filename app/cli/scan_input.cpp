@@ -1,10 +1,13 @@
 #include "cli/scan_input.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 
 #include "analysis/rotate_engine.h"
 #include "engine/image_file.h"
+#include "engine/mark_proposal.h"
+#include "engine/reference_data.h"
 #include "shell/operator.h"
 #include "shell/string_table.h"
 
@@ -45,6 +48,28 @@ bool LoadScanFile(const std::filesystem::path& file, bool film, const std::vecto
     scan = RasterImage{};  // the raw plane holds the samples now
     BuildPlanes(image, film, renderPresent);
     if (marks.size() == 6) image.marks = {{marks[0], marks[1]}, {marks[2], marks[3]}, {marks[4], marks[5]}};
+    return true;
+}
+
+bool FindMarksUnlessGiven(const std::vector<int>& marks, const std::filesystem::path& targetFile,
+                          TargetImage& image, Operator& op) {
+    if (!marks.empty()) return true;
+    NeutralTable neutrals{};
+    MeasurementTable measurements{};
+    const int count = PreparseTargetData(targetFile.string(), image.bitsPerChannel, neutrals, measurements);
+    if (count == 0) {
+        op.ShowMessage(msg::kNoPatchesInTarget);
+        return false;
+    }
+    const MarkProposal proposal = ProposeMarks(image, count, UpdateKodakFlag(targetFile.string(), true));
+    if (!proposal.found) {
+        op.ShowMessage(msg::kMarksNotFound, StringOrEmpty(proposal.reason));
+        return false;
+    }
+    image.marks = proposal.marks;
+    char confidence[16];
+    std::snprintf(confidence, sizeof confidence, "%.2f", proposal.confidence);
+    std::printf("%s %s\n", FormatMessage(msg::kMarksFound, confidence).c_str(), MarksText(proposal.marks).c_str());
     return true;
 }
 
