@@ -40,6 +40,7 @@ constexpr StringEntry kStrings[] = {
     {2100, "The selected target data file lists no patches."},
     {2101, "The profile %s could not be written."},
     {2102, "The selected target data file lists fewer patches than its target layout needs."},
+    {2110, "The image is too large to read: %s."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},

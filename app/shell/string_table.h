@@ -42,6 +42,7 @@ inline constexpr int kNoVtxCms = 2045;
 inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
 inline constexpr int kTooFewPatches = 2102;
+inline constexpr int kImageTooLarge = 2110;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
