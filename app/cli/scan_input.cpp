@@ -1,5 +1,6 @@
 #include "cli/scan_input.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
@@ -34,17 +35,26 @@ bool LoadScanFile(const std::filesystem::path& file, bool film, const std::vecto
         op.ShowText(file.string() + ": " + error);
         return false;
     }
-    if (!TurnToLandscape(scan)) {
+    // The planes take several times the file's pixels; running out of memory
+    // for them is the operator's message, not an end of the program.
+    try {
+        if (!TurnToLandscape(scan)) {
+            op.ShowMessage(msg::kNotEnoughMemory);
+            return false;
+        }
+        TargetImage loaded;
+        if (!LoadRawPlane(scan, scan.bitsPerSample, loaded, error)) {
+            op.ShowText(file.string() + ": " + error);
+            return false;
+        }
+        scan = RasterImage{};  // the raw plane holds the samples now
+        BuildPlanes(loaded, film, renderPresent);
+        if (marks.size() == 6) loaded.marks = {{marks[0], marks[1]}, {marks[2], marks[3]}, {marks[4], marks[5]}};
+        image = std::move(loaded);
+    } catch (const std::bad_alloc&) {
         op.ShowMessage(msg::kNotEnoughMemory);
         return false;
     }
-    if (!LoadRawPlane(scan, scan.bitsPerSample, image, error)) {
-        op.ShowText(file.string() + ": " + error);
-        return false;
-    }
-    scan = RasterImage{};  // the raw plane holds the samples now
-    BuildPlanes(image, film, renderPresent);
-    if (marks.size() == 6) image.marks = {{marks[0], marks[1]}, {marks[2], marks[3]}, {marks[4], marks[5]}};
     return true;
 }
 
