@@ -17,7 +17,7 @@ namespace {
 
 // An 8-bit grey PNG of zeros, written row by row: a few hundred kilobytes
 // on disk, three times its pixels once spread to the RGB planes.
-void WriteBlankGreyPng(const fs::path& path, uint32_t width, uint32_t height) {
+[[maybe_unused]] void WriteBlankGreyPng(const fs::path& path, uint32_t width, uint32_t height) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
