@@ -30,11 +30,12 @@ struct Section {
     }
 };
 
-std::vector<uint16_t> NumberList(const std::string& text) {
+// Entries beyond max are not read.
+std::vector<uint16_t> NumberList(const std::string& text, size_t max) {
     std::vector<uint16_t> values;
     std::stringstream in(text);
     std::string item;
-    while (std::getline(in, item, ',')) {
+    while (values.size() < max && std::getline(in, item, ',')) {
         long v = std::strtol(item.c_str(), nullptr, 0);
         if (v > 0 && v <= 65535) values.push_back(static_cast<uint16_t>(v));
     }
@@ -50,7 +51,7 @@ SimDevice ReadDevice(const Section& s) {
     d.name = s.Text("Name", "Simulated Scanner");
     d.bedWidth = U16(s.Number("BedWidth", d.bedWidth));
     d.bedHeight = U16(s.Number("BedHeight", d.bedHeight));
-    auto list = NumberList(s.Text("Resolutions", ""));
+    auto list = NumberList(s.Text("Resolutions", ""), kMaxResolutions);
     if (!list.empty()) d.resolutions = list;
     d.anyResolution = s.Number("AnyResolution", 0) != 0;
     d.depthWord = U16(s.Number("DepthWord", d.depthWord));
@@ -59,8 +60,8 @@ SimDevice ReadDevice(const Section& s) {
     d.adapterPresent = s.Number("AdapterPresent", 1) != 0;
     d.holders = U16(s.Number("Holders", 1));
     d.opticalModes = U16(s.Number("OpticalModes", 1));
-    auto modes = NumberList(s.Text("ModeResolutions", ""));
-    for (size_t i = 0; i < modes.size() && i < 2; ++i) d.modeResolutions[i] = modes[i];
+    auto modes = NumberList(s.Text("ModeResolutions", ""), d.modeResolutions.size());
+    for (size_t i = 0; i < modes.size(); ++i) d.modeResolutions[i] = modes[i];
     d.lampOnSeconds = static_cast<int32_t>(s.Number("LampOnSeconds", d.lampOnSeconds));
     d.lampTimeout = static_cast<int32_t>(s.Number("LampTimeout", -1));
     d.calibrationModel = s.Number("CalibrationModel", 0) != 0;

@@ -28,13 +28,16 @@ struct FaultConfig {
     int32_t shortReadAtLine = -1;  // the read that reaches this line delivers one line too few
 };
 
+// The resolution list crosses the plugin boundary with a 16-bit count.
+inline constexpr size_t kMaxResolutions = 65535;
+
 struct SimDevice {
     uint16_t modelCode = 0;
     uint16_t modelVariant = 0;
     std::string name;
     uint16_t bedWidth = 8500;   // thousandths of an inch
     uint16_t bedHeight = 11700;
-    std::vector<uint16_t> resolutions{75, 100, 150, 200, 300, 600, 1200};
+    std::vector<uint16_t> resolutions{75, 100, 150, 200, 300, 600, 1200};  // at most kMaxResolutions
     bool anyResolution = false;
     uint16_t depthWord = 0x8000;
     bool reflective = true;

@@ -162,6 +162,18 @@ TEST_F(ScanhostPlugin, OpenFillsCountsAndCapabilities) {
     EXPECT_FALSE(plugin_.ErrorText().empty());
 }
 
+// The list crosses the boundary with a 16-bit count: more entries than it
+// can say are not read, and never more are copied than were announced.
+TEST_F(ScanhostPlugin, ResolutionListsBeyondTheSixteenBitCountAreCut) {
+    std::string list = "1";
+    for (int k = 2; k <= 65537; ++k) list += "," + std::to_string(k);
+    Configure("[Device 0]\nModelCode=0x3C\nResolutions=" + list + "\n");
+    auto caps = OpenDevice();
+    ASSERT_EQ(resolutions_.size(), 65535u);
+    EXPECT_EQ(sh::Get<uint16_t>(caps.data(), sh::kCapResolutionCount), 65535);
+    EXPECT_EQ(resolutions_.back(), 65535);
+}
+
 TEST_F(ScanhostPlugin, LampReportsElapsedSecondsAndTimer) {
     Configure(kTwoDevices);
     OpenDevice();
