@@ -59,9 +59,12 @@ Registry Registry::Load(const std::filesystem::path& file) {
 std::filesystem::path Registry::Locate(const std::filesystem::path& programDir) {
     const char* env = std::getenv("TQX_REGISTRY");
     if (env && *env) return env;
-    std::filesystem::path beside = programDir / "registry.ini";
-    std::error_code ec;
-    if (std::filesystem::exists(beside, ec)) return beside;
+    // Beside the program, then in the install root above it (the staged and
+    // the installed tree keep it there), then the system's.
+    for (const std::filesystem::path& folder : {programDir, programDir.parent_path()}) {
+        std::error_code ec;
+        if (std::filesystem::exists(folder / "registry.ini", ec)) return folder / "registry.ini";
+    }
     return "/etc/tqx/registry.ini";
 }
 

@@ -23,7 +23,7 @@ public:
     static Registry Parse(const std::string& text);
 
     // The file: $TQX_REGISTRY when set, else registry.ini in programDir,
-    // else /etc/tqx/registry.ini.
+    // else in its parent, else /etc/tqx/registry.ini.
     static std::filesystem::path Locate(const std::filesystem::path& programDir);
 
     bool KeyOpens(const std::string& key) const;
