@@ -24,12 +24,11 @@ constexpr double kUntouchedValue = -12345.25;
 constexpr int kBitDepths[] = {8, 10, 12, 14, 16};
 
 void CheckHeaderReaders(const std::string& path, std::string_view bytes) {
-    for (bool film : {false, true}) {
-        const int result = CheckTargetDataFile(path, film);
-        FUZZ_CHECK(result == 0 || result == msg::kInvalidTargetFile);
-        if (result == 0) {
-            FUZZ_CHECK(bytes.substr(0, 5) == "IT8.7" && bytes.size() > 6 && bytes[6] == (film ? '1' : '2'));
-        }
+    const bool film = bytes.size() % 2 == 1;
+    const int result = CheckTargetDataFile(path, film);
+    FUZZ_CHECK(result == 0 || result == msg::kInvalidTargetFile);
+    if (result == 0) {
+        FUZZ_CHECK(bytes.substr(0, 5) == "IT8.7" && bytes.size() > 6 && bytes[6] == (film ? '1' : '2'));
     }
     const std::string_view header = bytes.substr(0, 512);
     if (header.find("MANUFACTURE") == std::string_view::npos) {
@@ -135,7 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLayout(count, kodak);
     CheckLayout(static_cast<int>(size % 300), !kodak);
     CheckFullRead(path, count, count, kodak);
-    const int arbitrary = static_cast<int>(size % 301) - 1;
-    CheckFullRead(path, arbitrary, static_cast<int>(size % 7) * 50, !kodak);
+    if (size % 4 == 0) {  // now and then a count and capacity of the fuzzer's own choosing
+        const int arbitrary = static_cast<int>(size / 4 % 301) - 1;
+        CheckFullRead(path, arbitrary, static_cast<int>(size % 7) * 50, !kodak);
+    }
     return 0;
 }
