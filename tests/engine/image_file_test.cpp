@@ -160,10 +160,26 @@ TEST_F(ImageFileTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
     std::vector<uint8_t> row(70000u * 6u, 0);
     TIFFWriteScanline(tiff, row.data(), 0, 0);
     TIFFClose(tiff);
-    RasterImage read;
-    std::string error;
-    EXPECT_FALSE(ReadImageFile(Path("huge.tif"), read, error));
-    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+
+    // A decompression bomb: 2 GB of grey (6 GB of planes) from a few kilobytes.
+    std::FILE* file = std::fopen(Path("bomb.png").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, 46000, 46000, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < 300; ++y) png_write_row(png, row.data());
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+
+    for (const char* name : {"huge.tif", "bomb.png"}) {
+        RasterImage read;
+        std::string error;
+        EXPECT_FALSE(ReadImageFile(Path(name), read, error));
+        EXPECT_NE(error.find("too large"), std::string::npos) << name << ": " << error;
+    }
 }
 
 // Files from other programs: alpha is dropped, planar TIFFs are interleaved.

@@ -166,7 +166,7 @@ TEST_F(ScanhostPlugin, OpenFillsCountsAndCapabilities) {
 // can say are not read, and never more are copied than were announced.
 TEST_F(ScanhostPlugin, ResolutionListsBeyondTheSixteenBitCountAreCut) {
     std::string list = "1";
-    for (int k = 2; k <= 65537; ++k) list += "," + std::to_string(k);
+    for (int k = 2; k <= 65537; ++k) list.append(",").append(std::to_string(k));
     Configure("[Device 0]\nModelCode=0x3C\nResolutions=" + list + "\n");
     auto caps = OpenDevice();
     ASSERT_EQ(resolutions_.size(), 65535u);
