@@ -17,7 +17,7 @@ using analysis::FramePoint;
 using analysis::ImageBlock;
 using analysis::TargetFrame;
 
-constexpr int32_t kMaxSide = 160;
+constexpr int32_t kMaxSide = 96;
 constexpr int32_t kUntouched = -777;
 
 bool Inside(const FramePoint& p, const ImageBlock& image) {

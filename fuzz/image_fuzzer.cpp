@@ -77,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TargetImage image = Sentinel();
     CountingOperator op;
     const bool film = size % 2 == 1;
-    if (cli::LoadScanFile(path, film, {}, RenderPresent, image, op)) {
+    // The present rendering builds full-depth tables: now and then, so that the
+    // readers get most of the executions.
+    const PresentRenderer renderer = size % 8 == 0 ? PresentRenderer(RenderPresent) : PresentRenderer();
+    if (cli::LoadScanFile(path, film, {}, renderer, image, op)) {
         FUZZ_CHECK(op.shown == 0);
         CheckPlanes(image);
     } else {
