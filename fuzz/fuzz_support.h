@@ -5,14 +5,17 @@
 #pragma once
 
 #include <fcntl.h>
-#include <stdlib.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "shell/operator.h"
@@ -27,20 +30,27 @@
 
 namespace tqx::fuzz {
 
-// The folder of this process's input files, removed at exit.
+// The folder of this process's input files. libFuzzer ends without running
+// exit handlers, so each process sweeps away the folders of processes that
+// are gone before making its own.
 inline const std::filesystem::path& WorkFolder() {
     static const std::filesystem::path folder = [] {
+        constexpr std::string_view kPrefix = "tqx_fuzz_";
         std::error_code ec;
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                                ? std::filesystem::path("/dev/shm")
                                                : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "tqx_fuzz_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(WorkFolder(), ignored);
-        });
-        return std::filesystem::path(pattern);
+        for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(kPrefix, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + kPrefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), ec);
+        }
+        const std::filesystem::path own = base / (std::string(kPrefix) + std::to_string(::getpid()));
+        std::filesystem::create_directories(own, ec);
+        if (ec) std::abort();
+        return own;
     }();
     return folder;
 }
