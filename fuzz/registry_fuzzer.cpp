@@ -1,11 +1,15 @@
 // The registry file on any text, and the driver editions read from it: every
 // section opens as a key, every subkey named opens below its parent, and an
-// edition is usable only with an install path.
+// edition is usable only with an install path. The same bytes are also an
+// edition's scanner file (Scanners/*.bin), which names a supported model
+// only behind its signature.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "scanhost_protocol.h"
+#include "scanner/scanner_models.h"
 #include "shell/driver_editions.h"
 #include "shell/registry.h"
 
@@ -61,6 +65,21 @@ void CheckEditions(const Registry& registry) {
     if (editions.newDriverGeneration) FUZZ_CHECK(registry.Value(EditionKey(kEditionAlpha), "Version").has_value());
 }
 
+void CheckScannerFile(const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(WorkFolder() / "edition" / "Scanners", ec);
+    WriteInput("edition/Scanners/model.bin", bytes);
+    const std::vector<SupportedModel> models = ReadSupportedModels(WorkFolder() / "edition");
+    const bool signed_ = bytes.size() >= scanhost::kScannerFileName &&
+                         bytes.compare(0, sizeof scanhost::kScannerFileMagic,
+                                       std::string(scanhost::kScannerFileMagic, sizeof scanhost::kScannerFileMagic)) == 0;
+    FUZZ_CHECK(models.size() == (signed_ ? 1u : 0u));
+    if (signed_) {
+        FUZZ_CHECK(models[0].code == scanhost::Get<uint16_t>(bytes.data(), scanhost::kScannerFileCode));
+        FUZZ_CHECK(models[0].variant == scanhost::Get<uint16_t>(bytes.data(), scanhost::kScannerFileVariant));
+    }
+}
+
 }  // namespace
 }  // namespace tqx::fuzz
 
@@ -72,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::CheckKeys(parsed, text);
     fuzz::CheckKeys(loaded, text);
     fuzz::CheckEditions(loaded);
+    fuzz::CheckScannerFile(text);
     return 0;
 }
