@@ -147,33 +147,45 @@ TEST_F(ImageFileTest, CorruptedBytesNeverCrashTheReaders) {
     }
 }
 
-TEST_F(ImageFileTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
-    TIFF* tiff = TIFFOpen(Path("huge.tif").c_str(), "w");
+// A 16-bit RGB TIFF whose header declares width x height but whose data
+// holds only the first row.
+void WriteTiffOfFirstRowOnly(const fs::path& path, uint32_t width, uint32_t height) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 70000u);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 70000u);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1u);
-    std::vector<uint8_t> row(70000u * 6u, 0);
+    std::vector<uint8_t> row(width * 6u, 0);
     TIFFWriteScanline(tiff, row.data(), 0, 0);
     TIFFClose(tiff);
+}
 
-    // A decompression bomb: 2 GB of grey (6 GB of planes) from a few kilobytes.
-    std::FILE* file = std::fopen(Path("bomb.png").c_str(), "wb");
+// A PNG whose header declares width x height but whose data stops after
+// `rows` rows of zeros.
+void WritePngOfFirstRowsOnly(const fs::path& path, uint32_t width, uint32_t height, int bits, int colourType,
+                             int rows) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    png_set_IHDR(png, info, 46000, 46000, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, width, height, bits, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < 300; ++y) png_write_row(png, row.data());
+    std::vector<uint8_t> row(width * 6u, 0);
+    for (int y = 0; y < rows; ++y) png_write_row(png, row.data());
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
+}
 
+TEST_F(ImageFileTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
+    WriteTiffOfFirstRowOnly(Path("huge.tif"), 70000, 70000);
+    // A decompression bomb: 2 GB of grey (6 GB of planes) from a few kilobytes.
+    WritePngOfFirstRowsOnly(Path("bomb.png"), 46000, 46000, 8, PNG_COLOR_TYPE_GRAY, 300);
     for (const char* name : {"huge.tif", "bomb.png"}) {
         RasterImage read;
         std::string error;
@@ -316,32 +328,8 @@ long PeakMegabytesOfFailedRead(const fs::path& path, std::string& error) {
 
 // A header that declares 600 MB of planes in front of a few kilobytes of data.
 TEST_F(ImageFileTest, ASmallFileDeclaringAHugeImageFailsWithoutItsMemory) {
-    constexpr uint32_t kWidth = 10000, kHeight = 10000;
-    TIFF* tiff = TIFFOpen(Path("header.tif").c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, kHeight);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1u);
-    std::vector<uint8_t> row(kWidth * 6u, 0);
-    TIFFWriteScanline(tiff, row.data(), 0, 0);
-    TIFFClose(tiff);
-
-    std::FILE* file = std::fopen(Path("header.png").c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, kWidth, kHeight, 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < 500; ++y) png_write_row(png, row.data());  // some image data chunks, then the end
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-
+    WriteTiffOfFirstRowOnly(Path("header.tif"), 10000, 10000);
+    WritePngOfFirstRowsOnly(Path("header.png"), 10000, 10000, 16, PNG_COLOR_TYPE_RGB, 500);  // some data, no end
     for (const char* name : {"header.tif", "header.png"}) {
         std::string error;
         const long peak = PeakMegabytesOfFailedRead(Path(name), error);
