@@ -32,3 +32,15 @@ function(tqx_bench name)
         TQX_STAGE_DIR="${TQX_STAGE_DIR}")
     set_property(GLOBAL APPEND PROPERTY TQX_BENCHMARKS ${name})
 endfunction()
+
+# tqx_uses_vtxcms(<target>): a test or benchmark that loads libVtxCMS1.so and
+# fills colour directories with profiles written by libprofgen.so.
+function(tqx_uses_vtxcms target)
+    target_include_directories(${target} PRIVATE
+        ${CMAKE_SOURCE_DIR}/plugins/include ${CMAKE_SOURCE_DIR}/profgen/include
+        ${CMAKE_SOURCE_DIR}/tests/profgen ${CMAKE_SOURCE_DIR}/tests/plugins)
+    target_compile_definitions(${target} PRIVATE
+        TQX_VTXCMS_PATH="$<TARGET_FILE:vtxcms>"
+        TQX_PROFGEN_PATH="$<TARGET_FILE:profgen>")
+    add_dependencies(${target} vtxcms profgen)
+endfunction()

@@ -2,7 +2,7 @@
 // target image's planes, under a small image ceiling so that declared sizes
 // are refused long before the fuzzer's memory limit. A load that succeeds
 // gives consistent planes within the ceiling; one that fails says why and
-// leaves the target image as it was.
+// leaves the target image empty.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,10 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(op.shown == 0);
         CheckPlanes(image);
     } else {
+        // A failed load says why once and leaves the target image empty.
         FUZZ_CHECK(op.shown == 1);
-        const TargetImage untouched = Sentinel();
-        FUZZ_CHECK(image.width == untouched.width && image.raw8 == untouched.raw8 &&
-                   image.marks.UL == untouched.marks.UL);
+        FUZZ_CHECK(image.width == 0 && image.height == 0 && image.raw8.empty() && image.raw16.empty() &&
+                   image.sampling.empty() && image.display.empty());
     }
     return 0;
 }

@@ -49,7 +49,9 @@ int RunCheckTarget(const std::vector<std::string>& args) {
 
     const bool film = media == "film";
     if (const int refusal = CheckTargetDataFile(path, film); refusal != 0) return Refuse(refusal);
-    const int entries = PreparseTargetData(path, kDeepestBits);
+    NeutralTable neutrals{};
+    MeasurementTable measurements{};
+    const int entries = PreparseTargetData(path, kDeepestBits, neutrals, measurements);
     if (entries == 0) return Refuse(msg::kNoPatchesInTarget);
     const bool kodak = UpdateKodakFlag(path, true);
     std::printf("%s: %s target data, %d entries, %s maker\n", path.c_str(), film ? "IT8.7/1 film" : "IT8.7/2 reflective",

@@ -18,9 +18,32 @@ void CliOperator::ShowText(const std::string& text) {
     reported_ = true;
 }
 
+void CliOperator::ShowBox(BoxKind kind, int /*captionId*/, const std::string& text) {
+    if (kind == BoxKind::Error) {
+        ShowText(text);
+        return;
+    }
+    if (shown_ >= 0 && terminal_) std::fputc('\n', out_);
+    std::fprintf(out_, "%s%s\n", kind == BoxKind::Warning ? "warning: " : "", text.c_str());
+    std::fflush(out_);
+}
+
 bool CliOperator::AskYesNo(int stringId, const std::string& argument) {
     std::fprintf(out_, "%s [%s]\n", FormatMessage(stringId, argument).c_str(), answerYes_ ? "yes" : "no");
     return answerYes_;
+}
+
+// On a terminal the status line is rewritten in place; elsewhere every
+// status is a line of its own.
+void CliOperator::SetStatus(const std::string& text) {
+    if (text.empty()) {
+        if (statusShown_ && terminal_) std::fputc('\n', out_);
+        statusShown_ = false;
+        return;
+    }
+    std::fprintf(out_, terminal_ ? "\r%s " : "%s\n", text.c_str());
+    std::fflush(out_);
+    statusShown_ = true;
 }
 
 void CliOperator::BeginProgress(const std::string& title) {

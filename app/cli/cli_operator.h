@@ -17,10 +17,13 @@ public:
 
     void ShowMessage(int stringId, const std::string& argument = {}) override;
     void ShowText(const std::string& text) override;
+    // Warnings and information are printed too, but are no failure.
+    void ShowBox(BoxKind kind, int captionId, const std::string& text) override;
     bool AskYesNo(int stringId, const std::string& argument = {}) override;
     void BeginProgress(const std::string& title) override;
     void UpdateProgress(int percent) override;
     void EndProgress() override;
+    void SetStatus(const std::string& text) override;
     bool CancelRequested() override { return false; }
     void SetWaitCursor(bool) override {}
 
@@ -34,6 +37,7 @@ private:
     bool reported_ = false;
     std::string title_;
     int shown_ = -1;
+    bool statusShown_ = false;
 };
 
 }  // namespace tqx::cli

@@ -16,7 +16,7 @@
 #include "engine/present_render.h"
 #include "engine/patch_tables.h"
 #include "engine/reference_data.h"
-#include "profile_accuracy.h"
+#include "accuracy/profile_accuracy.h"
 #include "shell/string_table.h"
 
 namespace tqx::cli {
@@ -32,7 +32,9 @@ const Command kEvaluateCommand{
     "  --scan, --marks, --target, --media  as for 'tqx-cli profile'\n"
     "  --present       sample the present rendering (for the present profile)\n"
     "Prints the mean and the largest CIEDE2000 difference between the profile's\n"
-    "A2B0 colours of the sampled patches and their reference L*a*b*.\n",
+    "A2B0 colours of the sampled patches and their reference L*a*b*. Film\n"
+    "profiles stretch lightness so that the target's gray scale spans it; their\n"
+    "references are stretched the same way before they are compared.\n",
     RunEvaluate};
 
 const CommandRegistration kRegistration{kEvaluateCommand};
@@ -72,13 +74,21 @@ int RunEvaluate(const std::vector<std::string>& args) {
         op.ShowMessage(msg::kSamplingOutside);
         return kExitFailure;
     }
+    // A score over part of the target would pass for the whole one.
+    if (stored < count || sampled < count) {
+        op.ShowMessage(stored < count ? msg::kReferenceNotReadInFull : msg::kTooFewPatches);
+        return kExitFailure;
+    }
     ProfileAccuracy accuracy;
-    if (!MeasureProfileAccuracy(profile, device.data(), refs.data(), std::min({count, stored, sampled}), accuracy)) {
+    // A film profile is scored as it means its lightness: stretched to the gray scale.
+    const bool measured = film ? MeasureFilmProfileAccuracy(profile, device.data(), refs.data(), count, accuracy)
+                               : MeasureProfileAccuracy(profile, device.data(), refs.data(), count, accuracy);
+    if (!measured) {
         op.ShowMessage(msg::kCannotOpenFile);
         return kExitFailure;
     }
-    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches\n", profile.c_str(), accuracy.mean, accuracy.max,
-                accuracy.patches);
+    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
+                accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
     return kExitOk;
 }
 

@@ -1,16 +1,17 @@
 // tqx-cli scan: the operator's first step without a window: preview the bed,
 // take the proposed frame, scan it at full depth and save the planes.
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "cli/cli_operator.h"
 #include "cli/cli_options.h"
 #include "cli/command.h"
-#include "cli/scanner_setup.h"
+#include "cli/cli_start.h"
+#include "scanner/cscan.h"
+#include "shell/warm_up.h"
 #include "engine/frame_proposal.h"
 #include "engine/image_file.h"
+#include "shell/temporary_file.h"
 #include "engine/target_image.h"
 #include "shell/operator.h"
 #include "shell/string_table.h"
@@ -35,36 +36,22 @@ const Command kScan{
     "  Prints the frame (preview pixels) and the scan's size and depth.\n",
     RunScan};
 
-bool ParseView(const std::string& text, ScanView& view) {
+bool ParseView(const std::string& text, ViewRect& view) {
     int w = 0, h = 0;
     char x = 0;
     if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
         h > 8192)
         return false;
-    view = ScanView{0, 0, w, h};
+    view = ViewRect{0, 0, w, h};
     return true;
 }
 
 // The preview fills the view's picture; a frame in preview pixels becomes
 // one in view pixels.
-ViewFrame ToViewFrame(const PreviewFrame& f, const RasterImage& preview, const ScanView& view) {
-    auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.width / preview.width); };
-    auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.height / preview.height); };
-    return ViewFrame{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
-}
-
-// The warm-up dialog's count-down on stderr: its text once a second, ending
-// by itself when the count reaches zero; interrupting the program is its
-// Cancel.
-void WaitForLamp(CScan& scan, bool film) {
-    int remaining = scan.PrepareWarmUp(film);
-    if (remaining <= 0) return;
-    for (; remaining > 0; --remaining) {
-        std::fprintf(stderr, "\r%s ", FormatMessage(text::kWarmUpWait, std::to_string(remaining)).c_str());
-        std::fflush(stderr);
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    std::fputc('\n', stderr);
+ViewRect ToViewFrame(const ViewRect& f, const RasterImage& preview, const ViewRect& view) {
+    auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Width() / preview.width); };
+    auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Height() / preview.height); };
+    return ViewRect{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
 }
 
 RasterImage RawAsSixteenBits(const TargetImage& image) {
@@ -85,7 +72,9 @@ RasterImage RawAsSixteenBits(const TargetImage& image) {
 bool Save(bool (*write)(const std::filesystem::path&, const RasterImage&, std::string&), const std::string& path,
           const RasterImage& image) {
     std::string error;
-    if (write(path, image, error)) return true;
+    if (WriteReplacing(path, [&](const std::filesystem::path& file, std::string& why) { return write(file, image, why); },
+                       error))
+        return true;
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return false;
 }
@@ -98,27 +87,29 @@ int RunScan(const std::vector<std::string>& args) {
     if (!o.Value("--out-raw")) return UsageError(kScan, "--out-raw is required");
     std::string media = o.ValueOr("--media", "reflective");
     if (media != "reflective" && media != "film") return UsageError(kScan, "--media must be reflective or film");
-    ScanView view;
+    ViewRect view;
     if (!ParseView(o.ValueOr("--view", "576x768"), view)) return UsageError(kScan, "--view must be WxH");
     const bool film = media == "film";
 
-    CliOperator op;
-    ScannerSetup setup;
-    if (!SetUpScanner(op, setup)) return kExitFailure;
-    CScan& scan = *setup.scanner;
-    if (!scan.SelectDevice(scan.CurrentDevice(), film)) return kExitFailure;
-    if (!o.Has("--no-warmup")) WaitForLamp(scan, film);
+    CliStart start;
+    if (!start.Start(true)) return kExitFailure;
+    Session& session = start.GetSession();
+    if (!session.SelectMedia(film)) {
+        std::fprintf(stderr, "tqx-cli: the scanner offers no %s scanning\n", film ? "film" : "reflective");
+        return kExitFailure;
+    }
+    CScan& scan = *start.App().Scanner();
+    if (!o.Has("--no-warmup") && !RunWarmUpGate(scan, film, start.GetClock(), start.Op())) return kExitFailure;
 
     RasterImage preview;
-    if (!scan.Preview(view, film, preview)) return kExitFailure;
-    PreviewFrame frame = ProposeFrame(preview);
+    if (!session.Preview(view, preview)) return kExitFailure;
+    ViewRect frame = ProposeFrame(preview);
     std::printf("preview %dx%d, frame %d,%d - %d,%d\n", preview.width, preview.height, frame.left, frame.top,
                 frame.right, frame.bottom);
     if (auto path = o.Value("--out-preview"); path && !Save(WritePng, *path, preview)) return kExitFailure;
 
-    TargetImage image;
-    if (!scan.Scan(ToViewFrame(frame, preview, view), view, film, film ? 1 : 0, false, image, {}))
-        return kExitFailure;
+    if (!session.Scan(ToViewFrame(frame, preview, view), view)) return kExitFailure;
+    const TargetImage& image = session.Image();
     std::printf("scan %ux%u at %d bits per channel\n", image.width, image.height, image.bitsPerChannel);
     if (!Save(WriteTiff, *o.Value("--out-raw"), RawAsSixteenBits(image))) return kExitFailure;
     if (auto path = o.Value("--out-sampling")) {

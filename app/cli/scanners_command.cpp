@@ -4,7 +4,9 @@
 #include "cli/cli_operator.h"
 #include "cli/cli_options.h"
 #include "cli/command.h"
-#include "cli/scanner_setup.h"
+#include "cli/cli_start.h"
+#include "scanner/cscan.h"
+#include "engine/scanner_identity.h"
 
 namespace tqx::cli {
 namespace {
@@ -26,21 +28,25 @@ int RunScanners(const std::vector<std::string>& args) {
     Options options;
     if (!options.Parse(kScanners, args, {})) return options.usageStatus;
     if (!options.Positionals().empty()) return UsageError(kScanners, "unexpected argument");
-    CliOperator op;
-    ScannerSetup setup;
-    bool usable = SetUpScanner(op, setup);
-    if (!setup.scanner) return kExitFailure;
-    CScan& scan = *setup.scanner;
+    CliStart start;
+    // The listing shows what enumeration found even when start-up would stop.
+    if (!start.App().BindLibraries()) return kExitFailure;
+    const bool usable = start.App().InitialiseScanner();
+    const DriverEditions& editions = start.App().Libraries().Editions();
+    CScan* scanner = start.App().Scanner();
+    if (!scanner) return kExitFailure;
+    CScan& scan = *scanner;
     int openSlot = scan.CurrentSlot(), openDevice = scan.CurrentDevice();
-    for (int slot = 0; slot < kScannerSlots; ++slot) {
-        if (!setup.editions.usable[static_cast<size_t>(slot)] || !scan.BindScannerSlot(slot)) continue;
-        std::printf("edition %s (%s)\n", kEditionNames[slot], setup.editions.installPath[static_cast<size_t>(slot)].c_str());
+    for (int slot = 0; slot < kEditionCount; ++slot) {
+        if (!editions.usable[static_cast<size_t>(slot)] || !scan.BindScannerSlot(slot)) continue;
+        std::printf("edition %s (%s)\n", kEditionNames[slot], editions.installPath[static_cast<size_t>(slot)].c_str());
         for (int d = 0; d < scanhost::kMaxDevices; ++d) {
             if (!scan.Devices(slot)[static_cast<size_t>(d)].Present()) continue;
             std::printf("  %c device %d: %s  model %s\n", usable && slot == openSlot && d == openDevice ? '*' : ' ', d,
                         scan.DeviceName(d).c_str(),
-                        ScannerIdentity(scan.DeviceModelCode(d), scan.DeviceModelVariant(d),
-                                        setup.editions.newDriverGeneration)
+                        ScannerIdentity{scan.DeviceModelCode(d), scan.DeviceModelVariant(d),
+                                        editions.newDriverGeneration}
+                            .Text()
                             .c_str());
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/calibration_record.h"
+#include "engine/reference_white.h"
 #include "engine/profile_creation.h"
 #include "engine/tonal_fit.h"
 #include "engine/tone_file.h"
@@ -39,7 +40,7 @@ inline constexpr size_t kOffsetMatrix = 326;
 inline constexpr size_t kOffsetInverse = 398;
 inline constexpr uint16_t kLevels = 256;
 inline constexpr const char* kMaker = "Veltrano";
-inline constexpr std::array<double, 3> kWhitePoint = {96.42, 100.0, 82.51};
+inline constexpr std::array<double, 3> kWhitePoint = kReferenceWhite;
 inline constexpr int kRecords = 264;      // 240 grid patches, then the gray scale
 inline constexpr int kGridRecords = 240;  // rows 1-12 by 1-22 without 20-22 of rows 1-8
 }  // namespace colour_file

@@ -4,8 +4,8 @@
 
 namespace tqx {
 
-PreviewFrame CentredHalf(int32_t width, int32_t height) {
-    PreviewFrame f;
+ViewRect CentredHalf(int32_t width, int32_t height) {
+    ViewRect f;
     f.left = width / 4;
     f.right = width / 4 + width / 2;
     f.top = height / 4;
@@ -13,7 +13,7 @@ PreviewFrame CentredHalf(int32_t width, int32_t height) {
     return f;
 }
 
-PreviewFrame ProposeFrame(const RasterImage& preview) {
+ViewRect ProposeFrame(const RasterImage& preview) {
     if (preview.channels != 3 || preview.bitsPerSample != 8 || preview.pixels.empty())
         return CentredHalf(preview.width, preview.height);
     analysis::ImageBlock block;
@@ -26,16 +26,16 @@ PreviewFrame ProposeFrame(const RasterImage& preview) {
     analysis::TargetFrame found;
     analysis::FramePoint p0, p1, p2, p3;
     bool detected = analysis::FindTargetFrame(block, found, p0, p1, p2, p3) != 0;
-    return FrameFromDetection(detected, PreviewFrame{found.left, found.top, found.right, found.bottom},
-                              preview.width, preview.height);
+    return FrameFromDetection(detected, found, preview.width, preview.height);
 }
 
-PreviewFrame FrameFromDetection(bool detected, const PreviewFrame& found, int32_t width, int32_t height) {
+ViewRect FrameFromDetection(bool detected, const analysis::TargetFrame& found, int32_t width, int32_t height) {
+    const ViewRect frame{found.left, found.top, found.right + 1, found.bottom + 1};
     // A frame over the whole preview says nothing about where the target is;
-    // an empty one (a blank bed) would only make the scan refuse.
-    bool whole = found.Width() + 1 == width && found.Height() + 1 == height;
-    if (!detected || whole || found.Width() <= 0 || found.Height() <= 0) return CentredHalf(width, height);
-    return found;
+    // one of a single row or column (a blank bed) would only make the scan refuse.
+    bool whole = frame.Width() == width && frame.Height() == height;
+    if (!detected || whole || frame.Width() <= 1 || frame.Height() <= 1) return CentredHalf(width, height);
+    return frame;
 }
 
 }  // namespace tqx

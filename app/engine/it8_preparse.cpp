@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/it8_data_format.h"
 #include "engine/it8_entry.h"
 #include "engine/it8_file.h"
 #include "engine/reference_data.h"
+#include "engine/reference_white.h"
 
 namespace tqx {
 namespace {
@@ -21,11 +23,13 @@ constexpr std::string_view kShortRowLetters = "ABCDEFGHabcdefgh";
 constexpr long kFirstLeftOutColumn = 20;
 constexpr int kPreparseValues = 4;  // an entry needs four numbers; three are used
 
-// The D50 white point 0.9642, 1.0, 0.8251 scaled by 10000: a neutral as
+// The reference white scaled by 100 (9642, 10000, 8251): a neutral as
 // bright as the white point maps to full scale.
-constexpr uint32_t kWhiteX = 9642;
-constexpr uint32_t kWhiteY = 10000;
-constexpr uint32_t kWhiteZ = 8251;
+constexpr uint32_t WhiteDivisor(double white) { return static_cast<uint32_t>(white * 100.0 + 0.5); }
+constexpr uint32_t kWhiteX = WhiteDivisor(kReferenceWhite[0]);
+constexpr uint32_t kWhiteY = WhiteDivisor(kReferenceWhite[1]);
+constexpr uint32_t kWhiteZ = WhiteDivisor(kReferenceWhite[2]);
+static_assert(kWhiteX == 9642 && kWhiteY == 10000 && kWhiteZ == 8251);
 
 // trunc(value x 100) x (2^bits - 1) / divisor. Values below zero or above
 // the white point are clamped to the code range rather than wrapped in the
@@ -39,14 +43,17 @@ uint16_t DeviceCode(float value, uint32_t divisor, int bits) {
     return static_cast<uint16_t>(std::min(code, fullScale));
 }
 
-void StoreNeutral(const it8::Entry& entry, int bits, NeutralTable& neutrals) {
+void StoreNeutral(const it8::Entry& entry, const it8::FieldOrder& order, int bits, NeutralTable& neutrals) {
     const long k = it8::NeutralNumber(entry.name);
     if (k < 0 || k >= kNeutralCount) return;
     NeutralPatch& patch = neutrals[static_cast<size_t>(k)];
-    patch.X = DeviceCode(entry.values[0], kWhiteX, bits);
-    patch.Y = DeviceCode(entry.values[1], kWhiteY, bits);
-    patch.Z = DeviceCode(entry.values[2], kWhiteZ, bits);
+    patch.X = DeviceCode(order.Value(entry, 0), kWhiteX, bits);
+    patch.Y = DeviceCode(order.Value(entry, 1), kWhiteY, bits);
+    patch.Z = DeviceCode(order.Value(entry, 2), kWhiteZ, bits);
 }
+
+// The data format is short; a few blocks always hold it.
+constexpr size_t kFormatBytes = 4 * it8::kPreparseBlock;
 
 bool LeftOutOfMeasurements(std::string_view name) {
     return name.find_first_of(kShortRowLetters) != std::string_view::npos &&
@@ -76,7 +83,9 @@ public:
         for (std::string_view keyword : kHeaderKeywords) {
             if (buffer_.find(keyword) == std::string::npos) return 0;
         }
-        if (!SkipToDataFormat() || !SkipToFirstEntry()) return 0;
+        if (!SkipToDataFormat()) return 0;
+        ReadFormat();
+        if (!SkipToFirstEntry()) return 0;
         // Steps of an earlier file must not pass for present ones of this file.
         neutrals_ = {};
         const int count = ReadEntries();
@@ -95,6 +104,14 @@ private:
         }
         buffer_.erase(0, at);
         return true;
+    }
+
+    void ReadFormat() {
+        while (buffer_.find(it8::kEndDataFormat) == std::string::npos && buffer_.size() < kFormatBytes &&
+               AppendBlock()) {
+        }
+        order_ = it8::ReadFieldOrder(buffer_);
+        numbers_ = order_.NumbersNeeded(3, kPreparseValues);
     }
 
     bool SkipToFirstEntry() {
@@ -130,10 +147,10 @@ private:
     }
 
     bool ParseNext(it8::Entry& entry) {
-        it8::ParseResult result = it8::ParseEntry(buffer_, kPreparseValues, file_.AtEnd(), entry);
+        it8::ParseResult result = it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry);
         if (result == it8::ParseResult::kParsed) return true;
         if (file_.AtEnd() || !AppendBlock()) return false;
-        return it8::ParseEntry(buffer_, kPreparseValues, file_.AtEnd(), entry) == it8::ParseResult::kParsed;
+        return it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry) == it8::ParseResult::kParsed;
     }
 
     int ReadEntries() {
@@ -145,12 +162,12 @@ private:
             it8::Entry entry;
             if (!ParseNext(entry)) return 0;
             if (n < kMaxPatches) {
-                StoreNeutral(entry, bits_, neutrals_);
+                StoreNeutral(entry, order_, bits_, neutrals_);
                 if (!LeftOutOfMeasurements(entry.name) && m < measurements_.size()) {
                     PatchMeasurement& row = measurements_[m++];
-                    row.X = entry.values[0];
-                    row.Y = entry.values[1];
-                    row.Z = entry.values[2];
+                    row.X = order_.Value(entry, 0);
+                    row.Y = order_.Value(entry, 1);
+                    row.Z = order_.Value(entry, 2);
                 }
                 ++n;
             }
@@ -158,6 +175,8 @@ private:
         }
     }
 
+    it8::FieldOrder order_;
+    int numbers_ = kPreparseValues;
     int bits_;
     NeutralTable& neutrals_;
     MeasurementTable measurements_;
@@ -173,10 +192,6 @@ int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable
     const int count = preparse.Run(path);
     if (count > 0) measurements = preparse.Measurements();
     return count;
-}
-
-int PreparseTargetData(const std::string& path, int bitsPerChannel) {
-    return PreparseTargetData(path, bitsPerChannel, NeutralPatches(), PatchMeasurements());
 }
 
 }  // namespace tqx

@@ -72,10 +72,6 @@ int SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, b
     return static_cast<int>(centres.size());
 }
 
-int SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget) {
-    return SamplePatches(image, plane, entryCount, kodakTarget, PatchMeasurements());
-}
-
 bool SampleRawWindow(const TargetImage& image, PixelPoint centre, uint16_t rgb[3]) {
     if (!RawPlanePresent(image) || !WindowInside(image, centre)) {
         return false;

@@ -24,9 +24,6 @@ enum class SamplePlane {
 int SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget,
                   MeasurementTable& measurements);
 
-// The same into the process-wide table.
-int SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget);
-
 // Truncated integer means of R, G, B over the window at centre, read from
 // the raw plane (16-bit samples when bitsPerChannel > 8). False when the
 // window lies outside the image.

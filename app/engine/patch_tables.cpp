@@ -47,14 +47,4 @@ bool OutsideMeasurementRows(int row, int column) {
     return row >= 1 && row <= kShortRows && column > kShortRowColumns && column <= kGridColumns;
 }
 
-MeasurementTable& PatchMeasurements() {
-    static MeasurementTable table{};
-    return table;
-}
-
-NeutralTable& NeutralPatches() {
-    static NeutralTable table{};
-    return table;
-}
-
 }  // namespace tqx

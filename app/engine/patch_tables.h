@@ -1,7 +1,8 @@
 // The tables that carry a target's patches through a profiling run: the
-// grid layout of a target, the process-wide measurement table handed to the
-// profile builder, the reference array of one run and the gray-scale table
-// shared with the tonal files.
+// grid layout of a target, the measurement table handed to the profile
+// builder, the reference array of one run and the gray-scale table shared
+// with the tonal files. A session owns one measurement and one gray-scale
+// table and hands them to every step.
 #pragma once
 
 #include <array>
@@ -56,10 +57,8 @@ bool OutsideMeasurementRows(int row, int column);
 
 using MeasurementTable = std::array<PatchMeasurement, kMaxPatches>;
 
-// The one measurement table of the process: R, G, B are written by patch
-// sampling and the tonal step, X, Y, Z by the reference pre-parse.
-MeasurementTable& PatchMeasurements();
-
+// The measurement table of a session: R, G, B are written by patch sampling
+// and the tonal step, X, Y, Z by the reference pre-parse.
 // One gray-scale step as ten 16-bit words (this is also its record in the
 // tone file): word 0 zero, 1-3 the measured device R, G, B, 4-6 the target
 // X, Y, Z as device codes, 7-9 zero.
@@ -77,9 +76,6 @@ using NeutralTable = std::array<NeutralPatch, kNeutralCount>;
 inline bool IsPresentNeutral(const NeutralPatch& patch) {
     return patch.X != 0 && patch.Y != 0 && patch.Z != 0;
 }
-
-// The process-wide gray-scale table (filled by the pre-parse and the tonal step).
-NeutralTable& NeutralPatches();
 
 // The reference values of one run: storage for N records, owned by profile
 // creation, and the count of doubles stored so far.

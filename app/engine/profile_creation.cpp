@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 
 #include "engine/patch_grid.h"
 #include "engine/patch_sampling.h"
+#include "engine/profile_pair.h"
 #include "engine/patch_tables.h"
 #include "engine/reference_data.h"
 #include "shell/operator.h"
@@ -59,35 +59,36 @@ private:
     bool cursor_ = true;
 };
 
-// The pre-parse works on copies, so that a Cancel in the save dialog leaves
-// the process-wide tables as they were.
-struct PreparsedTables {
-    MeasurementTable measurements{};
-    NeutralTable neutrals{};
-    int count = 0;
-};
-
-std::unique_ptr<PreparsedTables> Preparse(const ProfileCreationJob& job) {
-    auto tables = std::make_unique<PreparsedTables>();
-    tables->measurements = PatchMeasurements();
-    tables->neutrals = NeutralPatches();
-    tables->count = PreparseTargetData(job.targetDataFile, job.scanner.bitsPerChannel, tables->neutrals,
-                                       tables->measurements);
-    return tables;
-}
-
 bool RunBuilder(const ProfileCreationJob& job, const std::filesystem::path& path, const PatchReferenceArray& refs,
                 int count, const ProfileDescription& description, int pass) {
-    return job.builder(path.c_str(), PatchMeasurements().data(), refs.data(), count, job.scanner.ModelId(),
+    return job.builder(path.c_str(), job.measurements->data(), refs.data(), count, job.scanner.ModelId(),
                        job.film ? 1 : 0, description.data(), OptionsForPass(pass)) != 0;
 }
 
-void RecordCalibrationDate(const ProfileCreationJob& job) {
+// A settings file that cannot be written costs only the date record; the
+// profiles are already in place, so the operator is warned, not stopped.
+void RecordCalibrationDate(const ProfileCreationJob& job, Operator& op) {
     CalendarDate date = job.today ? job.today() : LocalToday();
-    // A settings file that cannot be written costs only the date record;
-    // the profiles are already in place.
-    WriteProfileString(job.settingsFile, kCalibrationTimeSection, CalibrationTimeKey(job.scanner, job.film),
-                       CalibrationTimeValue(date));
+    if (!WriteProfileString(job.settingsFile, kCalibrationTimeSection, CalibrationTimeKey(job.scanner, job.film),
+                            CalibrationTimeValue(date)))
+        op.ShowWarning(msg::kCalibrationDateNotRecorded, job.settingsFile.string());
+}
+
+// The profile keeps its description as ASCII and only so much of it: other
+// bytes become "?", and a description the profile cuts (the present one
+// with its suffix) is warned of.
+std::string ProfileText(const std::string& description, Operator& op) {
+    std::string text = description;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    if (text.size() + std::strlen(kPresentSuffix) > kStoredDescriptionBytes)
+        op.ShowWarning(msg::kDescriptionCut, std::to_string(kStoredDescriptionBytes - std::strlen(kPresentSuffix)));
+    return text;
+}
+
+CreationResult Stopped(CreationResult result, CreationOutcome outcome) {
+    result.outcome = outcome;
+    return result;
 }
 
 }  // namespace
@@ -112,23 +113,15 @@ void AppendPresentSuffix(ProfileDescription& description) {
 }
 
 std::string PresentProfileName(const ScannerIdentity& scanner, bool film) {
-    char name[64];
-    char media = film ? 't' : 'r';
-    if (scanner.newDriverGeneration)
-        std::snprintf(name, sizeof name, "sm%.4X_%.4X%ck_present.icm", scanner.modelCode, scanner.modelVariant,
-                      media);
-    else
-        std::snprintf(name, sizeof name, "sm%.2X%ck_present.icm", scanner.modelCode, media);
-    return name;
+    const char* media = film ? "tk_present.icm" : "rk_present.icm";
+    if (scanner.newDriverGeneration) return "sm" + scanner.CodeAndVariant() + media;
+    char code[16];
+    std::snprintf(code, sizeof code, "%.2X", unsigned{scanner.modelCode});
+    return "sm" + std::string(code) + media;
 }
 
 std::string CalibrationTimeKey(const ScannerIdentity& scanner, bool film) {
-    char key[32];
-    if (scanner.newDriverGeneration)
-        std::snprintf(key, sizeof key, "%.4X_%.4X", scanner.modelCode, scanner.modelVariant);
-    else
-        std::snprintf(key, sizeof key, "%x", scanner.modelCode);
-    return std::string(key) + (film ? "_P" : "_R");
+    return scanner.Text() + (film ? "_P" : "_R");
 }
 
 std::string CalibrationTimeValue(const CalendarDate& date) {
@@ -137,88 +130,121 @@ std::string CalibrationTimeValue(const CalendarDate& date) {
     return value;
 }
 
-CreationResult CreateProfile(const ProfileCreationJob& job, ProfileCreationFrontEnd& frontEnd, Operator& op) {
-    CreationResult result;
-    if (!job.image || !job.builder) return result;
-    TargetImage& image = *job.image;
-
-    // Steps 1-3: count the patches, then ask where the profile goes.
-    std::unique_ptr<PreparsedTables> preparsed = Preparse(job);
-    const int count = preparsed->count;
-    result.patchCount = count;
-    BusyIndicator busy(op);
+PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator& op) {
+    PreparedCreation prepared;
+    if (!job.Ready()) return prepared;
+    prepared.measurements = *job.measurements;
+    prepared.neutrals = *job.neutrals;
+    const int count = PreparseTargetData(job.targetDataFile, job.scanner.bitsPerChannel, prepared.neutrals,
+                                         prepared.measurements);
+    prepared.patchCount = count;
+    prepared.outcome = CreationOutcome::NoPatches;
     if (count == 0) {
-        busy.Stop();
-        op.ShowMessage(msg::kNoPatchesInTarget);
-        result.outcome = CreationOutcome::NoPatches;
-        return result;
+        // A file that is not there lists nothing, but that is not what is wrong.
+        op.ShowMessage(CheckTargetDataFile(job.targetDataFile, job.film) == msg::kCannotOpenFile
+                           ? msg::kCannotOpenFile
+                           : msg::kNoPatchesInTarget);
+        return prepared;
     }
     // Fewer entries than the layout samples would hand the builder a gray
     // scale that is not the target's (or, below 24, none at all).
-    bool previousKodak = job.kodakTarget ? *job.kodakTarget : true;
-    if (count < PatchLayout::For(count, UpdateKodakFlag(job.targetDataFile, previousKodak)).PatchCount()) {
-        busy.Stop();
+    const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget ? *job.kodakTarget : true);
+    if (count < PatchLayout::For(count, kodak).PatchCount()) {
         op.ShowMessage(msg::kTooFewPatches);
-        result.outcome = CreationOutcome::NoPatches;
-        return result;
+        return prepared;
     }
-    SaveProfileAnswer answer = frontEnd.AskSaveProfile();
-    if (!answer.accepted) {
-        result.outcome = CreationOutcome::Cancelled;
-        return result;
+    // The readers pair entries with grid positions by their order alone.
+    if (!MatchesPatchLayout(job.targetDataFile, count, kodak)) {
+        op.ShowMessage(msg::kInvalidTargetFile);
+        return prepared;
     }
-    PatchMeasurements() = preparsed->measurements;
-    NeutralPatches() = preparsed->neutrals;
-    preparsed.reset();
+    prepared.outcome = CreationOutcome::Prepared;
+    return prepared;
+}
+
+CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& prepared,
+                             const SaveProfileAnswer& answer, Operator& op) {
+    CreationResult result;
+    result.patchCount = prepared.patchCount;
+    if (!job.Ready() || prepared.outcome != CreationOutcome::Prepared) return result;
+    if (!answer.accepted) return Stopped(result, CreationOutcome::Cancelled);
+    TargetImage& image = *job.image;
+    const int count = prepared.patchCount;
+    *job.measurements = prepared.measurements;
+    *job.neutrals = prepared.neutrals;
 
     // Steps 4-8.
+    BusyIndicator busy(op);
     RefreshDisplayPlane(image);
     busy.StartProgress();
     result.profile = answer.Path();
     result.presentProfile = result.profile.parent_path() / PresentProfileName(job.scanner, job.film);
+    result.isNew = answer.isNew;
     PatchReferenceArray references(count);
     bool kodak = job.kodakTarget ? *job.kodakTarget : true;
     kodak = UpdateKodakFlag(job.targetDataFile, kodak);
     if (job.kodakTarget) *job.kodakTarget = kodak;
-    ReadReferenceData(job.targetDataFile, count, kodak, references);
+    // Entries the full read cannot take whole would reach the builder as zeros.
+    if (ReadReferenceData(job.targetDataFile, count, kodak, references) < count) {
+        busy.Stop();
+        op.ShowMessage(msg::kReferenceNotReadInFull);
+        return Stopped(result, CreationOutcome::NoPatches);
+    }
 
     // Steps 9-11: the main profile.
+    if (!MarksSpanGrid(image.marks)) {
+        busy.Stop();
+        op.ShowMessage(msg::kMarksDoNotSpanGrid);
+        return Stopped(result, CreationOutcome::SamplingOutside);
+    }
     if (!SamplingAreaInside(image, count, kodak)) {
         busy.Stop();
         op.ShowMessage(msg::kSamplingOutside);
-        result.outcome = CreationOutcome::SamplingOutside;
-        return result;
+        return Stopped(result, CreationOutcome::SamplingOutside);
     }
-    SamplePatches(image, SamplePlane::Sampling, count, kodak);
+    if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
+    ProfilePair pair(result.profile, result.presentProfile);
+    std::string error;
+    if (!pair.Reserve(error)) {
+        busy.Stop();
+        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + error);
+        return Stopped(result, CreationOutcome::ProfileNotWritten);
+    }
+    SamplePatches(image, SamplePlane::Sampling, count, kodak, *job.measurements);
     busy.Progress(kProgressSampled);
-    ProfileDescription description = MakeDescription(answer.description);
-    if (!RunBuilder(job, result.profile, references, count, description, 0)) {
+    ProfileDescription description = MakeDescription(ProfileText(answer.description, op));
+    if (!RunBuilder(job, pair.MainTemporary(), references, count, description, 0)) {
         busy.Stop();
         op.ShowMessage(msg::kProfileNotWritten, result.profile.string());
-        result.outcome = CreationOutcome::ProfileNotWritten;
-        return result;
+        return Stopped(result, CreationOutcome::ProfileNotWritten);
     }
     busy.Progress(kProgressMainWritten);
+    if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
 
     // Steps 12-13: the present profile, from freshly sampled values.
-    SamplePatches(image, SamplePlane::Present, count, kodak);
+    SamplePatches(image, SamplePlane::Present, count, kodak, *job.measurements);
     AppendPresentSuffix(description);
-    if (!RunBuilder(job, result.presentProfile, references, count, description, 1)) {
+    if (!RunBuilder(job, pair.PresentTemporary(), references, count, description, 1)) {
         busy.Stop();
         op.ShowMessage(msg::kProfileNotWritten, result.presentProfile.string());
-        result.outcome = CreationOutcome::ProfileNotWritten;
-        return result;
+        return Stopped(result, CreationOutcome::ProfileNotWritten);
     }
     busy.Progress(kProgressPresentWritten);
+    if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
+    if (!pair.Commit(error)) {
+        busy.Stop();
+        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + error);
+        return Stopped(result, CreationOutcome::ProfileNotWritten);
+    }
 
-    // Steps 14-17.
-    RecordCalibrationDate(job);
-    if (job.writeTonalFiles) job.writeTonalFiles(count);
+    // Steps 14-16.
+    RecordCalibrationDate(job, op);
+    if (job.writeTonalFiles && !job.writeTonalFiles(count))
+        op.ShowWarning(msg::kTonalFilesNotWritten, job.scanner.Text());
     busy.Progress(kProgressDone);
     busy.Stop();
+    op.SetStatus(StringOrEmpty(text::kProfilingCompleted));
     result.outcome = CreationOutcome::Created;
-    frontEnd.ShowResult(result.profile, answer.isNew);
-    frontEnd.EndProfiling();
     return result;
 }
 

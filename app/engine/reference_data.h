@@ -32,15 +32,18 @@ bool AcceptTargetDataFile(const std::string& path, bool film, Operator& op);
 int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
                        MeasurementTable& measurements);
 
-// The same, into the process-wide tables.
-int PreparseTargetData(const std::string& path, int bitsPerChannel);
-
 // Reads all six values of every entry into reference (at most its capacity
 // of records), making one entry read per grid position of the layout of N
 // and kodakTarget and 24 more for the gray scale. Returns the number of
 // records stored (also kept in reference.storedDoubles / 6).
 int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
                       PatchReferenceArray& reference);
+
+// Whether the data section lists exactly the layout's entries: every grid
+// position of PatchLayout::For(entryCount, kodakTarget) once, in file order
+// (rows top to bottom, columns left to right), then the gray-scale steps
+// (whose names vary by maker and are not checked), and nothing more.
+bool MatchesPatchLayout(const std::string& path, int entryCount, bool kodakTarget);
 
 // The maker flag of the file: true when its first 512 bytes name no
 // "MANUFACTURE" or the 50 characters from it contain "Kodak", or when the

@@ -18,7 +18,7 @@ std::string Format(const char* format, Args... args) {
 std::string ToneFileName(const ScannerIdentity& scanner, bool film) {
     std::string identity;
     if (scanner.newDriverGeneration)
-        identity = Format("%04X_%04X", unsigned{scanner.modelCode}, unsigned{scanner.modelVariant});
+        identity = scanner.CodeAndVariant();
     else
         identity = Format(scanner.modelCode < 256 ? "%02X" : "%03X", unsigned{scanner.modelCode});
     return "SM" + identity + (film ? "T" : "R") + ".DCT";
@@ -33,9 +33,8 @@ std::string ColourFileName(const ScannerIdentity& scanner, bool film, HolderChoi
     const int index = holder.index;
     if (scanner.newDriverGeneration) {
         if (holder.severalHolders)
-            return film ? Format("sm%02d%04X_%04Xt.cp", index, code, variant)
-                        : Format("sm%02d%04X_%04Xr.cp", index, code, variant);
-        return film ? Format("sm%02X_%04Xt.cp", code, variant) : Format("sm%04X_%04Xr.cp", code, variant);
+            return Format("sm%02d", index) + scanner.CodeAndVariant() + (film ? "t.cp" : "r.cp");
+        return film ? Format("sm%02X_%04Xt.cp", code, variant) : "sm" + scanner.CodeAndVariant() + "r.cp";
     }
     if (holder.severalHolders)
         return film ? Format("sm%02d%02Xt.cp", index, code) : Format("sm%02d%02Xr.cp", index, code);

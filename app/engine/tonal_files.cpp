@@ -6,12 +6,11 @@
 #include "engine/patch_grid.h"
 #include "engine/patch_sampling.h"
 #include "engine/tone_file.h"
+#include "shell/driver_editions.h"
 
 namespace tqx {
 
 namespace {
-
-constexpr size_t kDistributedEditions = 4;
 
 int PresentCount(const NeutralTable& neutrals) {
     int count = 0;
@@ -88,7 +87,7 @@ std::filesystem::path WriteColourFile(const TonalFilesJob& job, const NeutralTab
 int DistributeCalibrationFile(const std::filesystem::path& file,
                               const std::vector<std::filesystem::path>& editionFolders) {
     int copies = 0;
-    for (size_t i = 0; i < editionFolders.size() && i < kDistributedEditions; ++i) {
+    for (size_t i = 0; i < editionFolders.size() && i < size_t{kEditionCount}; ++i) {
         if (editionFolders[i].empty()) continue;
         const std::filesystem::path folder = DistributionFolder(editionFolders[i]);
         std::error_code error;

@@ -8,12 +8,15 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/image_file.h"
 #include "engine/target_image.h"
+#include "engine/view_rect.h"
 #include "scanner/command_blocks.h"
+#include "scanner/lamp_status.h"
 #include "scanner/scanhost_slots.h"
 #include "scanner/scanner_models.h"
 
@@ -30,21 +33,17 @@ enum EnumerationResult {
     kScannerOpenSomeUnsupported = 4,
 };
 
-// The picture rectangle of the image view, in view pixels.
-struct ScanView {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t width = 576;
-    int32_t height = 768;
-};
-
-// The selection frame, in view pixels.
-struct ViewFrame {
+// A scan rectangle in the scanner's units (thousandths of an inch), as the
+// command blocks carry it: right and bottom are the last covered unit.
+struct ScannerRect {
     int32_t left = 0;
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
 };
+
+// The image view's picture when a front end has none of its own.
+inline constexpr ViewRect kDefaultPicture{0, 0, 576, 768};
 
 // One attached device as the scanner manager lists it.
 struct DeviceRecord {
@@ -54,15 +53,6 @@ struct DeviceRecord {
     bool Present() const { return short_[0] != 0 && !removed; }
 };
 using DeviceList = std::array<DeviceRecord, scanhost::kMaxDevices>;
-
-struct LampStatus {
-    bool lampControl = false;  // the scanner reports lamp control
-    bool timerActive = false;
-    int32_t elapsed = 0;       // seconds since the lamp was switched on
-    int32_t timeout = -1;      // automatic switch-off in seconds, -1 unset
-};
-
-inline constexpr int32_t kWarmUpSeconds = 300;
 
 // The value that the scanner manager counts from 0 to 100 during the
 // complete calibration, read by another thread without a lock.
@@ -79,24 +69,29 @@ struct CalibrationCheck {
 
 class CScan {
 public:
-    CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op,
-          std::filesystem::path windowsFolder = WindowsFolder());
+    // windowsFolder: where "Scanner.map" remaps model codes.
+    CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op, std::filesystem::path windowsFolder);
 
     int EnumerateScanners();
 
     // Makes a slot current: binds its entry points and copies its device list.
     bool BindScannerSlot(int slot);
+    // Makes the device of a slot the selected scanner without a word to the
+    // operator when it does not answer (filling the Model menu asks every
+    // device id of every edition).
+    bool ProbeDevice(int slot, int index);
     bool SelectDevice(int index, bool film);
     bool SelectHolder(int holderIndex, bool film);
     int SnapResolution(int dpi) const;
 
-    // The whole bed at 8 bits per channel, gamma-encoded, sized to fit the view.
-    bool Preview(const ScanView& view, bool film, RasterImage& preview);
+    // The whole bed at 8 bits per channel, gamma-encoded, sized to fit the
+    // view's picture.
+    bool Preview(const ViewRect& picture, bool film, RasterImage& preview);
 
     // The framed area at the deepest depth, turned to landscape, with all
     // planes built. mediaIndex is the position of the media in the Media
     // menu; kodakTarget the maker flag of the chosen target.
-    bool Scan(const ViewFrame& frame, const ScanView& view, bool film, int mediaIndex, bool kodakTarget,
+    bool Scan(const ViewRect& frame, const ViewRect& picture, bool film, int mediaIndex, bool kodakTarget,
               TargetImage& image, const PresentRenderer& renderPresent);
 
     // Lamp warm-up.
@@ -114,6 +109,7 @@ public:
 
     // The selected scanner.
     int CurrentSlot() const { return slot_; }
+    bool NewDriverGeneration() const { return newDriverGeneration_; }
     int CurrentDevice() const { return device_; }
     uint16_t ModelCode() const { return modelCode_; }
     uint16_t ModelVariant() const { return modelVariant_; }
@@ -126,6 +122,15 @@ public:
     uint16_t BedWidth() const { return bedWidth_; }
     uint16_t BedHeight() const { return bedHeight_; }
     uint16_t HolderCount() const { return holders_; }
+    int CurrentHolder() const { return holder_; }
+    bool SupportsReflective() const { return (capabilityFlags_ & scanhost::kFlagReflective) != 0; }
+    bool SupportsTransparency() const { return (capabilityFlags_ & scanhost::kFlagTransparency) != 0; }
+    // Older two-mode scanners: the count of optical modes (1 or 2), the
+    // resolution of each, and the mode the operator chose.
+    int OpticalModes() const { return opticalModes_; }
+    int ModeResolution(int mode) const { return mode == 1 ? modeResolutions_[1] : modeResolutions_[0]; }
+    int OpticalMode() const { return opticalMode_; }
+    void SetOpticalMode(int mode) { opticalMode_ = mode == 1 && opticalModes_ > 1 ? 1 : 0; }
     const std::vector<uint16_t>& Resolutions() const { return resolutions_; }
     const DeviceList& Devices(int slot) const { return slotDevices_[static_cast<size_t>(slot)]; }
     const std::vector<uint16_t>& UnsupportedModels() const { return unsupported_; }
@@ -139,8 +144,12 @@ private:
     bool ReadCapabilities(bool film, Operator* report);
     void ReadDeviceLists();
     void StrikeNotedModels();
-    bool StartScanAndRead(bool final, int bits, RasterImage& out);
-    void WriteScanParameters(bool final, int bits, int dpi, const int32_t rect[4], bool film);
+    bool StartScan(int32_t& width, int32_t& lines);
+    bool Reserve(size_t bytes, const std::function<void()>& allocate);
+    bool ReadScanLines(bool final, uint8_t* first, size_t rowBytes, int32_t lines);
+    bool ReadIntoRaster(bool final, int bits, int32_t width, int32_t lines, RasterImage& out);
+    bool ReadRawPlane(int32_t width, int32_t lines, bool reversed, TargetImage& image);
+    void WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film);
     bool TurnToLandscape(RasterImage& raw, bool reversed);
     bool EndScan(bool result);
 
@@ -150,7 +159,7 @@ private:
     std::filesystem::path windowsFolder_;
     ScanhostEntryPoints entries_;
     CommandBlocks blocks_;
-    std::array<DeviceList, kScannerSlots> slotDevices_{};
+    std::array<DeviceList, kEditionCount> slotDevices_{};
     DeviceList current_{};
     std::vector<uint16_t> unsupported_;
     std::vector<uint16_t> gamma_;  // the table downloaded with the scan
@@ -166,6 +175,9 @@ private:
     uint16_t bedWidth_ = 0;
     uint16_t bedHeight_ = 0;
     uint16_t holders_ = 1;
+    int opticalModes_ = 1;
+    std::array<int, 2> modeResolutions_{};
+    int opticalMode_ = 0;
     std::vector<uint16_t> resolutions_;
 };
 

@@ -8,10 +8,9 @@
 #include <functional>
 
 #include "scanhost_protocol.h"
+#include "shell/driver_editions.h"
 
 namespace tqx {
-
-inline constexpr int kScannerSlots = 4;
 
 // Looks an entry point up by name in one loaded library; nullptr when absent.
 using SymbolLookup = std::function<void*(const char* name)>;
@@ -40,6 +39,6 @@ struct ScanhostEntryPoints {
 // entry point is missing.
 bool BindSlot(int slot, const ScannerSlot& library, ScanhostEntryPoints& entries);
 
-using ScannerSlots = std::array<ScannerSlot, kScannerSlots>;
+using ScannerSlots = std::array<ScannerSlot, kEditionCount>;
 
 }  // namespace tqx

@@ -48,6 +48,9 @@ bool CScan::ReadCapabilities(bool film, Operator* report) {
     bedWidth_ = Get<uint16_t>(caps, kCapBedWidth);
     bedHeight_ = Get<uint16_t>(caps, kCapBedHeight);
     holders_ = std::max<uint16_t>(1, Get<uint16_t>(caps, kCapHolderCount));
+    opticalModes_ = Get<uint16_t>(caps, kCapOpticalModes) >= 2 ? 2 : 1;
+    modeResolutions_ = {Get<uint16_t>(caps, kCapModeResolution0), Get<uint16_t>(caps, kCapModeResolution1)};
+    if (opticalMode_ >= opticalModes_) opticalMode_ = 0;
     size_t filled = std::min<size_t>(resolutions.size(), Get<uint16_t>(caps, kCapResolutionCount));
     resolutions.resize(filled);
     std::sort(resolutions.begin(), resolutions.end());
@@ -60,6 +63,12 @@ bool CScan::ReadCapabilities(bool film, Operator* report) {
 bool CScan::SelectDevice(int index, bool film) {
     if (index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present()) return false;
     return Open(index, &op_) && ReadCapabilities(film, &op_);
+}
+
+bool CScan::ProbeDevice(int slot, int index) {
+    if (!BindScannerSlot(slot) || index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present())
+        return false;
+    return Open(index, nullptr) && ReadCapabilities(false, nullptr);
 }
 
 bool CScan::SelectHolder(int holderIndex, bool film) {

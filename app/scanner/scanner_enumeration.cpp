@@ -15,7 +15,7 @@ CScan::CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op, std::fi
       windowsFolder_(std::move(windowsFolder)) {}
 
 bool CScan::BindScannerSlot(int slot) {
-    if (slot < 0 || slot >= kScannerSlots || !BindSlot(slot, slots_[static_cast<size_t>(slot)], entries_))
+    if (slot < 0 || slot >= kEditionCount || !BindSlot(slot, slots_[static_cast<size_t>(slot)], entries_))
         return false;
     slot_ = slot;
     current_ = slotDevices_[static_cast<size_t>(slot)];
@@ -55,7 +55,7 @@ std::string CScan::DeviceName(int index) const {
 // Asks the bound slot for its attached devices and drops those whose model
 // no scanner file of the edition names.
 void CScan::ReadDeviceLists() {
-    for (int slot = 0; slot < kScannerSlots; ++slot) {
+    for (int slot = 0; slot < kEditionCount; ++slot) {
         const ScannerSlot& library = slots_[static_cast<size_t>(slot)];
         if (library.driverFolder.empty() || !BindScannerSlot(slot)) continue;
         auto supported = ReadSupportedModels(library.driverFolder);
@@ -103,7 +103,7 @@ int CScan::EnumerateScanners() {
     ReadDeviceLists();
     StrikeNotedModels();
     bool unsupportedCounts = !unsupported_.empty();
-    for (int slot = 0; slot < kScannerSlots; ++slot) {
+    for (int slot = 0; slot < kEditionCount; ++slot) {
         const DeviceList& list = slotDevices_[static_cast<size_t>(slot)];
         for (int i = 0; i < kMaxDevices; ++i) {
             if (!list[static_cast<size_t>(i)].Present() || !BindScannerSlot(slot)) continue;

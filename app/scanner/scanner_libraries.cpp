@@ -4,7 +4,7 @@ namespace tqx {
 
 bool ScannerLibraries::Load(const DriverEditions& editions) {
     bool any = false;
-    for (int e = 0; e < kScannerSlots; ++e) {
+    for (int e = 0; e < kEditionCount; ++e) {
         auto& library = libraries_[static_cast<size_t>(e)];
         library.Close();
         folders_[static_cast<size_t>(e)].clear();
@@ -18,9 +18,20 @@ bool ScannerLibraries::Load(const DriverEditions& editions) {
     return any;
 }
 
+bool ScannerLibraries::AnyLoaded() const {
+    for (const auto& library : libraries_)
+        if (library.IsOpen()) return true;
+    return false;
+}
+
+void ScannerLibraries::Free() {
+    for (auto& library : libraries_) library.Close();
+    for (auto& folder : folders_) folder.clear();
+}
+
 ScannerSlots ScannerLibraries::Slots() {
     ScannerSlots slots;
-    for (int e = 0; e < kScannerSlots; ++e) {
+    for (int e = 0; e < kEditionCount; ++e) {
         auto& library = libraries_[static_cast<size_t>(e)];
         if (!library.IsOpen()) continue;
         slots[static_cast<size_t>(e)].driverFolder = folders_[static_cast<size_t>(e)];

@@ -28,11 +28,14 @@ public:
     ScannerSlots Slots();
 
     bool Loaded(int slot) const { return libraries_[static_cast<size_t>(slot)].IsOpen(); }
+    bool AnyLoaded() const;
+    void* Symbol(int slot, const char* name) { return libraries_[static_cast<size_t>(slot)].Symbol(name); }
+    void Free();
     const std::string& Error(int slot) const { return libraries_[static_cast<size_t>(slot)].Error(); }
 
 private:
-    std::array<DynamicLibrary, kScannerSlots> libraries_;
-    std::array<std::filesystem::path, kScannerSlots> folders_;
+    std::array<DynamicLibrary, kEditionCount> libraries_;
+    std::array<std::filesystem::path, kEditionCount> folders_;
 };
 
 }  // namespace tqx

@@ -45,18 +45,6 @@ uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windows
     return mapped > 0 && mapped <= 0xFFFF ? static_cast<uint16_t>(mapped) : modelCode;
 }
 
-std::filesystem::path WindowsFolder() {
-    const char* dir = std::getenv("TQX_WINDOWS_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path("/etc/tqx");
-}
-
-std::string ScannerIdentity(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration) {
-    char text[16];
-    if (newDriverGeneration) std::snprintf(text, sizeof text, "%04X_%04X", modelCode, modelVariant);
-    else std::snprintf(text, sizeof text, "%x", modelCode);
-    return text;
-}
-
 std::vector<SupportedModel> ReadSupportedModels(const std::filesystem::path& driverFolder) {
     std::vector<SupportedModel> models;
     std::error_code ec;

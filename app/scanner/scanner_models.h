@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scanhost_protocol.h"
+
 namespace tqx {
 
 // The models that start scans with the extended protocol (command 200).
@@ -21,6 +23,12 @@ inline constexpr uint16_t kCalibrationModel = 0x0047;
 inline constexpr uint16_t kCalibrationModelVariant = 0x0002;
 bool IsCalibrationModel(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration);
 
+// The generic scanner: every device of the scanner manager over SANE. It
+// belongs to no curve family, so the builder takes its fall-back curves, and
+// it is none of the models above.
+inline constexpr uint16_t kGenericScannerModel = scanhost::kGenericModelCode;
+inline constexpr uint16_t kGenericScannerVariant = scanhost::kGenericModelVariant;
+
 // The deepest depth a scanner offers, from its depth capability word.
 int BitsPerChannelFromCapability(uint16_t depthWord);
 
@@ -28,12 +36,6 @@ int BitsPerChannelFromCapability(uint16_t depthWord);
 // of the given folder: section "Scanner", key the code in lower-case hex, a
 // non-zero value replaces the code. Without the file the code stays.
 uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windowsFolder);
-
-// The folder of "Scanner.map": $TQX_WINDOWS_DIR, else /etc/tqx.
-std::filesystem::path WindowsFolder();
-
-// "%04X_%04X" under the newer driver generation, else the code as "%x".
-std::string ScannerIdentity(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration);
 
 // A supported model named by a scanner file of an edition.
 struct SupportedModel {

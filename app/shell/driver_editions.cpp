@@ -12,6 +12,8 @@ constexpr const char* kKeys[kEditionCount] = {
     "Software\\Veltrano\\Opticap Gamma",
     "Software\\Veltrano\\Opticap Delta",
 };
+constexpr const char* kFolderNames[kEditionCount] = {"Opticap Alpha", "Opticap Beta", "Opticap Gamma",
+                                                     "Opticap Delta"};
 constexpr const char* kEpsilonKey = "Software\\Veltrano\\Opticap Epsilon";
 
 constexpr double kAlphaMinimumVersion = 6.51;
@@ -38,6 +40,17 @@ bool BetaUsable(const Registry& registry) {
 
 const char* EditionKey(int edition) { return edition >= 0 && edition < kEditionCount ? kKeys[edition] : ""; }
 
+const char* EditionFolderName(int edition) {
+    return edition >= 0 && edition < kEditionCount ? kFolderNames[edition] : "";
+}
+
+std::vector<std::filesystem::path> DriverEditions::KnownFolders() const {
+    std::vector<std::filesystem::path> folders;
+    for (const auto& path : installPath)
+        if (!path.empty()) folders.push_back(path);
+    return folders;
+}
+
 std::filesystem::path DriverEditions::TonalFolderFor(int edition) const {
     if (edition >= kEditionBeta && edition <= kEditionDelta) return installPath[static_cast<size_t>(edition)];
     return installPath[kEditionAlpha];
@@ -49,7 +62,8 @@ DriverEditions ReadDriverEditions(const Registry& registry) {
         if (!registry.KeyOpens(kKeys[e])) continue;
         bool usable = true;
         if (e == kEditionAlpha) {
-            double version = VersionNumber(registry.Value(kKeys[e], "Version").value_or(""));
+            std::string text = registry.Value(kKeys[e], "Version").value_or("");
+            double version = text.size() < kVersionBytes ? VersionNumber(text) : 0.0;
             usable = AtLeast(version, kAlphaMinimumVersion);
             editions.newDriverGeneration = usable && AtLeast(version, kNewGenerationVersion);
         } else if (e == kEditionBeta) {
@@ -58,7 +72,7 @@ DriverEditions ReadDriverEditions(const Registry& registry) {
             usable = registry.KeyOpens(kEpsilonKey);
         }
         std::string path = registry.Value(kKeys[e], "InstallPath").value_or("");
-        editions.usable[static_cast<size_t>(e)] = usable && !path.empty();
+        editions.usable[static_cast<size_t>(e)] = usable && !path.empty() && path.size() < kInstallPathBytes;
         if (editions.usable[static_cast<size_t>(e)]) editions.installPath[static_cast<size_t>(e)] = path;
     }
     return editions;

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/registry.h"
 
@@ -23,11 +24,21 @@ struct DriverEditions {
     // The folder whose DCT/ receives the tonal files of a scanner of the
     // edition: that of Beta, Gamma or Delta for their scanners, else Alpha's.
     std::filesystem::path TonalFolderFor(int edition) const;
+
+    // The install folders of the usable editions, in edition order.
+    std::vector<std::filesystem::path> KnownFolders() const;
 };
+
+// The registry's value buffers: longer values do not fit and are not read,
+// so the edition is not usable rather than pointed at a cut path.
+inline constexpr size_t kInstallPathBytes = 260;
+inline constexpr size_t kVersionBytes = 16;
 
 DriverEditions ReadDriverEditions(const Registry& registry);
 
-// The registry keys of the editions.
+// The registry keys of the editions, and their folder names in an install
+// ("Opticap Alpha"...).
 const char* EditionKey(int edition);
+const char* EditionFolderName(int edition);
 
 }  // namespace tqx

@@ -49,23 +49,13 @@ Registry Registry::Parse(const std::string& text) {
 }
 
 Registry Registry::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec) return {};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str());
-}
-
-std::filesystem::path Registry::Locate(const std::filesystem::path& programDir) {
-    const char* env = std::getenv("TQX_REGISTRY");
-    if (env && *env) return env;
-    // Beside the program, then in the install root above it (the staged and
-    // the installed tree keep it there), then the system's.
-    for (const std::filesystem::path& folder : {programDir, programDir.parent_path()}) {
-        std::error_code ec;
-        if (std::filesystem::exists(folder / "registry.ini", ec)) return folder / "registry.ini";
-    }
-    return "/etc/tqx/registry.ini";
 }
 
 const Registry::Key* Registry::Find(const std::string& key) const {

@@ -4,6 +4,7 @@
 // component, in file order; values are strings.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,14 +18,12 @@ public:
     // An empty registry: no key opens.
     Registry() = default;
 
-    // Reads the file; a missing or unreadable file gives an empty registry.
-    // Lines that are neither sections nor values are ignored.
+    // Reads the file; a missing, unreadable or oversized file gives an empty
+    // registry. Lines that are neither sections nor values are ignored.
     static Registry Load(const std::filesystem::path& file);
     static Registry Parse(const std::string& text);
 
-    // The file: $TQX_REGISTRY when set, else registry.ini in programDir,
-    // else in its parent, else /etc/tqx/registry.ini.
-    static std::filesystem::path Locate(const std::filesystem::path& programDir);
+    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
 
     bool KeyOpens(const std::string& key) const;
     std::optional<std::string> Value(const std::string& key, const std::string& name) const;

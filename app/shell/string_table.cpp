@@ -1,6 +1,7 @@
 #include "shell/string_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 namespace tqx {
@@ -40,7 +41,15 @@ constexpr StringEntry kStrings[] = {
     {2100, "The selected target data file lists no patches."},
     {2101, "The profile %s could not be written."},
     {2102, "The selected target data file lists fewer patches than its target layout needs."},
-    {2110, "The image is too large to read: %s."},
+    {2110, "The calibration date could not be recorded in %s."},
+    {2111, "The calibration files of scanner %s could not be written."},
+    {2112, "The scanner reports no scanning area."},
+    {2113, "The selected target data file holds entries whose values cannot be read."},
+    {2114, "The registration marks do not frame the target's patches. Place them on the upper left, upper "
+           "right and bottom right marks of the target."},
+    {2115, "Profiles keep the first %s characters of a description: the main and the present profile may "
+           "show the same name."},
+    {2116, "The image is too large to read: %s."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},
@@ -58,6 +67,42 @@ constexpr StringEntry kStrings[] = {
     {3015, "Select Target Data File..."},
     {3016, "Select Directory"},
     {3017, " was created."},
+    {3100, "Start Profiling..."},
+    {3101, "Close"},
+    {3102, "Help"},
+    {3103, "Scanner"},
+    {3104, "Model:"},
+    {3105, "Media:"},
+    {3106, "Target"},
+    {3107, "Type:"},
+    {3108, "If your target data file is not listed in the Type menu, exit this program and run the installer on "
+           "the IT8 Calibration Data CD. IT8 calibration data can also be downloaded from the Veltrano Technical "
+           "Support website."},
+    {3110, "Preview"},
+    {3111, "Scan"},
+    {3112, "Next Mark>>"},
+    {3113, "Goto Step1"},
+    {3114, "Show Patches"},
+    {3115, "Create Profile..."},
+    {3116, "<<Previous Mark"},
+    {3120, "Profiling Procedure"},
+    {3121, "Instruction:"},
+    {3130, "Save Profile As"},
+    {3131, "Current Directory:"},
+    {3132, "Profile Filename:"},
+    {3133, "Profile Description:"},
+    {3134, "Cancel"},
+    {3140, "Profiling Result"},
+    {3141, "Profiling process is completed."},
+    {3142, "Profile will take effect the next time you start Opticap."},
+    {3150, "Lamp Warm Up"},
+    {3151, "Ignore Warm Up"},
+    {3160, "Complete Calibration"},
+    {3161, "Calibrate"},
+    {3162, "Scanner is calibrating now. It should take a while."},
+    {3200, "TQX"},
+    {3201, "Version %s"},
+    {3202, "%d %%"},
     {4001, "Profiling Procedure Step1: Scan target image"},
     {4002, "Profiling Procedure Step2: Align target image"},
     {4003, "Profiling Procedure Step2: Align target image"},
@@ -87,12 +132,25 @@ static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
                              [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; }),
               "the string table must stay sorted by id");
 
+// Set by start-up when the resource library loads, cleared when it is freed.
+std::atomic<ResourceStringFn> g_resourceStrings{nullptr};
+
 }  // namespace
 
-const char* StringText(int id) {
+const char* BuiltInStringText(int id) {
     auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                [](const StringEntry& e, int key) { return e.id < key; });
     return (it != std::end(kStrings) && it->id == id) ? it->text : nullptr;
+}
+
+void UseResourceStrings(ResourceStringFn lookup) { g_resourceStrings.store(lookup); }
+
+const char* StringText(int id) {
+    if (ResourceStringFn lookup = g_resourceStrings.load()) {
+        // A resource library that lacks an entry leaves the program's own.
+        if (const char* text = lookup(id)) return text;
+    }
+    return BuiltInStringText(id);
 }
 
 const char* StringOrEmpty(int id) {

@@ -3,13 +3,27 @@
 //
 // Ranges: messages 2000-2045, user-interface words 3001-3017, procedure texts
 // 4001-4059, calibration texts 5001-5006. Ids 2100 and up are this program's
-// own additions (messages for faults the original texts do not cover).
+// own additions (messages for faults the original texts do not cover), and
+// 3100-3299 hold the texts of the windows themselves: window captions, button
+// and label texts, grouped by window.
 #pragma once
+
+#include <cstdint>
 
 namespace tqx {
 
-// The text of a string id, or nullptr when the table has no such id.
+// The text of a string id, or nullptr when the table has no such id. The
+// texts come from the resource library while start-up has it loaded, else
+// from the program's own table.
 const char* StringText(int id);
+
+// The program's own text of a string id, or nullptr.
+const char* BuiltInStringText(int id);
+
+// The resource library's lookup (nullptr: the program's own texts). Only the
+// application core sets it: at start-up, and back to nullptr at the end.
+using ResourceStringFn = const char* (*)(int32_t id);
+void UseResourceStrings(ResourceStringFn lookup);
 
 // The text of a string id, or "" when the table has no such id.
 const char* StringOrEmpty(int id);
@@ -42,7 +56,13 @@ inline constexpr int kNoVtxCms = 2045;
 inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
 inline constexpr int kTooFewPatches = 2102;
-inline constexpr int kImageTooLarge = 2110;
+inline constexpr int kCalibrationDateNotRecorded = 2110;
+inline constexpr int kTonalFilesNotWritten = 2111;
+inline constexpr int kNoScanArea = 2112;
+inline constexpr int kReferenceNotReadInFull = 2113;
+inline constexpr int kMarksDoNotSpanGrid = 2114;
+inline constexpr int kDescriptionCut = 2115;
+inline constexpr int kImageTooLarge = 2116;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
@@ -78,5 +98,59 @@ inline constexpr int kCalibrationFailed = 5003;
 inline constexpr int kPrepareCalibration = 5004;
 inline constexpr int kCalibrationOk = 5006;
 }  // namespace text
+
+// The windows' own texts.
+namespace ui {
+inline constexpr int kProgramCaption = msg::kWarningCaption;  // main and profiling windows
+inline constexpr int kOk = text::kCalibrationOk;
+
+// Main window.
+inline constexpr int kStartProfiling = 3100;
+inline constexpr int kClose = 3101;
+inline constexpr int kHelp = 3102;
+inline constexpr int kScannerGroup = 3103;
+inline constexpr int kModelLabel = 3104;
+inline constexpr int kMediaLabel = 3105;
+inline constexpr int kTargetGroup = 3106;
+inline constexpr int kTypeLabel = 3107;
+inline constexpr int kTargetNote = 3108;
+
+// Profiling window.
+inline constexpr int kPreview = 3110;
+inline constexpr int kScan = 3111;
+inline constexpr int kNextMark = 3112;
+inline constexpr int kGotoStep1 = 3113;
+inline constexpr int kShowPatches = 3114;
+inline constexpr int kCreateProfile = 3115;
+inline constexpr int kPreviousMark = 3116;
+
+// Instruction window.
+inline constexpr int kInstructionCaption = 3120;
+inline constexpr int kInstructionLabel = 3121;
+
+// Save dialog.
+inline constexpr int kSaveProfileCaption = 3130;
+inline constexpr int kCurrentDirectory = 3131;
+inline constexpr int kProfileFilename = 3132;
+inline constexpr int kProfileDescription = 3133;
+inline constexpr int kCancel = 3134;
+
+// Result dialog.
+inline constexpr int kResultCaption = 3140;
+inline constexpr int kResultCompleted = 3141;
+inline constexpr int kResultTakesEffect = 3142;
+
+// Lamp warm-up and complete calibration.
+inline constexpr int kWarmUpCaption = 3150;
+inline constexpr int kIgnoreWarmUp = 3151;
+inline constexpr int kCalibrationCaption = 3160;
+inline constexpr int kCalibrate = 3161;
+inline constexpr int kCalibrating = 3162;
+
+// The splash and about box, and the calibration's progress label.
+inline constexpr int kShortName = 3200;
+inline constexpr int kVersionLine = 3201;     // "%s" = the version
+inline constexpr int kPercentLabel = 3202;    // "%d" = the percentage, "%%" a percent sign
+}  // namespace ui
 
 }  // namespace tqx

@@ -28,8 +28,9 @@ struct FaultConfig {
     int32_t shortReadAtLine = -1;  // the read that reaches this line delivers one line too few
 };
 
-// The resolution list crosses the plugin boundary with a 16-bit count.
-inline constexpr size_t kMaxResolutions = 65535;
+// More resolutions than any scanner lists; the count crosses the plugin
+// boundary in 16 bits, and the simulator never announces or copies more.
+inline constexpr size_t kMaxResolutions = 256;
 
 struct SimDevice {
     uint16_t modelCode = 0;

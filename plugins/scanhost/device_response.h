@@ -5,7 +5,7 @@
 // slightly different light path.
 #pragma once
 
-#include "synth_scan.h"
+#include "synthetic/synth_scan.h"
 
 namespace scanhost {
 

@@ -12,12 +12,28 @@ Outputs, all committed beside this script:
 Run it from anywhere: python3 profgen/curves/generate_curves.py
 The output is deterministic; rerunning without changes reproduces the files.
 
-Stored tables are scanner linearisation curves: device value in, linear-light
-corrected value out. Each is a blend of a power curve and a soft shoulder
-with a toe near black, saturating at a knee below 255 (so the last rows are
-65535). Parameters differ per table and per channel; film tables have a
-stronger toe and an earlier knee than reflective ones. ID_CUSTOM1 is instead
-interpolated monotonically through measured anchor rows.
+Every table and curve is made from its own parameters, drawn from a stream
+seeded by its own name ("ID_CUSTOM12", "tone 288 refl F5", ...), so changing
+or adding one never moves another. The ranges below are the design.
+
+Stored tables stand for what the power-curve mode fits on a typical scanner
+of the cell's family and media: the cube root of the relative luminance
+predicted for a device of gamma 1.6 to 2.2, whose full white lies a few
+codes below 255. A small offset in luminance gives a toe with a finite
+slope at black, and a quadratic shoulder rounds the top off so that the
+curve meets full scale with zero slope a code or two before 255 (the last
+rows are 65535). The three channels differ only slightly. ID_CUSTOM1 is
+instead interpolated monotonically through its measured rows.
+
+Tone curves darken the deep shadows slightly, shaped like the measured
+fall-back curve of the 264-patch reflective case (kept as measured), at most
+TONE_MAX_DEPTH below the diagonal. The builder samples entry j of a tone
+table at j/256 and truncates, which alone would darken every level by about
+one code; the designed curves carry a lift of one code that cancels it.
+
+Byte-table curves clip black and then rise through a toe into a near-linear
+run to full scale, like the measured start of the red curve for 264 patches,
+film, family F7 (kept as measured, and continued by the same rule).
 """
 
 import math
@@ -41,6 +57,15 @@ CUSTOM1_ANCHORS = {
     "b": [(0, 0), (1, 126), (2, 315), (64, 30407), (128, 49814), (192, 61202), (250, 65535), (255, 65535)],
 }
 
+# Stored tables, per media: device gamma, the code of full white, the
+# luminance offset of the toe, the code where the shoulder meets full scale,
+# and how far each channel's gamma and white may stray from the table's.
+STORED = {
+    "refl": dict(gamma=(1.6, 2.2), white=(246.0, 250.0), toe=(0.0005, 0.002), full=(252.0, 254.0),
+                 channel_gamma=0.04, channel_white=1.0),
+    "film": dict(gamma=(1.6, 2.0), white=(240.0, 246.0), toe=(0.002, 0.006), full=(248.0, 252.0),
+                 channel_gamma=0.06, channel_white=1.5),
+}
 
 def resource_id(n):
     return 102 + n if n <= 8 else 103 + n
@@ -81,18 +106,23 @@ def pchip(anchors):
     return out
 
 
-def linearisation(rng, film):
-    """One channel of a synthetic linearisation curve, 256 floats on 0..65535."""
-    knee = rng.uniform(236, 246) if film else rng.uniform(242, 252)
-    gamma = rng.uniform(0.48, 0.62) if film else rng.uniform(0.52, 0.70)
-    shoulder = rng.uniform(1.6, 2.6)
-    blend = rng.uniform(0.35, 0.75)
-    toe = rng.uniform(0.010, 0.030) if film else rng.uniform(0.002, 0.012)
+def stored_channel(gamma, white, toe, full):
+    """One channel on 0..65535: cube root of the predicted luminance with toe and shoulder."""
+    lift = toe ** (1.0 / 3.0)
+    span = (1.0 + toe) ** (1.0 / 3.0) - lift
+
+    def cube_root_luminance(k):
+        luminance = (k / white) ** gamma
+        return ((luminance + toe) ** (1.0 / 3.0) - lift) / span
+
+    # The shoulder y - (y - knee)^2 / (4 (1 - knee)) reaches 1 with zero
+    # slope where the plain curve stands at 2 - knee: at code full.
+    knee = 2.0 - cube_root_luminance(full)
     values = []
     for k in range(ROWS):
-        u = min(1.0, k / knee)
-        y = blend * u ** gamma + (1 - blend) * (1 - (1 - u) ** shoulder)
-        y *= (u / (u + toe)) * (1 + toe) if u > 0 else 0.0
+        y = cube_root_luminance(k)
+        if y > knee:
+            y = 1.0 if y >= 2.0 - knee else y - (y - knee) ** 2 / (4.0 * (1.0 - knee))
         values.append(FULL * y)
     return values
 
@@ -112,9 +142,18 @@ def finish(column):
 def curve_table(n):
     if n == 1:
         return [finish(pchip(CUSTOM1_ANCHORS[c])) for c in "rgb"]
-    rng = random.Random(7919 * n)
-    film = n in FILM_TABLES
-    return [finish(linearisation(rng, film)) for _ in range(3)]
+    rng = random.Random("ID_CUSTOM%d" % n)
+    design = STORED["film" if n in FILM_TABLES else "refl"]
+    gamma = rng.uniform(*design["gamma"])
+    white = rng.uniform(*design["white"])
+    toe = rng.uniform(*design["toe"])
+    full = rng.uniform(*design["full"])
+    channels = []
+    for _ in "rgb":
+        g = gamma + rng.uniform(-1.0, 1.0) * design["channel_gamma"]
+        w = white + rng.uniform(-1.0, 1.0) * design["channel_white"]
+        channels.append(finish(stored_channel(g, w, toe, max(full, w + 2.0))))
+    return channels
 
 
 def write_tables():
@@ -164,46 +203,74 @@ TONE_FALLBACK_264_REFL = [
 ]
 
 
-def byte_curve(rng, inner):
-    """A black clip followed by a smooth rise; inner points plus both ends."""
-    clip = rng.uniform(0.06, 0.12)
-    gamma = rng.uniform(0.85, 1.25)
-    spacing = rng.uniform(0.85, 0.95)
+# Byte-table curves: where black is clipped, how wide the toe is, the bend
+# of the run to full scale and the number of inner points; the channels of
+# one set share the set's values, each strays by at most the channel amounts.
+BYTE = dict(clip=(0.04, 0.07), toe=(0.12, 0.18), bend=(0.96, 1.04), inner=(24, 26, 28),
+            channel_clip=0.006, channel_bend=0.02)
+
+# Tone curves: depth of the shadow darkening as a fraction of the measured
+# fall-back's, at its control points; no curve strays more than
+# TONE_MAX_DEPTH from the diagonal.
+TONE = dict(depth=(0.15, 0.35))
+TONE_MAX_DEPTH = 2400
+TONE_LIFT = FULL / 256.0  # one code of the table, which sampling at j/256 loses
+
+
+def byte_points(clip, toe, bend, inner):
+    """A black clip, a toe of width toe and a run of bend to (1, 1)."""
     points = [(0, 0)]
     for k in range(1, inner + 1):
-        u = (k / (inner + 1)) ** spacing
-        v = 0.0 if u <= clip else ((u - clip) / (1 - clip)) ** gamma
-        v *= v / (v + 0.02) * 1.02 if v > 0 else 0.0
-        points.append((int(u * FULL), min(FULL - 1, int(v * FULL))))
+        x = (k / (inner + 1)) ** 1.25
+        if x <= clip:
+            y = 0.0
+        else:
+            u = (x - clip) / (1.0 - clip)
+            t = min(1.0, (x - clip) / toe)
+            y = u ** bend * t * t * (3.0 - 2.0 * t)
+        points.append((int(x * FULL), min(FULL - 1, int(y * FULL))))
     points.append((FULL, FULL))
     return points
 
 
-def f7_red(rng):
+def byte_set(name):
+    rng = random.Random(name)
+    clip = rng.uniform(*BYTE["clip"])
+    toe = rng.uniform(*BYTE["toe"])
+    bend = rng.uniform(*BYTE["bend"])
+    inner = rng.choice(BYTE["inner"])
+    curves = []
+    for _ in "rgb":
+        c = clip + rng.uniform(-1.0, 1.0) * BYTE["channel_clip"]
+        b = bend + rng.uniform(-1.0, 1.0) * BYTE["channel_bend"]
+        curves.append(byte_points(c, toe, b, inner))
+    return curves
+
+
+def f7_red():
     """The measured start, continued by a near-linear rise to full scale."""
     x0, y0 = F7_RED_START[-1]
-    gamma = rng.uniform(0.95, 0.99)
     tail = []
     inner = 28 - (len(F7_RED_START) - 1)
     for k in range(1, inner + 1):
         t = k / (inner + 1)
-        x = x0 + (FULL - x0) * t ** 0.95
-        y = y0 + (FULL - y0) * t ** gamma
+        x = x0 + (FULL - x0) * t ** 1.1
+        y = y0 + (FULL - y0) * t
         tail.append((int(x), min(FULL - 1, int(y))))
     return F7_RED_START + tail + [(FULL, FULL)]
 
 
-def tone_curve(rng):
-    """24 inner points of a gentle tone change: a power with a small toe."""
-    gamma = rng.uniform(0.94, 1.12)
-    toe = rng.uniform(0.0, 0.06)
-    spacing = rng.uniform(1.05, 1.2)
-    xs = [int(FULL * (k / 25) ** spacing) for k in range(1, 25)]
+def tone_points(name):
+    """24 inner points: the diagonal lifted by one table code, less a share of
+    the measured fall-back's shadow darkening."""
+    rng = random.Random(name)
+    depth = rng.uniform(*TONE["depth"])
+    measured = TONE_FALLBACK_264_REFL
     points = [(0, 0)]
-    for x in xs:
-        u = x / FULL
-        y = u ** gamma * (1 - toe * (1 - u))
-        points.append((x, min(FULL - 1, int(y * FULL))))
+    for (x, y) in measured[1:-1]:
+        darkening = depth * (x - y)
+        lifted = x + TONE_LIFT * min(1.0, x / (4.0 * TONE_LIFT))
+        points.append((x, max(0, min(FULL - 1, int(round(lifted - darkening))))))
     points.append((FULL, FULL))
     return points
 
@@ -225,8 +292,11 @@ def point_list(points):
     return "{" + body + "}"
 
 
+def set_name(kind, layout, media, fam, channel=""):
+    return " ".join(filter(None, (kind, layout, media, family_token(fam) if fam != 99 else "plain", channel)))
+
+
 def write_points():
-    rng = random.Random(2718)
     lines = [
         "// Generated by profgen/curves/generate_curves.py; edit the script, not this file.",
         "// Control points as P(input, output) on 0..65535.",
@@ -240,26 +310,24 @@ def write_points():
         "const ByteCurveEntry kByteCurveEntries[] = {",
     ]
     for layout, media, fam in BYTE_SETS:
-        curves = []
-        for channel in "rgb":
-            if (layout, media, fam, channel) == ("264", "film", 7, "r"):
-                pts = f7_red(rng)
-            else:
-                pts = byte_curve(rng, rng.choice((24, 26, 28)))
+        curves = byte_set(set_name("bytes", layout, media, fam))
+        if (layout, media, fam) == ("264", "film", 7):
+            curves[0] = f7_red()
+        for pts in curves:
             check_curve(pts, 28)
-            curves.append(point_list(pts))
         lines.append("    {%s, %s, Family::%s,\n     %s,\n     %s,\n     %s}," % (
             "true" if layout == "264" else "false", "true" if media == "film" else "false",
-            family_token(fam), *curves))
+            family_token(fam), *(point_list(c) for c in curves)))
     lines += ["};", "const int kByteCurveEntryCount = sizeof(kByteCurveEntries) / sizeof(kByteCurveEntries[0]);",
               "", "const ToneCurveEntry kToneCurveEntries[] = {"]
     for layout, media, fam in TONE_CURVES:
         if (layout, media, fam) == ("264", "refl", 0):
             pts = TONE_FALLBACK_264_REFL
         else:
-            pts = tone_curve(rng)
+            pts = tone_points(set_name("tone", layout, media, fam))
         check_curve(pts, 24)
         assert len(pts) == 26
+        assert all(abs(x - y) <= TONE_MAX_DEPTH for x, y in pts), pts
         lines.append("    {%s, %s, Family::%s, %s, %s}," % (
             "true" if layout == "264" else "false", "true" if media == "film" else "false",
             family_token(fam), "true" if fam == 99 else "false", point_list(pts)))

@@ -2,12 +2,11 @@
 
 #include "input_curves.h"
 #include "model_families.h"
+#include "output_curves.h"
 
 namespace profgen {
 namespace {
 
-constexpr int32_t kToneModeTable = 0;
-constexpr int32_t kToneModePlain = 2;
 constexpr double kPlainBlueWhiteClip = 0.005;
 constexpr double kFilmChromaClipMain = 0.05;
 constexpr double kFilmChromaClipPresent = 0.025;

@@ -18,18 +18,6 @@ double TruncatedWithin(double value, double low, double high) {
 
 }  // namespace
 
-void PutU16(uint8_t* at, uint16_t value) {
-    at[0] = static_cast<uint8_t>(value >> 8);
-    at[1] = static_cast<uint8_t>(value);
-}
-
-void PutU32(uint8_t* at, uint32_t value) {
-    at[0] = static_cast<uint8_t>(value >> 24);
-    at[1] = static_cast<uint8_t>(value >> 16);
-    at[2] = static_cast<uint8_t>(value >> 8);
-    at[3] = static_cast<uint8_t>(value);
-}
-
 void PutSignature(uint8_t* at, const char* signature) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(signature[i]);
 }
@@ -42,14 +30,6 @@ uint32_t EncodeS15Fixed16(double value) {
 uint32_t EncodeU16Fixed16(double value) {
     double fixed = TruncatedWithin(value * 65536.0, 0.0, 4294967295.0);
     return static_cast<uint32_t>(fixed);
-}
-
-uint16_t EncodeCurveEntry(double value) {
-    return static_cast<uint16_t>(TruncatedWithin(value / 255.0 * 65535.0, 0.0, 65535.0));
-}
-
-uint16_t EncodeUnitEntry(double value) {
-    return static_cast<uint16_t>(TruncatedWithin(value * 65535.0, 0.0, 65535.0));
 }
 
 }  // namespace profgen

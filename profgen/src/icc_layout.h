@@ -44,7 +44,10 @@ inline constexpr const char* kMagic = "acsp";
 inline constexpr const char* kPlatform = "MSFT";
 inline constexpr const char* kMaker = "VLTO";
 
-// D50, the illuminant and the media white point.
+// D50 as the ICC connection space defines it, Z = 0.8249: the illuminant
+// and the media white point of every profile. The reference files and the
+// drivers' colour file state D50 as Z = 0.8251; that value belongs to the
+// program's reference data, not to the profile.
 inline constexpr double kD50[3] = {0.9642, 1.0, 0.8249};
 
 // Every tag body starts with its type signature and four zero bytes.

@@ -10,12 +10,6 @@ namespace {
 
 using namespace icc;
 
-TagBytes TypedTag(uint32_t size, const char* type) {
-    TagBytes tag(size, 0);
-    PutSignature(tag.data(), type);
-    return tag;
-}
-
 void PutXyz(uint8_t* at, double x, double y, double z) {
     PutU32(at, EncodeS15Fixed16(x));
     PutU32(at + 4, EncodeS15Fixed16(y));
@@ -41,10 +35,7 @@ void PutGrid(uint8_t* at, const double* const planes[3]) {
 
 }  // namespace
 
-TagBytes BuildHeader(const ProfileContent& content, std::time_t created) {
-    TagBytes header(kHeaderSize, 0);
-    uint8_t* h = header.data();
-    PutU32(h + kSizeField, kFirstTagData);
+void PutHeader(uint8_t* h, const ProfileContent& content, std::time_t created) {
     PutSignature(h + kCmmField, kCmm);
     PutU32(h + kVersionField, kVersion);
     PutSignature(h + kClassField, kDeviceClass);
@@ -58,47 +49,40 @@ TagBytes BuildHeader(const ProfileContent& content, std::time_t created) {
     PutU32(h + kAttributesLowField, static_cast<uint32_t>(content.film));
     PutXyz(h + kIlluminantField, kD50[0], kD50[1], kD50[2]);
     PutSignature(h + kCreatorField, kMaker);
-    return header;
 }
 
-TagBytes BuildDescTag(const char* description) {
-    TagBytes tag = TypedTag(kDescSize, "desc");
-    PutU32(tag.data() + kDescAsciiCount, kDescTextLength);
+void PutDescTag(uint8_t* tag, const char* description) {
+    PutSignature(tag, "desc");
+    PutU32(tag + kDescAsciiCount, kDescTextLength);
     // strnlen, not strlen: a description without a zero in its first 36
     // bytes is read no further.
     std::size_t length = description == nullptr ? 0 : strnlen(description, kDescTextLength);
-    if (length > 0) std::memcpy(tag.data() + kDescAsciiText, description, length);
-    return tag;
+    if (length > 0) std::memcpy(tag + kDescAsciiText, description, length);
 }
 
-TagBytes BuildCprtTag() {
-    TagBytes tag = TypedTag(kCprtSize, "text");
-    std::memcpy(tag.data() + kTagTypeHeader, kCopyright, std::strlen(kCopyright));
-    return tag;
+void PutCprtTag(uint8_t* tag) {
+    PutSignature(tag, "text");
+    std::memcpy(tag + kTagTypeHeader, kCopyright, std::strlen(kCopyright));
 }
 
-TagBytes BuildWhitePointTag() {
-    TagBytes tag = TypedTag(kXyzSize, "XYZ ");
-    PutXyz(tag.data() + kTagTypeHeader, kD50[0], kD50[1], kD50[2]);
-    return tag;
+void PutWhitePointTag(uint8_t* tag) {
+    PutSignature(tag, "XYZ ");
+    PutXyz(tag + kTagTypeHeader, kD50[0], kD50[1], kD50[2]);
 }
 
-TagBytes BuildColorantTag(const double* colorant, int channel) {
-    TagBytes tag = TypedTag(kXyzSize, "XYZ ");
-    PutXyz(tag.data() + kTagTypeHeader, colorant[channel], colorant[3 + channel], colorant[6 + channel]);
-    return tag;
+void PutColorantTag(uint8_t* tag, const double* colorant, int channel) {
+    PutSignature(tag, "XYZ ");
+    PutXyz(tag + kTagTypeHeader, colorant[channel], colorant[3 + channel], colorant[6 + channel]);
 }
 
-TagBytes BuildCurveTag(const double* curve) {
-    TagBytes tag = TypedTag(kCurveSize, "curv");
-    PutU32(tag.data() + kCurveCountOffset, kCurveEntries);
-    PutCurveEntries(tag.data() + kCurveDataOffset, curve);
-    return tag;
+void PutCurveTag(uint8_t* tag, const double* curve) {
+    PutSignature(tag, "curv");
+    PutU32(tag + kCurveCountOffset, kCurveEntries);
+    PutCurveEntries(tag + kCurveDataOffset, curve);
 }
 
-TagBytes BuildLutTag(const ProfileContent& content) {
-    TagBytes tag = TypedTag(kLutSize, "mft2");
-    uint8_t* t = tag.data();
+void PutLutTag(uint8_t* t, const ProfileContent& content) {
+    PutSignature(t, "mft2");
     t[kLutInputChannelsOffset] = 3;
     t[kLutInputChannelsOffset + 1] = 3;
     t[kLutInputChannelsOffset + 2] = kLutGridPoints;
@@ -111,7 +95,6 @@ TagBytes BuildLutTag(const ProfileContent& content) {
         uint8_t* out = t + kLutOutputTablesOffset + c * kLutOutputEntries * 2;
         for (uint32_t i = 0; i < kLutOutputEntries; ++i) PutU16(out + 2 * i, EncodeUnitEntry(content.outputCurves[c][i]));
     }
-    return tag;
 }
 
 }  // namespace profgen

@@ -1,27 +1,26 @@
-// Builds the bytes of the profile header and of each tag, type signature
-// and reserved word included, each exactly its fixed size.
+// Lays out the profile header and each tag, type signature and reserved
+// word included, in the profile's image in memory. Every function writes
+// into bytes that are zero and at least the piece's fixed size long, and
+// leaves the zeros that the layout asks for untouched.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
-#include <vector>
 
 #include "icc_writer.h"
 
 namespace profgen {
 
-using TagBytes = std::vector<uint8_t>;
+// The 128 header bytes except the size field, which the writer fills in
+// once the tags are laid out; created is stamped as UTC.
+void PutHeader(uint8_t* at, const ProfileContent& content, std::time_t created);
 
-// The 128 header bytes with the size field still at the start of the tag
-// data (252); created is stamped as UTC.
-TagBytes BuildHeader(const ProfileContent& content, std::time_t created);
-
-TagBytes BuildDescTag(const char* description);
-TagBytes BuildCprtTag();
-TagBytes BuildWhitePointTag();
+void PutDescTag(uint8_t* at, const char* description);
+void PutCprtTag(uint8_t* at);
+void PutWhitePointTag(uint8_t* at);
 // rXYZ, gXYZ or bXYZ: column channel (0 R, 1 G, 2 B) of the colorant matrix.
-TagBytes BuildColorantTag(const double* colorant, int channel);
-TagBytes BuildCurveTag(const double* curve);
-TagBytes BuildLutTag(const ProfileContent& content);
+void PutColorantTag(uint8_t* at, const double* colorant, int channel);
+void PutCurveTag(uint8_t* at, const double* curve);
+void PutLutTag(uint8_t* at, const ProfileContent& content);
 
 }  // namespace profgen

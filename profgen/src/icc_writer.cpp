@@ -1,8 +1,9 @@
 // The writing procedure: the header, then each tag's table entry and data at
-// two running cursors, with the size field rewritten after every tag.
+// two running cursors, the size field holding the end of the last tag.
 #include "icc_writer.h"
 
 #include <new>
+#include <vector>
 
 #include "icc_encoding.h"
 #include "icc_layout.h"
@@ -17,22 +18,36 @@ using namespace icc;
 struct TagSpec {
     const char* signature;
     uint32_t size;
-    TagBytes (*build)(const ProfileContent&);
+    void (*put)(uint8_t*, const ProfileContent&);
 };
 
 // Table order, which is also the order of the data.
-const TagSpec kTags[kTagCount] = {
-    {"desc", kDescSize, [](const ProfileContent& c) { return BuildDescTag(c.description); }},
-    {"cprt", kCprtSize, [](const ProfileContent&) { return BuildCprtTag(); }},
-    {"wtpt", kXyzSize, [](const ProfileContent&) { return BuildWhitePointTag(); }},
-    {"rXYZ", kXyzSize, [](const ProfileContent& c) { return BuildColorantTag(c.colorant, 0); }},
-    {"gXYZ", kXyzSize, [](const ProfileContent& c) { return BuildColorantTag(c.colorant, 1); }},
-    {"bXYZ", kXyzSize, [](const ProfileContent& c) { return BuildColorantTag(c.colorant, 2); }},
-    {"rTRC", kCurveSize, [](const ProfileContent& c) { return BuildCurveTag(c.inputCurves[0]); }},
-    {"gTRC", kCurveSize, [](const ProfileContent& c) { return BuildCurveTag(c.inputCurves[1]); }},
-    {"bTRC", kCurveSize, [](const ProfileContent& c) { return BuildCurveTag(c.inputCurves[2]); }},
-    {"A2B0", kLutSize, [](const ProfileContent& c) { return BuildLutTag(c); }},
+constexpr TagSpec kTags[kTagCount] = {
+    {"desc", kDescSize, [](uint8_t* at, const ProfileContent& c) { PutDescTag(at, c.description); }},
+    {"cprt", kCprtSize, [](uint8_t* at, const ProfileContent&) { PutCprtTag(at); }},
+    {"wtpt", kXyzSize, [](uint8_t* at, const ProfileContent&) { PutWhitePointTag(at); }},
+    {"rXYZ", kXyzSize, [](uint8_t* at, const ProfileContent& c) { PutColorantTag(at, c.colorant, 0); }},
+    {"gXYZ", kXyzSize, [](uint8_t* at, const ProfileContent& c) { PutColorantTag(at, c.colorant, 1); }},
+    {"bXYZ", kXyzSize, [](uint8_t* at, const ProfileContent& c) { PutColorantTag(at, c.colorant, 2); }},
+    {"rTRC", kCurveSize, [](uint8_t* at, const ProfileContent& c) { PutCurveTag(at, c.inputCurves[0]); }},
+    {"gTRC", kCurveSize, [](uint8_t* at, const ProfileContent& c) { PutCurveTag(at, c.inputCurves[1]); }},
+    {"bTRC", kCurveSize, [](uint8_t* at, const ProfileContent& c) { PutCurveTag(at, c.inputCurves[2]); }},
+    {"A2B0", kLutSize, [](uint8_t* at, const ProfileContent& c) { PutLutTag(at, c); }},
 };
+
+// Each tag's data starts at the end of the previous one, rounded up to a
+// multiple of 4.
+constexpr uint32_t NextTagData(uint32_t end) { return (end + 3) & ~3u; }
+
+constexpr uint32_t EndOfTagData() {
+    uint32_t cursor = kFirstTagData, end = kFirstTagData;
+    for (const TagSpec& tag : kTags) {
+        end = cursor + tag.size;
+        cursor = NextTagData(end);
+    }
+    return end;
+}
+static_assert(EndOfTagData() == kProfileSize);
 
 bool IsComplete(const ProfileContent& c) {
     if (c.colorant == nullptr) return false;
@@ -41,36 +56,33 @@ bool IsComplete(const ProfileContent& c) {
     return true;
 }
 
-int WriteU32At(ReplacingFile* file, uint32_t offset, uint32_t value) {
-    uint8_t bytes[4];
-    PutU32(bytes, value);
-    return WriteAt(file, offset, bytes, sizeof bytes);
-}
-
-int WriteTagEntry(ReplacingFile* file, uint32_t tableCursor, const TagSpec& tag, uint32_t dataCursor) {
-    uint8_t entry[kTagEntrySize];
+void PutTagEntry(uint8_t* entry, const TagSpec& tag, uint32_t dataCursor) {
     PutSignature(entry, tag.signature);
     PutU32(entry + 4, dataCursor);
     PutU32(entry + 8, tag.size);
-    return WriteAt(file, tableCursor, entry, sizeof entry);
 }
 
-int WriteContents(ReplacingFile* file, const ProfileContent& content, std::time_t created) {
-    TagBytes header = BuildHeader(content, created);
-    if (!WriteAt(file, 0, header.data(), header.size())) return 0;
-    if (!WriteU32At(file, kTagCountOffset, kTagCount)) return 0;
+// The whole file is laid out in memory and written at once: one system
+// call instead of three a tag, and the file is never seen half-made anyway,
+// since it only replaces the target when complete.
+void LayOut(uint8_t* image, const ProfileContent& content, std::time_t created) {
+    PutHeader(image, content, created);
+    PutU32(image + kTagCountOffset, kTagCount);
     uint32_t tableCursor = kTagTableOffset;
     uint32_t dataCursor = kFirstTagData;
     for (const TagSpec& tag : kTags) {
-        if (!WriteTagEntry(file, tableCursor, tag, dataCursor)) return 0;
+        PutTagEntry(image + tableCursor, tag, dataCursor);
         tableCursor += kTagEntrySize;
-        TagBytes bytes = tag.build(content);
-        if (!WriteAt(file, dataCursor, bytes.data(), bytes.size())) return 0;
-        uint32_t end = dataCursor + tag.size;
-        if (!WriteU32At(file, kSizeField, end)) return 0;
-        dataCursor = (end + 3) & ~3u;
+        tag.put(image + dataCursor, content);
+        dataCursor = NextTagData(dataCursor + tag.size);
     }
-    return 1;
+    PutU32(image + kSizeField, kProfileSize);
+}
+
+int WriteContents(ReplacingFile* file, const ProfileContent& content, std::time_t created) {
+    std::vector<uint8_t> image(kProfileSize, 0);
+    LayOut(image.data(), content, created);
+    return WriteAt(file, 0, image.data(), image.size());
 }
 
 }  // namespace

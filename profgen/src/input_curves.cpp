@@ -10,16 +10,17 @@ namespace {
 
 constexpr double kScaleMax = 255.0;
 constexpr double kTargetPerY = 2.55;
-// Smallest argument of the logarithm: half a device code, the resolution of
-// the 0..255 scale.
-constexpr double kMinLogArgument = 0.5;
+// Stands in for an argument the logarithm cannot take (zero, negative, not a
+// number). Far below any real measurement: film grays reach targets of 0.1
+// and less, and every positive value must enter the fit as it is.
+constexpr double kLogFloor = 1e-6;
 
 double Clamp255(double v) {
     if (!(v >= 0.0)) return 0.0;  // NaN too
     return std::min(v, kScaleMax);
 }
 
-double SafeLog(double v) { return std::log(std::max(v, kMinLogArgument)); }
+double SafeLog(double v) { return v > 0.0 && std::isfinite(v) ? std::log(v) : std::log(kLogFloor); }
 
 double Channel(const PatchMeasurement& m, int c) { return c == 0 ? m.R : c == 1 ? m.G : m.B; }
 
@@ -49,11 +50,10 @@ PowerFit FitLogLog(const std::array<double, kGrayPatches>& device, const std::ar
         design.at(k, 1) = SafeLog(device[k]);
         observed.at(k, 0) = SafeLog(target[k]);
     }
-    Matrix designT, normal, inverse, projected, solution;
-    Transpose(design, designT);
-    Multiply(designT, design, normal);
+    Matrix normal, inverse, projected, solution;
+    NormalMatrix(design, normal);
     if (!InvertOrRidge(normal, inverse)) return {};
-    Multiply(designT, observed, projected);
+    MultiplyTransposed(design, observed, projected);
     Multiply(inverse, projected, solution);
     if (!AllFinite(solution.cells.data(), 2)) return {};
     return {solution.at(0, 0), solution.at(1, 0)};

@@ -43,9 +43,10 @@ struct PowerFit {
     double beta = 1.0;
 };
 
-// Least squares of ln target on (1, ln device). Arguments of the logarithm
-// are raised to half a code first, so a black patch cannot make the fit
-// infinite.
+// Least squares of ln target on (1, ln device). A value that has no
+// logarithm (zero, negative, not finite) is taken as a tiny positive floor,
+// so a black patch cannot make the fit infinite; every positive value is
+// used exactly.
 PowerFit FitLogLog(const std::array<double, kGrayPatches>& device, const std::array<double, kGrayPatches>& target);
 
 void BuildIdentityCurves(InputCurves& curves);

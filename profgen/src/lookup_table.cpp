@@ -7,8 +7,8 @@ namespace {
 constexpr double kScaleMax = 255.0;
 }  // namespace
 
-LookupTable::LookupTable() {
-    for (auto& plane : planes) plane.assign(kTableNodes, 0.0);
+LookupTable::LookupTable() : cells(3 * static_cast<std::size_t>(kTableNodes), 0.0) {
+    for (int o = 0; o < 3; ++o) planes[o] = std::span<double>(cells.data() + o * kTableNodes, kTableNodes);
 }
 
 int NodeValue(int gridIndex) { return gridIndex == 0 ? 0 : 8 * gridIndex - 1; }
@@ -20,14 +20,17 @@ double ClampToScale(double value) {
 
 void FillTable(const RegressionModel& model, LookupTable& table) {
     // Blue varies fastest, so the model is reduced to a polynomial in B once
-    // per red-green line.
+    // per red-green line, and each line is a run of consecutive nodes.
+    double blue[kGridPoints];
+    for (int k = 0; k < kGridPoints; ++k) blue[k] = NodeValue(k);
     for (int i = 0; i < kGridPoints; ++i)
         for (int j = 0; j < kGridPoints; ++j) {
             const BluePolynomials line = model.AlongBlue(NodeValue(i), NodeValue(j));
-            for (int k = 0; k < kGridPoints; ++k) {
-                const Lab255 lab = RegressionModel::EvaluateAlongBlue(line, NodeValue(k));
-                const int node = LookupTable::NodeIndex(i, j, k);
-                for (int o = 0; o < 3; ++o) table.planes[o][node] = ClampToScale(lab[o]);
+            const int first = LookupTable::NodeIndex(i, j, 0);
+            for (int o = 0; o < 3; ++o) {
+                double* out = table.planes[o].data() + first;
+                for (int k = 0; k < kGridPoints; ++k)
+                    out[k] = ClampToScale(RegressionModel::EvaluatePolynomial(line[o], blue[k]));
             }
         }
 }

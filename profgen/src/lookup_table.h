@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "regression.h"
@@ -16,11 +17,18 @@ inline constexpr int kTableNodes = kGridPoints * kGridPoints * kGridPoints;  // 
 inline constexpr double kLookupCellWidth = 256.0 / kGridIntervals;
 
 // Three planes of kTableNodes values on 0..255: L', a', b'. Node index
-// (red × 33 + green) × 33 + blue.
+// (red × 33 + green) × 33 + blue. The planes share one block: a single
+// allocation of this size is one the C library keeps for the next call
+// rather than handing back to the system and faulting in again.
 struct LookupTable {
-    std::array<std::vector<double>, 3> planes;
+    std::vector<double> cells;
+    std::array<std::span<double>, 3> planes;
 
     LookupTable();
+    LookupTable(const LookupTable&) = delete;
+    LookupTable& operator=(const LookupTable&) = delete;
+    // Moving keeps the block, so the planes stay valid.
+    LookupTable(LookupTable&&) = default;
     static int NodeIndex(int red, int green, int blue) {
         return (red * kGridPoints + green) * kGridPoints + blue;
     }

@@ -13,8 +13,6 @@ constexpr double kMinimumGrayClip = 0.01;
 // Options come from the caller; beyond these limits a clip has no further
 // effect, and the limit keeps the index arithmetic inside int.
 constexpr double kClipLimit = 2.0;
-constexpr int kToneModeTable = 0;
-constexpr int kToneModeNoClip = 1;
 
 double SaneClip(double v) {
     if (!std::isfinite(v)) return 0.0;

@@ -12,6 +12,14 @@ namespace profgen {
 
 inline constexpr int kOutputEntries = 4096;
 
+// The option toneMode: 0 clips and passes the lightness curve through the
+// model's tone table, 1 ignores the clip values, anything else clips only.
+enum ToneMode : int32_t {
+    kToneModeTable = 0,
+    kToneModeNoClip = 1,
+    kToneModePlain = 2,
+};
+
 using OutputCurve = std::array<float, kOutputEntries>;
 using OutputCurves = std::array<OutputCurve, 3>;  // L*, a*, b*
 using ToneTable = std::array<uint8_t, 256>;

@@ -62,13 +62,7 @@ BluePolynomials RegressionModel::AlongBlue(double r, double g) const {
 }
 
 Lab255 RegressionModel::EvaluateAlongBlue(const BluePolynomials& p, double b) {
-    Lab255 out;
-    for (int o = 0; o < 3; ++o) {
-        double v = 0.0;
-        for (int e = kRegressionOrder; e >= 0; --e) v = v * b + p[o][e];
-        out[o] = v;
-    }
-    return out;
+    return {EvaluatePolynomial(p[0], b), EvaluatePolynomial(p[1], b), EvaluatePolynomial(p[2], b)};
 }
 
 Lab255 TargetOf(const PatchReference& reference) {
@@ -88,14 +82,13 @@ int FitRegression(const PatchMeasurement* mapped, const PatchReference* referenc
         const Lab255 target = TargetOf(references[p]);
         std::copy(target.begin(), target.end(), targets.row(p));
     }
-    Matrix designT, normal, inverse, projected, solution;
-    Transpose(design, designT);
-    Multiply(designT, design, normal);
+    Matrix normal, inverse, projected, solution;
+    NormalMatrix(design, normal);
     // Fewer patches than terms can never be determined; the plain inverse of
     // such a matrix is rounding noise, so go straight to the ridge.
     if (count < kRegressionTerms) AddRidge(normal);
     if (!InvertOrRidge(normal, inverse)) return 0;
-    Multiply(designT, targets, projected);
+    MultiplyTransposed(design, targets, projected);
     Multiply(inverse, projected, solution);
     if (!AllFinite(solution.cells.data(), solution.cells.size())) return 0;
     for (int t = 0; t < kRegressionTerms; ++t)

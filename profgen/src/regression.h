@@ -34,6 +34,12 @@ struct RegressionModel {
     // The model along one line of constant R and G, for sampling many B.
     BluePolynomials AlongBlue(double r, double g) const;
     static Lab255 EvaluateAlongBlue(const BluePolynomials& p, double b);
+    // One output of such a line, by Horner's rule from the highest power.
+    static double EvaluatePolynomial(const std::array<double, kRegressionOrder + 1>& p, double b) {
+        double v = 0.0;
+        for (int e = kRegressionOrder; e >= 0; --e) v = v * b + p[e];
+        return v;
+    }
 };
 
 // The reference of one patch on the 0..255 Lab scale; L' is limited to 255

@@ -65,6 +65,38 @@ int Multiply(const Matrix& a, const Matrix& b, Matrix& result) {
     return 1;
 }
 
+int MultiplyTransposed(const Matrix& a, const Matrix& b, Matrix& result) {
+    if (a.rows != b.rows) return 0;
+    Matrix product(a.cols, b.cols);
+    for (int k = 0; k < a.rows; ++k) {
+        const double* left = a.row(k);
+        const double* right = b.row(k);
+        for (int r = 0; r < a.cols; ++r) {
+            const double factor = left[r];
+            double* out = product.row(r);
+            for (int c = 0; c < b.cols; ++c) out[c] += factor * right[c];
+        }
+    }
+    result = std::move(product);
+    return 1;
+}
+
+void NormalMatrix(const Matrix& a, Matrix& result) {
+    const int n = a.cols;
+    Matrix normal(n, n);
+    for (int k = 0; k < a.rows; ++k) {
+        const double* row = a.row(k);
+        for (int r = 0; r < n; ++r) {
+            const double factor = row[r];
+            double* out = normal.row(r);
+            for (int c = r; c < n; ++c) out[c] += factor * row[c];
+        }
+    }
+    for (int r = 1; r < n; ++r)
+        for (int c = 0; c < r; ++c) normal.at(r, c) = normal.at(c, r);
+    result = std::move(normal);
+}
+
 double Determinant(const Matrix& square) {
     Matrix m = square;
     double sign = 1.0;

@@ -30,6 +30,15 @@ void Transpose(const Matrix& source, Matrix& result);
 // result = a × b; a.cols must equal b.rows. Returns 0 on a size mismatch.
 int Multiply(const Matrix& a, const Matrix& b, Matrix& result);
 
+// result = aᵀ × b without forming aᵀ; a.rows must equal b.rows. Every entry
+// is summed over the rows in the same order as Multiply of the transpose, so
+// the two agree to the last bit. Returns 0 on a size mismatch.
+int MultiplyTransposed(const Matrix& a, const Matrix& b, Matrix& result);
+
+// The normal matrix aᵀ × a, computed on one triangle and mirrored; equal to
+// the bit to MultiplyTransposed(a, a).
+void NormalMatrix(const Matrix& a, Matrix& result);
+
 // Determinant by LU elimination. A zero pivot is replaced by the next row
 // when that row has a non-zero entry in the column (the sign flips).
 double Determinant(const Matrix& square);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "cli_run.h"
+#include "staged_copy.h"
 
 namespace fs = std::filesystem;
 
@@ -29,17 +30,12 @@ const std::string kTarget = std::string(TQX_SOURCE_DIR) + "/data/Q60/R080311.Q60
 class ProfileCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = fs::temp_directory_path() / ("tqx_cli_profile_" + std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "TQX");
-        for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) fs::create_directories(root_ / edition);
-        fs::copy_file(TQX_CLI_PATH, root_ / "TQX" / "tqx-cli");
-        fs::copy_file(fs::path(TQX_STAGE_DIR) / "TQX" / "libprofgen.so", root_ / "TQX" / "libprofgen.so");
-        std::ofstream(root_ / "registry.ini") << "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" +
-                                                      (root_ / "Opticap Alpha").string() +
-                                                      "\nVersion=7.5\n[Software\\Veltrano\\Opticap Gamma]\n"
-                                                      "InstallPath=" +
-                                                      (root_ / "Opticap Gamma").string() + "\n";
+        stage_ = new tqx::testing::StagedCopy("cli_profile");
+        root_ = stage_->Root();
+        for (const char* edition : {"Opticap Alpha", "Opticap Gamma"}) {
+            fs::remove_all(root_ / edition / "DCT");
+            fs::remove_all(root_ / edition / "Dct");
+        }
         scan_ = root_ / "scan.tif";
         std::string command = std::string("'") + TQX_SYNTHSCAN_PATH + "' --target '" + kTarget +
                               "' --width 1500 --height 1000 --out " + Quote(scan_) + " > " +
@@ -48,7 +44,7 @@ protected:
         marks_ = SlurpFile(root_ / "marks.txt");
         while (!marks_.empty() && (marks_.back() == '\n' || marks_.back() == '\r')) marks_.pop_back();
     }
-    static void TearDownTestSuite() { fs::remove_all(root_); }
+    static void TearDownTestSuite() { delete stage_; }
 
     void SetUp() override {
         out_ = root_ / ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -66,11 +62,13 @@ protected:
                "' --media reflective --model 4B17:0003 " + extra;
     }
 
+    static tqx::testing::StagedCopy* stage_;
     static fs::path root_, scan_;
     static std::string marks_;
     fs::path out_;
 };
 
+tqx::testing::StagedCopy* ProfileCommand::stage_ = nullptr;
 fs::path ProfileCommand::root_, ProfileCommand::scan_;
 std::string ProfileCommand::marks_;
 
@@ -107,6 +105,33 @@ TEST_F(ProfileCommand, WritesBothProfilesThatReproduceTheTarget) {
     std::printf("%s%s", mainAccuracy.out.c_str(), presentAccuracy.out.c_str());
     EXPECT_LT(MeanDeltaE(mainAccuracy.out), 3.0) << mainAccuracy.out;
     EXPECT_LT(MeanDeltaE(presentAccuracy.out), 3.0) << presentAccuracy.out;
+
+    // A cut profile is no profile to score.
+    const fs::path cut = out_ / "cut.icm";
+    fs::copy_file(main, cut);
+    fs::resize_file(cut, fs::file_size(main) - 1000);
+    CliRun cutAccuracy = Cli("evaluate --profile " + Quote(cut) + common);
+    EXPECT_EQ(cutAccuracy.status, 1) << cutAccuracy.out;
+}
+
+// Film profiles stretch lightness to the film's gray scale; scored that way
+// they come close to the target, and closer than against the absolute L*.
+TEST_F(ProfileCommand, AFilmProfileReproducesTheTargetWithItsLightnessStretched) {
+    const std::string film = std::string(TQX_SOURCE_DIR) + "/data/Q60/E080311.Q60";
+    const fs::path scan = out_ / "film.tif";
+    ASSERT_EQ(std::system(("'" + std::string(TQX_SYNTHSCAN_PATH) + "' --target '" + film +
+                           "' --width 1500 --height 1000 --out " + Quote(scan) + " > " + Quote(out_ / "marks.txt"))
+                              .c_str()),
+              0);
+    std::string marks = SlurpFile(out_ / "marks.txt");
+    while (!marks.empty() && (marks.back() == '\n' || marks.back() == '\r')) marks.pop_back();
+    const std::string common = " --scan " + Quote(scan) + " --marks " + marks + " --target '" + film + "' --media film";
+    CliRun made = Cli("profile" + common + " --model 4B17:0003 --out " + Quote(out_ / "film.icm"));
+    ASSERT_EQ(made.status, 0) << made.err;
+    CliRun scored = Cli("evaluate --profile " + Quote(out_ / "film.icm") + common);
+    ASSERT_EQ(scored.status, 0) << scored.err;
+    EXPECT_NE(scored.out.find("lightness stretched to the gray scale"), std::string::npos) << scored.out;
+    EXPECT_LT(MeanDeltaE(scored.out), 9.0) << scored.out;
 }
 
 TEST_F(ProfileCommand, RecordsTheCalibrationDateBesideTheProgram) {
@@ -159,7 +184,9 @@ TEST_F(ProfileCommand, AnExistingProfileIsReplacedOnlyWhenAsked) {
 TEST_F(ProfileCommand, FailuresShowTheMessageTextAndExitWithOne) {
     CliRun r = Cli(Profile("--out " + Quote(out_ / "missing" / "c.icm")));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "The profile " + (out_ / "missing" / "c.icm").string() + " could not be written.\n");
+    // The message names the profile and the system's reason.
+    EXPECT_EQ(r.err, "The profile " + (out_ / "missing" / "c.icm").string() + " could not be written.\n" +
+                         (out_ / "missing").string() + ": No such file or directory\n");
     EXPECT_FALSE(fs::exists(out_ / "missing" / "sm4B17_0003rk_present.icm"));
 
     r = Cli(Profile("--out " + Quote(out_ / "d.icm"), "5,5,1495,5,1495,990"));
@@ -178,6 +205,24 @@ TEST_F(ProfileCommand, FailuresShowTheMessageTextAndExitWithOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("/nonexistent.tif"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out_ / "f.icm"));
+}
+
+TEST_F(ProfileCommand, ATypeMenuEntryNamesTheTargetAndTheSavedScannerStays) {
+    const fs::path settings = root_ / "TQX" / "TQX.ini";
+    std::ofstream(settings) << "[Last Scanner]\nModel=82\nMedia=1\n";
+    const std::string common = "profile --scan " + Quote(scan_) + " --marks " + marks_ +
+                               " --media reflective --model 4B17:0003 --out " + Quote(out_ / "typed.icm");
+    // Entry 1 of the reflective menu is the bundled R080311.Q60, the scan's target.
+    CliRun r = Cli(common + " --type 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ExpectScannerProfile(out_ / "typed.icm");
+    r = Cli(common + " --type 2 --overwrite");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tqx-cli: the Type menu has no entry 2 (see 'tqx-cli targets')\n");
+    // A run without a scanner leaves the scanner choice of the program alone.
+    const std::string text = SlurpFile(settings);
+    EXPECT_NE(text.find("[Last Scanner]\nModel=82\nMedia=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Q60R1 Type=1"), std::string::npos) << text;
 }
 
 TEST_F(ProfileCommand, BadUsageExitsWithTwoAndHelpNamesEveryOption) {

@@ -1,5 +1,7 @@
 #include "engine/frame_proposal.h"
 
+#include "analysis/frame_detection.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +32,7 @@ RasterImage Chart(int32_t w, int32_t h, int32_t left, int32_t top, int32_t right
 }
 
 TEST(FrameProposal, CentredHalfUsesIntegerQuarters) {
-    PreviewFrame f = CentredHalf(425, 585);
+    ViewRect f = CentredHalf(425, 585);
     EXPECT_EQ(f.left, 106);
     EXPECT_EQ(f.right, 106 + 212);
     EXPECT_EQ(f.top, 146);
@@ -38,8 +40,8 @@ TEST(FrameProposal, CentredHalfUsesIntegerQuarters) {
 }
 
 TEST(FrameProposal, BlankPreviewOrUnusableImageGivesTheCentredHalf) {
-    PreviewFrame f = ProposeFrame(Flat(400, 600, 128));
-    PreviewFrame half = CentredHalf(400, 600);
+    ViewRect f = ProposeFrame(Flat(400, 600, 128));
+    ViewRect half = CentredHalf(400, 600);
     EXPECT_EQ(f.left, half.left);
     EXPECT_EQ(f.bottom, half.bottom);
     RasterImage grey = Flat(400, 600, 128);
@@ -48,7 +50,7 @@ TEST(FrameProposal, BlankPreviewOrUnusableImageGivesTheCentredHalf) {
 }
 
 TEST(FrameProposal, FindsAChartOnTheBed) {
-    PreviewFrame f = ProposeFrame(Chart(424, 584, 60, 100, 360, 320));
+    ViewRect f = ProposeFrame(Chart(424, 584, 60, 100, 360, 320));
     EXPECT_NEAR(f.left, 60, 3);
     EXPECT_NEAR(f.top, 100, 3);
     EXPECT_NEAR(f.right, 360, 3);
@@ -56,15 +58,17 @@ TEST(FrameProposal, FindsAChartOnTheBed) {
 }
 
 TEST(FrameProposal, WholePreviewOrFailedDetectionGivesTheCentredHalf) {
-    PreviewFrame half = CentredHalf(300, 200);
-    auto same = [](const PreviewFrame& a, const PreviewFrame& b) {
-        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    // The detection reports its last covered pixels; the frame's edges lie past them.
+    const ViewRect half = CentredHalf(300, 200);
+    auto detected = [](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        analysis::TargetFrame f;
+        f.left = left, f.top = top, f.right = right, f.bottom = bottom;
+        return f;
     };
-    EXPECT_TRUE(same(FrameFromDetection(true, PreviewFrame{0, 0, 299, 199}, 300, 200), half));
-    EXPECT_TRUE(same(FrameFromDetection(false, PreviewFrame{10, 10, 100, 100}, 300, 200), half));
-    EXPECT_TRUE(same(FrameFromDetection(true, PreviewFrame{}, 300, 200), half));
-    PreviewFrame almost{0, 0, 298, 199};
-    EXPECT_TRUE(same(FrameFromDetection(true, almost, 300, 200), almost));
+    EXPECT_EQ(FrameFromDetection(true, detected(0, 0, 299, 199), 300, 200), half);
+    EXPECT_EQ(FrameFromDetection(false, detected(10, 10, 100, 100), 300, 200), half);
+    EXPECT_EQ(FrameFromDetection(true, detected(0, 0, 0, 0), 300, 200), half);
+    EXPECT_EQ(FrameFromDetection(true, detected(0, 0, 298, 199), 300, 200), (ViewRect{0, 0, 299, 200}));
 }
 
 }  // namespace

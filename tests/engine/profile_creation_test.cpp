@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "engine/patch_grid.h"
 #include "engine/patch_tables.h"
 #include "engine/profgen_binding.h"
+#include "cli_run.h"
 #include "recording_operator.h"
 #include "reference_test_files.h"
 #include "shell/settings_file.h"
@@ -39,26 +42,15 @@ int g_failOnPass = -1;
 int32_t FakeBuilder(const char* path, PatchMeasurement* m, const PatchReference* r, int32_t count, int32_t modelId,
                     int32_t film, const char* description, BuildOptions options) {
     g_calls.push_back({path, m, r, count, modelId, film, description, options, m[0].R});
-    return options.presentVariant == g_failOnPass ? 0 : 1;
+    if (options.presentVariant == g_failOnPass) return 0;
+    std::ofstream(path) << "profile " << options.presentVariant;
+    return 1;
 }
 
-class FrontEnd : public ProfileCreationFrontEnd {
-public:
-    SaveProfileAnswer AskSaveProfile() override {
-        ++asked;
-        return answer;
-    }
-    void ShowResult(const std::filesystem::path& profile, bool isNew) override {
-        results.push_back(profile);
-        lastIsNew = isNew;
-    }
-    void EndProfiling() override { ++ended; }
-
+// The save dialog of a test: a fixed answer, and how often it was asked.
+struct SaveDialog {
     SaveProfileAnswer answer;
     int asked = 0;
-    std::vector<std::filesystem::path> results;
-    bool lastIsNew = false;
-    int ended = 0;
 };
 
 // A 2400 x 1600 scan whose marks span W = 2300 and H = 1300; every patch
@@ -117,22 +109,46 @@ protected:
         job_.builder = FakeBuilder;
         job_.settingsFile = dir_ / "TQX.ini";
         job_.today = [] { return CalendarDate{2014, 3, 9}; };
+        job_.measurements = &measurements_;
+        job_.neutrals = &neutrals_;
         job_.writeTonalFiles = [this](int entryCount) {
             tonalEntryCount_ = entryCount;
             tonalSawSettings_ = std::filesystem::exists(job_.settingsFile);
             ++tonalRuns_;
+            return tonalWritten_;
         };
-        frontEnd_.answer = {true, dir_ / "P", "x.icm", "My scanner", true};
+        dialog_.answer = {true, dir_ / "P", "x.icm", "My scanner", true};
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    CreationResult Run() { return CreateProfile(job_, frontEnd_, op_); }
+    // "Create Profile...": the pre-parse, the save dialog, the build.
+    CreationResult Run() {
+        PreparedCreation prepared = PrepareProfileCreation(job_, op_);
+        if (prepared.outcome != CreationOutcome::Prepared) {
+            CreationResult stopped;
+            stopped.outcome = prepared.outcome;
+            return stopped;
+        }
+        ++dialog_.asked;
+        return BuildProfiles(job_, prepared, dialog_.answer, op_);
+    }
+
+    // Files of the folder other than the ones named.
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_ / "P"))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
 
     std::filesystem::path dir_;
     TargetImage image_;
     bool kodak_ = false;
     ProfileCreationJob job_;
-    FrontEnd frontEnd_;
+    MeasurementTable measurements_{};
+    NeutralTable neutrals_{};
+    SaveDialog dialog_;
+    bool tonalWritten_ = true;
     RecordingOperator op_;
     int tonalRuns_ = 0;
     int tonalEntryCount_ = 0;
@@ -167,11 +183,21 @@ TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
     ASSERT_EQ(g_calls.size(), 2u);
     const BuilderCall& main = g_calls[0];
     const BuilderCall& present = g_calls[1];
-    EXPECT_EQ(main.path, (dir_ / "P" / "x.icm").string());
-    EXPECT_EQ(present.path, (dir_ / "P" / "sm4B17_0003tk_present.icm").string());
+    // Each pass writes beside its target under a short name of its own.
+    EXPECT_EQ(std::filesystem::path(main.path).parent_path(), dir_ / "P");
+    EXPECT_EQ(std::filesystem::path(present.path).parent_path(), dir_ / "P");
+    EXPECT_NE(main.path, present.path);
+    EXPECT_LT(std::filesystem::path(main.path).filename().string().size(), 20u);
+    EXPECT_EQ(result.profile, dir_ / "P" / "x.icm");
+    EXPECT_EQ(result.presentProfile, dir_ / "P" / "sm4B17_0003tk_present.icm");
+    EXPECT_EQ(testing::SlurpFile(result.profile), "profile 0");
+    EXPECT_EQ(testing::SlurpFile(result.presentProfile), "profile 1");
+    std::vector<std::string> files = Leftovers();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"sm4B17_0003tk_present.icm", "x.icm"}));
     EXPECT_EQ(main.count, 288);
     EXPECT_EQ(present.count, 288);
-    EXPECT_EQ(main.measurements, PatchMeasurements().data());
+    EXPECT_EQ(main.measurements, measurements_.data());
     EXPECT_EQ(present.measurements, main.measurements);
     EXPECT_EQ(present.references, main.references);
     EXPECT_EQ(main.modelId, 0x4B170003);
@@ -189,21 +215,22 @@ TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
     EXPECT_NEAR(present.firstR, main.firstR / 2, 0.6);
 }
 
-TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFilesThenShowsTheResult) {
+TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFiles) {
     std::filesystem::path settings = job_.settingsFile;
     ASSERT_TRUE(WriteProfileString(settings, "Last Scanner", "Model", "44"));
-    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    CreationResult result = Run();
+    ASSERT_EQ(result.outcome, CreationOutcome::Created);
     SettingsFile file = SettingsFile::Load(settings);
     EXPECT_EQ(file.String(kCalibrationTimeSection, "4B17_0003_P"), "2014 3 9");
     EXPECT_EQ(file.Integer("Last Scanner", "Model"), 44);
     EXPECT_EQ(tonalRuns_, 1);
     EXPECT_EQ(tonalEntryCount_, 288);
     EXPECT_TRUE(tonalSawSettings_);
-    ASSERT_EQ(frontEnd_.results.size(), 1u);
-    EXPECT_EQ(frontEnd_.results[0], dir_ / "P" / "x.icm");
-    EXPECT_TRUE(frontEnd_.lastIsNew);
-    EXPECT_EQ(frontEnd_.ended, 1);
+    EXPECT_TRUE(result.isNew);
     EXPECT_TRUE(op_.messages.empty());
+    EXPECT_TRUE(op_.boxes.empty());
+    ASSERT_FALSE(op_.statuses.empty());
+    EXPECT_EQ(op_.statuses.back(), StringText(text::kProfilingCompleted));
     ASSERT_FALSE(op_.waitCursor.empty());
     EXPECT_TRUE(op_.waitCursor.front());
     EXPECT_FALSE(op_.waitCursor.back());
@@ -211,18 +238,54 @@ TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFilesThenShowsTheResult) {
     EXPECT_EQ(op_.progressEnded, 1);
 }
 
+TEST_F(ProfileCreation, UnwritableDateAndTonalFilesAreWarnedOfAfterTheProfiles) {
+    job_.settingsFile = dir_ / "no such folder" / "TQX.ini";
+    tonalWritten_ = false;
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    EXPECT_TRUE(op_.messages.empty());
+    ASSERT_EQ(op_.boxes.size(), 2u);
+    EXPECT_EQ(op_.boxes[0].kind, BoxKind::Warning);
+    EXPECT_NE(op_.boxes[0].text.find("no such folder"), std::string::npos) << op_.boxes[0].text;
+    EXPECT_NE(op_.boxes[1].text.find("4B17_0003"), std::string::npos) << op_.boxes[1].text;
+}
+
+TEST_F(ProfileCreation, TheDescriptionIsKeptAsAsciiAndACutIsWarnedOf) {
+    dialog_.answer.description = "Scanner \xc3\xbc";
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    EXPECT_EQ(g_calls[0].description, "Scanner ??");
+    EXPECT_TRUE(op_.boxes.empty());
+    g_calls.clear();
+    dialog_.answer.description = std::string(27, 'd');  // 27 + " / present" is more than the profile keeps
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_EQ(op_.boxes[0].text, FormatMessage(msg::kDescriptionCut, "26"));
+}
+
 TEST_F(ProfileCreation, CancelLeavesTablesAndFilesAsTheyWere) {
-    PatchMeasurements()[0] = {1, 2, 3, 4, 5, 6};
-    NeutralPatches()[0].X = 77;
-    frontEnd_.answer.accepted = false;
+    measurements_[0] = {1, 2, 3, 4, 5, 6};
+    neutrals_[0].X = 77;
+    dialog_.answer.accepted = false;
     EXPECT_EQ(Run().outcome, CreationOutcome::Cancelled);
-    EXPECT_EQ(frontEnd_.asked, 1);
+    EXPECT_EQ(dialog_.asked, 1);
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_EQ(PatchMeasurements()[0].X, 4);
-    EXPECT_EQ(NeutralPatches()[0].X, 77);
+    EXPECT_EQ(measurements_[0].X, 4);
+    EXPECT_EQ(neutrals_[0].X, 77);
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(tonalRuns_, 0);
     EXPECT_TRUE(op_.messages.empty());
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(ProfileCreation, ACancelBetweenThePassesKeepsTheEarlierPair) {
+    std::ofstream(dir_ / "P" / "x.icm") << "old main";
+    std::ofstream(dir_ / "P" / "sm4B17_0003tk_present.icm") << "old present";
+    op_.cancelAtPercent = 55;  // once the main profile is built
+    EXPECT_EQ(Run().outcome, CreationOutcome::Cancelled);
+    EXPECT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(testing::SlurpFile(dir_ / "P" / "x.icm"), "old main");
+    EXPECT_EQ(testing::SlurpFile(dir_ / "P" / "sm4B17_0003tk_present.icm"), "old present");
+    EXPECT_EQ(Leftovers().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_FALSE(op_.waitCursor.back());
 }
 
@@ -230,10 +293,9 @@ TEST_F(ProfileCreation, AFileWithoutPatchesStopsBeforeTheSaveDialog) {
     testing::TempFile broken("IT8.7/2\nnothing of a target here\n");
     job_.targetDataFile = broken.path();
     EXPECT_EQ(Run().outcome, CreationOutcome::NoPatches);
-    EXPECT_EQ(frontEnd_.asked, 0);
+    EXPECT_EQ(dialog_.asked, 0);
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNoPatchesInTarget});
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_FALSE(op_.waitCursor.back());
 }
 
 TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog) {
@@ -242,9 +304,68 @@ TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog)
     testing::TempFile shortFile(testing::MakeTargetText(text));
     job_.targetDataFile = shortFile.path();
     EXPECT_EQ(Run().outcome, CreationOutcome::NoPatches);
-    EXPECT_EQ(frontEnd_.asked, 0);
+    EXPECT_EQ(dialog_.asked, 0);
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kTooFewPatches});
     EXPECT_TRUE(g_calls.empty());
+}
+
+// Files the readers would pair with the wrong patches, or read only in part,
+// stop before anything is written.
+TEST_F(ProfileCreation, ReferenceFilesOfAnotherLayoutOrWithUnreadableEntriesAreRefused) {
+    struct Case {
+        const char* what;
+        testing::TargetText text;
+        int message;
+    };
+    testing::TargetText kodakLayoutOtherMaker;  // 264 entries read as the 252-entry layout
+    kodakLayoutOtherMaker.names = testing::KodakTargetNames();
+    testing::TargetText swapped;
+    swapped.names = testing::FullTargetNames();
+    std::swap(swapped.names[5], swapped.names[6]);
+    testing::TargetText repeated;
+    repeated.names = testing::FullTargetNames();
+    repeated.names[40] = repeated.names[39];
+    testing::TargetText shortEntries;  // four numbers an entry: the pre-parse takes them, the full read cannot
+    shortEntries.names = testing::FullTargetNames();
+    shortEntries.valuesPerEntry = 4;
+    for (Case& c : std::vector<Case>{{"other maker, Kodak layout", kodakLayoutOtherMaker, msg::kInvalidTargetFile},
+                                     {"two entries swapped", swapped, msg::kInvalidTargetFile},
+                                     {"an entry repeated", repeated, msg::kInvalidTargetFile},
+                                     {"entries of four numbers", shortEntries, msg::kReferenceNotReadInFull}}) {
+        SCOPED_TRACE(c.what);
+        testing::TempFile file(testing::MakeTargetText(c.text));
+        job_.targetDataFile = file.path();
+        op_.messages.clear();
+        g_calls.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{c.message});
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_TRUE(Leftovers().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
+}
+
+TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
+    const RegistrationMarks good = image_.marks;
+    struct Case {
+        const char* what;
+        RegistrationMarks marks;
+    } cases[] = {
+        {"all three at one point", {{500, 500}, {500, 500}, {500, 500}}},
+        {"upper left at upper right", {good.UR, good.UR, good.BR}},
+        {"in one line", {{50, 50}, {1200, 700}, {2350, 1350}}},
+        {"a triangle too small for the windows", {{50, 50}, {250, 50}, {250, 150}}},
+        {"mirrored", {good.UR, good.UL, {good.UL.x, good.BR.y}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image_.marks = c.marks;
+        op_.messages.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kMarksDoNotSpanGrid});
+    }
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
@@ -265,11 +386,12 @@ TEST_F(ProfileCreation, AFailedMainProfileIsNamedAndNothingFollows) {
     EXPECT_EQ(op_.messages[0].text, "The profile " + (dir_ / "P" / "x.icm").string() + " could not be written.");
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(tonalRuns_, 0);
-    EXPECT_TRUE(frontEnd_.results.empty());
+    EXPECT_EQ(Leftovers().size(), 0u) << "no temporary file stays";
     EXPECT_FALSE(op_.waitCursor.back());
 }
 
-TEST_F(ProfileCreation, AFailedPresentProfileLeavesNoSettingsAndNoTonalFiles) {
+TEST_F(ProfileCreation, AFailedPresentProfileLeavesTheEarlierPairAndNoSettings) {
+    std::ofstream(dir_ / "P" / "x.icm") << "old main";
     g_failOnPass = 1;
     EXPECT_EQ(Run().outcome, CreationOutcome::ProfileNotWritten);
     EXPECT_EQ(g_calls.size(), 2u);
@@ -277,13 +399,14 @@ TEST_F(ProfileCreation, AFailedPresentProfileLeavesNoSettingsAndNoTonalFiles) {
     EXPECT_NE(op_.messages[0].text.find("sm4B17_0003tk_present.icm"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(tonalRuns_, 0);
-    EXPECT_TRUE(frontEnd_.results.empty());
+    EXPECT_EQ(testing::SlurpFile(dir_ / "P" / "x.icm"), "old main");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"x.icm"});
 }
 
 TEST_F(ProfileCreation, WithoutImageOrBuilderNothingStarts) {
     job_.builder = nullptr;
     EXPECT_EQ(Run().outcome, CreationOutcome::NotReady);
-    EXPECT_EQ(frontEnd_.asked, 0);
+    EXPECT_EQ(dialog_.asked, 0);
 }
 
 TEST_F(ProfileCreation, TheRealBuilderWritesBothProfiles) {

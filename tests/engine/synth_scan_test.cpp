@@ -1,4 +1,4 @@
-#include "synth_scan.h"
+#include "synthetic/synth_scan.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "engine/image_file.h"
 #include "engine/patch_sampling.h"
 #include "engine/reference_data.h"
-#include "synth_scan.h"
+#include "synthetic/synth_scan.h"
 
 namespace tqx {
 namespace {

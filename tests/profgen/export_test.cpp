@@ -1,18 +1,17 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "exported_symbols.h"
 #include "profgen_library.h"
 #include "profile_builder.h"
 #include "synthetic_scanner.h"
@@ -71,17 +70,7 @@ TEST_F(ExportTest, LibraryExportsOnlyTheEntry) {
 #ifdef TQX_SANITIZED
     GTEST_SKIP() << "the sanitizer runtime adds exports of its own";
 #endif
-    FILE* pipe = popen("nm -D --defined-only '" TQX_PROFGEN_PATH "'", "r");
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> symbols;
-    char line[512];
-    while (fgets(line, sizeof line, pipe)) {
-        std::istringstream fields(line);
-        std::string address, type, name;
-        if (fields >> address >> type >> name) symbols.push_back(name);
-    }
-    ASSERT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(symbols, std::vector<std::string>{"VtxCreatInputProfile"});
+    EXPECT_EQ(ExportedSymbols(TQX_PROFGEN_PATH), std::vector<std::string>{"VtxCreatInputProfile"});
 }
 
 TEST_F(ExportTest, WritesCompleteProfilesWithDefaults) {

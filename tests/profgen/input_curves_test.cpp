@@ -46,6 +46,32 @@ TEST(InputCurves, LogLogFitRecoversPowerLaw) {
     EXPECT_NEAR(std::exp(fit.alpha), 255.0 * std::pow(255.0, -2.2), 1e-12);
 }
 
+TEST(InputCurves, DenseFilmGraysEnterTheFitUnchanged) {
+    // An IT8.7/1 gray scale from Y = 80 down to Y = 0.1 (density 3): its
+    // darkest targets Y x 2.55 lie well below one device code.
+    std::vector<PatchMeasurement> m(kGrayPatches);
+    std::vector<PatchReference> r(kGrayPatches);
+    const double gamma[3] = {1.8, 2.0, 2.2};
+    for (int k = 0; k < kGrayPatches; ++k) {
+        const double y = 80.0 * std::pow(0.1 / 80.0, k / 23.0);
+        r[k].Y = y;
+        m[k].R = 255.0 * std::pow(y / 100.0, 1.0 / gamma[0]);
+        m[k].G = 255.0 * std::pow(y / 100.0, 1.0 / gamma[1]);
+        m[k].B = 255.0 * std::pow(y / 100.0, 1.0 / gamma[2]);
+    }
+    ASSERT_DOUBLE_EQ(r[23].Y, 0.1);
+    const GrayData gray = CollectGrayData(m.data(), r.data(), kGrayPatches);
+    for (int c = 0; c < 3; ++c) {
+        const PowerFit fit = FitLogLog(gray.device[c], gray.target);
+        EXPECT_NEAR(fit.beta, gamma[c], 1e-9) << c;
+        EXPECT_NEAR(fit.alpha, std::log(255.0) * (1.0 - gamma[c]), 1e-9) << c;
+        InputCurves curves;
+        BuildPowerCurves({fit, fit, fit}, curves);
+        for (int i = 0; i < kInputEntries; ++i)
+            ASSERT_NEAR(curves[0][i], 255.0 * std::pow(i / 255.0, gamma[c] / 3.0), 1e-7) << c << " " << i;
+    }
+}
+
 TEST(InputCurves, PowerCurvesAreCubeRootOfPredictedLuminance) {
     const auto device = PowerLawDevice();
     const PowerFit fit = FitLogLog(device, PowerLawTargets(device, 2.2));
@@ -72,6 +98,7 @@ TEST(InputCurves, BlackGrayPatchesStillGiveFiniteCurves) {
     auto device = PowerLawDevice();
     auto target = PowerLawTargets(device, 2.2);
     device[23] = 0.0;
+    device[21] = -1.0;
     target[22] = 0.0;
     target[23] = 0.0;
     const PowerFit fit = FitLogLog(device, target);

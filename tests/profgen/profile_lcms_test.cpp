@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model_families.h"
 #include "profgen_library.h"
-#include "profile_accuracy.h"
+#include "accuracy/profile_accuracy.h"
 #include "synthetic_scanner.h"
 
 namespace {
@@ -49,8 +51,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path Build(const std::string& name, const BuildOptions& options, int32_t modelId = 0x77770000,
-                   int32_t film = 0) {
-        auto target = synthetic::MakeTarget();
+                   int32_t film = 0, int colourPatches = 264) {
+        auto target = synthetic::MakeTarget(colourPatches);
         const fs::path path = dir_ / name;
         EXPECT_EQ(library_.create(path.c_str(), target.measurements.data(), target.references.data(),
                                   target.count(), modelId, film, name.c_str(), options),
@@ -83,6 +85,41 @@ TEST_F(ProfileLcmsTest, EveryCurveModeAndDefaultProfileOpens) {
             defaults.presentVariant = present;
             Evaluate(Build("default.icc", defaults, 0x07010000, film), original_);
         }
+}
+
+// The defaults, stored curves and tone tables included, judged on colours
+// the scanner renders but no target holds: for every model family and the
+// fall-back they must come close to the plain profile (identity curves, no
+// tone table) built from the same patches.
+constexpr double kAllowedDefaultLoss = 0.4;
+
+std::vector<int32_t> OneModelPerFamilyAndTheFallBack() {
+    std::vector<int32_t> models;
+    for (int f = 1; f <= profgen::kFamilyCount; ++f) {
+        uint16_t codes[8];
+        profgen::FamilyCodes(static_cast<profgen::Family>(f), codes, 8);
+        models.push_back(profgen::MakeModelId(codes[0], 0));
+    }
+    models.push_back(0x77770000);
+    return models;
+}
+
+TEST_F(ProfileLcmsTest, ReflectiveDefaultsOfEveryFamilyComeCloseToThePlainProfile) {
+    const synthetic::Target unseen = synthetic::RenderColours(400, 2024u);
+    for (int colourPatches : {240, 264}) {
+        const double plain =
+            Evaluate(Build("plain.icc", synthetic::PlainOptions(4), 0x77770000, 0, colourPatches), unseen).mean;
+        for (int32_t model : OneModelPerFamilyAndTheFallBack())
+            for (int32_t present : {0, 1}) {
+                BuildOptions defaults{};
+                defaults.useDefaults = 1;
+                defaults.presentVariant = present;
+                const double mean = Evaluate(Build("default.icc", defaults, model, 0, colourPatches), unseen).mean;
+                EXPECT_LE(mean, plain + kAllowedDefaultLoss)
+                    << colourPatches + 24 << " patches, model " << std::hex << model << std::dec << ", present "
+                    << present << ", plain " << plain;
+            }
+    }
 }
 
 }  // namespace

@@ -36,6 +36,24 @@ TEST(Solvers, TransposeAndProductOfNonSquareMatrices) {
     EXPECT_EQ(Multiply(a, a, product), 0);
 }
 
+TEST(Solvers, TransposedProductsMatchTheExplicitTransposeToTheBit) {
+    // Values whose sums round differently in another order.
+    Matrix a(50, 7), b(50, 3);
+    for (int r = 0; r < 50; ++r) {
+        for (int c = 0; c < 7; ++c) a.at(r, c) = std::pow(1.37 + r * 0.91, c) / (3.0 + c);
+        for (int c = 0; c < 3; ++c) b.at(r, c) = std::sin(r * 1.3 + c) * 1e3;
+    }
+    Matrix at, expectedNormal, expectedProjected, normal, projected;
+    Transpose(a, at);
+    Multiply(at, a, expectedNormal);
+    Multiply(at, b, expectedProjected);
+    NormalMatrix(a, normal);
+    ASSERT_EQ(MultiplyTransposed(a, b, projected), 1);
+    EXPECT_EQ(normal.cells, expectedNormal.cells);
+    EXPECT_EQ(projected.cells, expectedProjected.cells);
+    EXPECT_EQ(MultiplyTransposed(a, Matrix(49, 3), projected), 0);
+}
+
 TEST(Solvers, ZeroPivotTakesTheNextRow) {
     const Matrix a = FromRows({{0, 2, 1}, {3, 1, 0}, {1, 1, 1}});
     EXPECT_NEAR(Determinant(a), -4.0, 1e-12);

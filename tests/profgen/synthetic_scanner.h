@@ -13,6 +13,8 @@
 namespace synthetic {
 
 inline constexpr int kGrayPatches = 24;
+// The ICC connection-space white, as the profile and LittleCMS use it, so
+// that the references are the L*a*b* a profile is read back in.
 inline constexpr std::array<double, 3> kD50 = {96.42, 100.0, 82.49};
 // Linear device RGB to XYZ (0..1), D50-adapted primaries; rows X, Y, Z.
 inline constexpr std::array<std::array<double, 3>, 3> kPrimaries = {{
@@ -50,27 +52,43 @@ inline void MakePatch(const std::array<double, 3>& linear, PatchMeasurement& m, 
     r = {xyz[0], xyz[1], xyz[2], lab[0], lab[1], lab[2]};
 }
 
+// n patches from position first on, on a pseudo-random spread of device
+// codes 6..250 drawn from the stream seed.
+inline void SpreadPatches(Target& target, int first, int n, uint32_t seed) {
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    };
+    for (int p = first; p < first + n; ++p) {
+        std::array<double, 3> linear;
+        for (int c = 0; c < 3; ++c) linear[c] = std::pow((6.0 + 244.0 * next()) / 255.0, kGamma[c]);
+        MakePatch(linear, target.measurements[p], target.references[p]);
+    }
+}
+
 // colourPatches patches on a pseudo-random spread of device codes 6..250,
 // then 24 neutral steps, lightest first.
 inline Target MakeTarget(int colourPatches = 264) {
     Target target;
     target.measurements.resize(colourPatches + kGrayPatches);
     target.references.resize(colourPatches + kGrayPatches);
-    uint32_t state = 12345u;
-    auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return (state >> 8) / 16777216.0;
-    };
-    for (int p = 0; p < colourPatches; ++p) {
-        std::array<double, 3> linear;
-        for (int c = 0; c < 3; ++c) linear[c] = std::pow((6.0 + 244.0 * next()) / 255.0, kGamma[c]);
-        MakePatch(linear, target.measurements[p], target.references[p]);
-    }
+    SpreadPatches(target, 0, colourPatches, 12345u);
     for (int k = 0; k < kGrayPatches; ++k) {
         const double level = 0.9 * std::pow(0.003 / 0.9, k / 23.0);
         MakePatch({level, level, level}, target.measurements[colourPatches + k], target.references[colourPatches + k]);
     }
     return target;
+}
+
+// Colours the scanner renders that no target holds: device values and the
+// references they stand for, to judge a profile on colours it never saw.
+inline Target RenderColours(int count, uint32_t seed) {
+    Target colours;
+    colours.measurements.resize(count);
+    colours.references.resize(count);
+    SpreadPatches(colours, 0, count, seed);
+    return colours;
 }
 
 // Options with the defaults switched off: plain ramps, no tone table.

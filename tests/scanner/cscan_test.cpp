@@ -171,7 +171,7 @@ TEST(ScannerDepth, DeepestDepthFromTheCapabilityWord) {
 TEST_F(ScannerObject, PreviewWritesThePreviewFieldsAndDownloadsAnEightBitGamma) {
     CScan& scan = Flatbed();
     RasterImage preview;
-    ASSERT_TRUE(scan.Preview(ScanView{0, 0, 576, 768}, false, preview));
+    ASSERT_TRUE(scan.Preview(kDefaultPicture, false, preview));
     const auto* block = CallLog::Last(kCmdStartScan);
     ASSERT_NE(block, nullptr);
     const uint8_t* b = block->data();
@@ -193,8 +193,8 @@ TEST_F(ScannerObject, PreviewWritesThePreviewFieldsAndDownloadsAnEightBitGamma) 
 TEST_F(ScannerObject, FinalScanWritesTheFinalFieldsAndAnIdentityTable) {
     CScan& scan = Flatbed();
     TargetImage image;
-    ViewFrame frame{50, 80, 450, 480};
-    ASSERT_TRUE(scan.Scan(frame, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    ViewRect frame{50, 80, 450, 480};
+    ASSERT_TRUE(scan.Scan(frame, kDefaultPicture, false, 0, false, image, {}));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     EXPECT_EQ(Get<uint16_t>(b, kParScanFlags), kScanFlagFinal | kScanFlagGammaFields | kScanFlagGammaSupplied);
     EXPECT_EQ(Get<uint16_t>(b, kParBitsPerChannel), 16);
@@ -218,7 +218,7 @@ TEST_F(ScannerObject, ExtendedProtocolModelsStartWithCommand200AndItsBlock) {
     ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
     ASSERT_TRUE(scan.extendedProtocol());
     TargetImage image;
-    ASSERT_TRUE(scan.Scan(ViewFrame{50, 80, 450, 480}, ScanView{0, 0, 576, 768}, true, 1, false, image, {}));
+    ASSERT_TRUE(scan.Scan(ViewRect{50, 80, 450, 480}, kDefaultPicture, true, 1, false, image, {}));
     EXPECT_EQ(CallLog::Count(kCmdStartScan), 0);
     ASSERT_EQ(CallLog::Count(kCmdStartScanExtended), 1);
     const uint8_t* b = CallLog::Last(kCmdStartScanExtended)->data();
@@ -237,7 +237,7 @@ TEST_F(ScannerObject, EmptyFrameShowsMessageAndSendsNothing) {
     CScan& scan = Flatbed();
     size_t before = CallLog::Codes().size();
     TargetImage image;
-    EXPECT_FALSE(scan.Scan(ViewFrame{10, 10, 10, 200}, ScanView{}, false, 0, false, image, {}));
+    EXPECT_FALSE(scan.Scan(ViewRect{10, 10, 10, 200}, ViewRect{}, false, 0, false, image, {}));
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kEmptyScanRect});
     EXPECT_EQ(CallLog::Codes().size(), before);
 }
@@ -245,7 +245,7 @@ TEST_F(ScannerObject, EmptyFrameShowsMessageAndSendsNothing) {
 TEST_F(ScannerObject, TallScansAreTurnedToLandscape) {
     CScan& scan = Flatbed();
     TargetImage image;
-    ASSERT_TRUE(scan.Scan(ViewFrame{0, 0, 200, 400}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    ASSERT_TRUE(scan.Scan(ViewRect{0, 0, 200, 400}, kDefaultPicture, false, 0, false, image, {}));
     EXPECT_GT(image.width, image.height);
 }
 
@@ -257,7 +257,7 @@ TEST_F(ScannerObject, ReversedModelTurnsFilmScansTheOtherWay) {
         CScan& scan = Make();
         EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
         TargetImage image;
-        EXPECT_TRUE(scan.Scan(ViewFrame{0, 0, 100, 300}, ScanView{0, 0, 576, 768}, false, mediaIndex, false,
+        EXPECT_TRUE(scan.Scan(ViewRect{0, 0, 100, 300}, kDefaultPicture, false, mediaIndex, false,
                               image, {}));
         return image;
     };
@@ -289,7 +289,7 @@ TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
         op_.messages.clear();
         TargetImage image;
         image.width = 9;  // an old image must not survive the failure
-        EXPECT_FALSE(scan.Scan(ViewFrame{50, 80, 450, 480}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}))
+        EXPECT_FALSE(scan.Scan(ViewRect{50, 80, 450, 480}, kDefaultPicture, false, 0, false, image, {}))
             << failing;
         EXPECT_EQ(CallLog::Count(kCmdEndScan), 1) << failing;
         ASSERT_EQ(op_.messages.size(), 1u) << failing;
@@ -306,10 +306,10 @@ TEST_F(ScannerObject, ScanTooLargeForMemoryEndsCleanlyWithMessage2006) {
     ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
     // A view so wide that the whole bed is scanned at about 5000 dpi:
     // 42495 x 58495 pixels of 6 bytes, far more than the program holds.
-    const ScanView view{0, 0, 46795, 64411};
+    const ViewRect view{0, 0, 46795, 64411};
     TargetImage image;
     image.width = 9;
-    EXPECT_FALSE(scan.Scan(ViewFrame{0, 0, view.width, view.height}, view, false, 0, false, image, {}));
+    EXPECT_FALSE(scan.Scan(view, view, false, 0, false, image, {}));
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNotEnoughMemory});
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     EXPECT_EQ(CallLog::Count(kCmdReadLines), 0);
@@ -320,7 +320,7 @@ TEST_F(ScannerObject, ScanTooLargeForMemoryEndsCleanlyWithMessage2006) {
 TEST_F(ScannerObject, FrameBeyondTheViewIsCutAtTheBedEdges) {
     CScan& scan = Flatbed();
     TargetImage image;
-    ASSERT_TRUE(scan.Scan(ViewFrame{-40, -60, 300, 900}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    ASSERT_TRUE(scan.Scan(ViewRect{-40, -60, 300, 900}, kDefaultPicture, false, 0, false, image, {}));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     EXPECT_EQ(Get<uint16_t>(b, kParLeft), 0);
     EXPECT_EQ(Get<uint16_t>(b, kParTop), 0);
@@ -334,7 +334,7 @@ TEST_F(ScannerObject, ShortReadEndsTheScan) {
     CScan& scan = Make();
     ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
     TargetImage image;
-    EXPECT_FALSE(scan.Scan(ViewFrame{50, 80, 450, 480}, ScanView{0, 0, 576, 768}, false, 0, false, image, {}));
+    EXPECT_FALSE(scan.Scan(ViewRect{50, 80, 450, 480}, kDefaultPicture, false, 0, false, image, {}));
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     ASSERT_EQ(op_.messages.size(), 1u);
     EXPECT_NE(op_.messages[0].text.find("fewer lines"), std::string::npos);
@@ -345,7 +345,7 @@ TEST_F(ScannerObject, EscCancelsWithoutAMessage) {
     CScan& scan = Flatbed();
     op_.cancelAtPercent = 30;
     RasterImage preview;
-    EXPECT_FALSE(scan.Preview(ScanView{0, 0, 576, 768}, false, preview));
+    EXPECT_FALSE(scan.Preview(kDefaultPicture, false, preview));
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     EXPECT_TRUE(op_.messages.empty());
     EXPECT_TRUE(preview.pixels.empty());

@@ -10,7 +10,7 @@
 #include "recording_operator.h"
 #include "scanner/cscan.h"
 #include "scanner_fixture.h"
-#include "synth_scan.h"
+#include "synthetic/synth_scan.h"
 
 namespace tqx {
 namespace {
@@ -60,16 +60,16 @@ TEST(HeadlessScan, PreviewFrameAndScanGiveThePlanesTheEngineSamples) {
         CScan scan(slots, true, op, root);
         ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
 
-        const ScanView view{0, 0, 576, 768};
+        const ViewRect view{0, 0, 576, 768};
         RasterImage preview;
         ASSERT_TRUE(scan.Preview(view, false, preview));
-        PreviewFrame proposed = ProposeFrame(preview);
+        ViewRect proposed = ProposeFrame(preview);
         // The chart, not the centred half that a failed detection gives.
-        PreviewFrame half = CentredHalf(preview.width, preview.height);
+        ViewRect half = CentredHalf(preview.width, preview.height);
         EXPECT_FALSE(proposed.left == half.left && proposed.right == half.right);
-        auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.width / preview.width); };
-        auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.height / preview.height); };
-        ViewFrame frame{sx(proposed.left), sy(proposed.top), sx(proposed.right), sy(proposed.bottom)};
+        auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Width() / preview.width); };
+        auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Height() / preview.height); };
+        ViewRect frame{sx(proposed.left), sy(proposed.top), sx(proposed.right), sy(proposed.bottom)};
 
         TargetImage image;
         ASSERT_TRUE(scan.Scan(frame, view, false, 0, false, image, {}));

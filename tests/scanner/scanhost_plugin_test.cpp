@@ -162,16 +162,17 @@ TEST_F(ScanhostPlugin, OpenFillsCountsAndCapabilities) {
     EXPECT_FALSE(plugin_.ErrorText().empty());
 }
 
-// The list crosses the boundary with a 16-bit count: more entries than it
-// can say are not read, and never more are copied than were announced.
-TEST_F(ScanhostPlugin, ResolutionListsBeyondTheSixteenBitCountAreCut) {
+// The list crosses the boundary with a 16-bit count: beyond 65535 entries
+// it would wrap, and the capability list would overrun the program's buffer.
+TEST_F(ScanhostPlugin, OverLongResolutionListsAreCutOnBothSidesOfTheCount) {
+    constexpr uint16_t kMostResolutions = 256;  // the simulator's limit
     std::string list = "1";
     for (int k = 2; k <= 65537; ++k) list.append(",").append(std::to_string(k));
     Configure("[Device 0]\nModelCode=0x3C\nResolutions=" + list + "\n");
     auto caps = OpenDevice();
-    ASSERT_EQ(resolutions_.size(), 65535u);
-    EXPECT_EQ(sh::Get<uint16_t>(caps.data(), sh::kCapResolutionCount), 65535);
-    EXPECT_EQ(resolutions_.back(), 65535);
+    ASSERT_EQ(resolutions_.size(), kMostResolutions);
+    EXPECT_EQ(sh::Get<uint16_t>(caps.data(), sh::kCapResolutionCount), kMostResolutions);
+    EXPECT_EQ(resolutions_.back(), kMostResolutions);
 }
 
 TEST_F(ScanhostPlugin, LampReportsElapsedSecondsAndTimer) {

@@ -46,8 +46,10 @@ inline CliRun RunProgram(const std::filesystem::path& program, const std::string
     return run;
 }
 
+#ifdef TQX_CLI_PATH
 inline CliRun RunCli(const std::string& arguments, const std::string& environment = {}) {
     return RunProgram(TQX_CLI_PATH, arguments, environment);
 }
+#endif
 
 }  // namespace tqx::testing

@@ -11,6 +11,11 @@ namespace tqx::testing {
 
 class RecordingOperator : public Operator {
 public:
+    struct Box {
+        BoxKind kind;
+        int caption;
+        std::string text;
+    };
     struct Message {
         int id;               // 0 for ShowText
         std::string text;     // the formatted text
@@ -20,6 +25,10 @@ public:
         messages.push_back({stringId, FormatMessage(stringId, argument)});
     }
     void ShowText(const std::string& text) override { messages.push_back({0, text}); }
+    void ShowBox(BoxKind kind, int captionId, const std::string& text) override {
+        boxes.push_back({kind, captionId, text});
+    }
+    void SetStatus(const std::string& text) override { statuses.push_back(text); }
     bool AskYesNo(int stringId, const std::string& argument = {}) override {
         questions.push_back({stringId, FormatMessage(stringId, argument)});
         return answerYes;
@@ -41,6 +50,8 @@ public:
 
     std::vector<Message> messages;
     std::vector<Message> questions;
+    std::vector<Box> boxes;  // warnings and information
+    std::vector<std::string> statuses;
     std::vector<std::string> progressTitles;
     std::vector<int> progress;
     std::vector<bool> waitCursor;

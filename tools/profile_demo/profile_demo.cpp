@@ -13,7 +13,7 @@
 #include <string>
 
 #include "profgen.h"
-#include "profile_accuracy.h"
+#include "accuracy/profile_accuracy.h"
 #include "synthetic_scanner.h"
 
 namespace {
