@@ -59,9 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const FramePoint& q : p) FUZZ_CHECK(Inside(q, image));
     // Sides found from blocks without an edge pixel may cross; the frame the
     // program proposes from them never does.
-    const tqx::PreviewFrame proposed =
-        tqx::FrameFromDetection(true, {frame.left, frame.top, frame.right, frame.bottom}, image.width, image.height);
-    FUZZ_CHECK(proposed.left <= proposed.right && proposed.top <= proposed.bottom);
-    FUZZ_CHECK(Inside({proposed.left, proposed.top}, image) && Inside({proposed.right, proposed.bottom}, image));
+    const tqx::ViewRect proposed = tqx::FrameFromDetection(true, frame, image.width, image.height);
+    FUZZ_CHECK(proposed.left >= 0 && proposed.top >= 0 && proposed.left <= proposed.right &&
+               proposed.top <= proposed.bottom && proposed.right <= image.width && proposed.bottom <= image.height);
     return 0;
 }
