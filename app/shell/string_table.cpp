@@ -53,6 +53,7 @@ constexpr StringEntry kStrings[] = {
     {2110, "no gray scale runs from light to dark below the patch grid (is the scan turned or mirrored?)."},
     {2111, "part of the target lies outside the scan."},
     {2112, "Registration marks found with confidence %s:"},
+    {2116, "The image is too large to read: %s."},
     {2120, "The calibration date could not be recorded in %s."},
     {2121, "The calibration files of scanner %s could not be written."},
     {2122, "The scanner reports no scanning area."},
