@@ -43,21 +43,23 @@ bool CheckScan(const RasterImage& scan, int bitsPerChannel, std::string& error) 
     return true;
 }
 
+// Samples of the plane's own size, so that the copy is a plain loop over
+// whole samples.
 template <typename Sample, typename Read>
 void SpreadToRgb(const RasterImage& scan, std::vector<Sample>& plane, Read read) {
     const size_t pixels = static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height);
     plane.resize(pixels * 3);
-    const size_t sampleBytes = static_cast<size_t>(scan.bitsPerSample / 8);
     const uint8_t* in = scan.pixels.data();
+    Sample* out = plane.data();
     if (scan.channels == 3) {
         for (size_t i = 0; i < pixels * 3; ++i) {
-            plane[i] = read(in + i * sampleBytes);
+            out[i] = read(in + i * sizeof(Sample));
         }
         return;
     }
     for (size_t i = 0; i < pixels; ++i) {
-        const Sample grey = read(in + i * sampleBytes);
-        plane[3 * i] = plane[3 * i + 1] = plane[3 * i + 2] = grey;
+        const Sample grey = read(in + i * sizeof(Sample));
+        out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = grey;
     }
 }
 
@@ -96,23 +98,25 @@ void BuildGammaTable(TargetImage& image, double exponent) {
 
 namespace {
 
-// Calls emit(index, value through the gamma table) for every raw sample.
+// Calls emit(index, value through the gamma table) for the raw samples
+// first .. first + count - 1, index counted from first.
 template <typename Emit>
-void ForEachGammaSample(const TargetImage& image, Emit emit) {
+void ForEachGammaSample(const TargetImage& image, size_t first, size_t count, Emit emit) {
     const size_t entries = image.GammaEntries();
     const uint16_t* tables[3] = {image.gamma.data(), image.gamma.data() + entries, image.gamma.data() + 2 * entries};
-    const size_t count = image.SampleCount();
     if (image.RawIsWide()) {
+        const uint16_t* raw = image.raw16.data() + first;
         for (size_t i = 0; i < count; i += 3) {
             for (size_t c = 0; c < 3; ++c) {
-                emit(i + c, tables[c][image.raw16[i + c]]);
+                emit(i + c, tables[c][raw[i + c]]);
             }
         }
         return;
     }
+    const uint8_t* raw = image.raw8.data() + first;
     for (size_t i = 0; i < count; i += 3) {
         for (size_t c = 0; c < 3; ++c) {
-            emit(i + c, tables[c][image.raw8[i + c]]);
+            emit(i + c, tables[c][raw[i + c]]);
         }
     }
 }
@@ -125,11 +129,15 @@ bool RawPlaneReady(const TargetImage& image) {
 
 }  // namespace
 
-void MapRawThroughGamma(const TargetImage& image, uint16_t* out) {
-    if (!RawPlaneReady(image)) {
+void MapRawThroughGamma(const TargetImage& image, uint16_t* out) { MapRawThroughGamma(image, 0, image.height, out); }
+
+void MapRawThroughGamma(const TargetImage& image, int32_t firstRow, int32_t rows, uint16_t* out) {
+    if (!RawPlaneReady(image) || firstRow < 0 || rows < 0 || int64_t{firstRow} + rows > image.height) {
         return;
     }
-    ForEachGammaSample(image, [out](size_t i, uint16_t value) { out[i] = value; });
+    const size_t rowSamples = static_cast<size_t>(image.width) * 3;
+    ForEachGammaSample(image, static_cast<size_t>(firstRow) * rowSamples, static_cast<size_t>(rows) * rowSamples,
+                       [out](size_t i, uint16_t value) { out[i] = value; });
 }
 
 void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
@@ -139,7 +147,8 @@ void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
     }
     const int drop = image.bitsPerChannel - 8;
     uint8_t* out = plane.data();
-    ForEachGammaSample(image, [out, drop](size_t i, uint16_t value) { out[i] = static_cast<uint8_t>(value >> drop); });
+    ForEachGammaSample(image, 0, image.SampleCount(),
+                       [out, drop](size_t i, uint16_t value) { out[i] = static_cast<uint8_t>(value >> drop); });
 }
 
 void RefreshDisplayPlane(TargetImage& image) {
@@ -158,7 +167,7 @@ void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPre
     image.marks = RegistrationMarks{};
     BuildGammaTable(image, film ? kFilmGamma : kReflectiveGamma);
     MapRawToEightBits(image, image.sampling);
-    image.present.clear();
+    image.present = {};  // released before the new one is rendered
     if (!renderPresent || !renderPresent(image) || image.present.size() != image.SampleCount()) {
         image.present = image.sampling;
     }

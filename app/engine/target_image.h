@@ -69,6 +69,10 @@ void BuildGammaTable(TargetImage& image, double exponent);
 // the present rendering). out receives SampleCount() samples.
 void MapRawThroughGamma(const TargetImage& image, uint16_t* out);
 
+// The same for rows firstRow .. firstRow + rows - 1 only, which out receives
+// (rows x width x 3 samples); nothing for rows outside the image.
+void MapRawThroughGamma(const TargetImage& image, int32_t firstRow, int32_t rows, uint16_t* out);
+
 // Raw through the gamma table, reduced to 8 bits by dropping the low
 // bitsPerChannel - 8 bits: the sampling plane, and the present plane when
 // no present rendering can be made.
