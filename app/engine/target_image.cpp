@@ -165,13 +165,13 @@ void RefreshDisplayPlane(TargetImage& image) {
 
 void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPresent) {
     image.marks = RegistrationMarks{};
+    image.display = {};
     BuildGammaTable(image, film ? kFilmGamma : kReflectiveGamma);
     MapRawToEightBits(image, image.sampling);
     image.present = {};  // released before the new one is rendered
     if (!renderPresent || !renderPresent(image) || image.present.size() != image.SampleCount()) {
         image.present = image.sampling;
     }
-    RefreshDisplayPlane(image);
 }
 
 }  // namespace tqx

@@ -78,7 +78,10 @@ void MapRawThroughGamma(const TargetImage& image, int32_t firstRow, int32_t rows
 // no present rendering can be made.
 void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane);
 
-// The display plane: the sampling plane in reverse row order.
+// The display plane: the sampling plane in reverse row order, for a view
+// that draws rows bottom to top. It is made only on request: no step of the
+// engine reads it, and beside the three planes a run needs it would cost
+// another half of the raw plane.
 void RefreshDisplayPlane(TargetImage& image);
 
 // Fills image.present from the raw plane and the gamma table; false when it
@@ -86,9 +89,9 @@ void RefreshDisplayPlane(TargetImage& image);
 using PresentRenderer = std::function<bool(TargetImage&)>;
 
 // What a scan does once the raw plane holds the landscape image: the gamma
-// table for the media, the sampling plane, the present plane (through
-// renderPresent, or the gamma table alone when it is empty or fails) and
-// the display plane. The marks are reset, since they belong to the old image.
+// table for the media, the sampling plane and the present plane (through
+// renderPresent, or the gamma table alone when it is empty or fails). The
+// marks and any display plane are dropped, since they belong to the old image.
 void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPresent);
 
 }  // namespace tqx

@@ -92,12 +92,16 @@ TEST(TargetImageTest, PlanesComeFromRawThroughTheGammaTable) {
     EXPECT_EQ(image.sampling[0], 128) << "32768 with the low 8 bits dropped";
     EXPECT_EQ(image.sampling[12], 255);
     EXPECT_EQ(image.present, image.sampling) << "no present rendering: the gamma table alone";
+    EXPECT_TRUE(image.display.empty()) << "the display plane is made only on request";
+    RefreshDisplayPlane(image);
+    ASSERT_EQ(image.display.size(), 18u);
     EXPECT_EQ(image.display[0], 255) << "the display plane runs bottom to top";
     EXPECT_EQ(image.display[12], 128);
     EXPECT_EQ(image.marks.BR, (PixelPoint{0, 0})) << "old marks do not belong to a new scan";
 
     BuildPlanes(image, false, {});
     EXPECT_EQ(image.sampling[0], static_cast<uint8_t>(std::lround(65535 * std::pow(16384 / 65535.0, 1 / 1.8)) >> 8));
+    EXPECT_TRUE(image.display.empty()) << "the old image's display plane is dropped";
 }
 
 TEST(TargetImageTest, PresentRendererFillsThePresentPlaneOrFallsBack) {
