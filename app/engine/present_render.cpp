@@ -49,8 +49,8 @@ private:
 
 // The rendering goes a strip of rows at a time, through a working strip of
 // about this size: the image never needs a second full-depth copy, and the
-// saturation's table, built once a call, is built only a few times.
-constexpr size_t kStripBytes = size_t{2} << 20;
+// saturation's table, built once a call, is built a few dozen times at most.
+constexpr size_t kStripBytes = size_t{1} << 20;
 
 int32_t RowsPerStrip(const TargetImage& image) {
     const size_t rowBytes = static_cast<size_t>(image.width) * 3 * sizeof(uint16_t);

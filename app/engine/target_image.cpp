@@ -5,16 +5,12 @@
 #include <cstring>
 #include <limits>
 
+#include "analysis/rotate_engine.h"
+
 namespace tqx {
 namespace {
 
 constexpr int32_t kMaxTargetDimension = std::numeric_limits<uint16_t>::max();
-
-uint16_t ReadWord(const uint8_t* at) {
-    uint16_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
 
 bool CheckScan(const RasterImage& scan, int bitsPerChannel, std::string& error) {
     if (scan.width <= 0 || scan.height <= 0) {
@@ -43,46 +39,94 @@ bool CheckScan(const RasterImage& scan, int bitsPerChannel, std::string& error) 
     return true;
 }
 
-// Samples of the plane's own size, so that the copy is a plain loop over
-// whole samples.
-template <typename Sample, typename Read>
-void SpreadToRgb(const RasterImage& scan, std::vector<Sample>& plane, Read read) {
+// The scan's samples, read as the plane's own sample type and limited to
+// maxValue; grey is spread to R, G and B.
+template <typename Sample>
+void SpreadToRgb(const RasterImage& scan, Sample maxValue, std::vector<Sample>& plane) {
     const size_t pixels = static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height);
     plane.resize(pixels * 3);
     const uint8_t* in = scan.pixels.data();
     Sample* out = plane.data();
+    const auto read = [in, maxValue](size_t i) {
+        Sample value;
+        std::memcpy(&value, in + i * sizeof(Sample), sizeof value);
+        return std::min(value, maxValue);
+    };
     if (scan.channels == 3) {
         for (size_t i = 0; i < pixels * 3; ++i) {
-            out[i] = read(in + i * sizeof(Sample));
+            out[i] = read(i);
         }
         return;
     }
     for (size_t i = 0; i < pixels; ++i) {
-        const Sample grey = read(in + i * sizeof(Sample));
-        out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = grey;
+        out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = read(i);
     }
+}
+
+bool IsQuarterTurn(int16_t turn) { return turn % 180 != 0 && turn % 90 == 0; }
+
+// The scan turned by a right angle into a new image.
+bool Turned(const RasterImage& scan, int16_t turn, RasterImage& turned) {
+    const bool quarter = IsQuarterTurn(turn);
+    turned.width = quarter ? scan.height : scan.width;
+    turned.height = quarter ? scan.width : scan.height;
+    turned.bitsPerSample = scan.bitsPerSample;
+    turned.channels = scan.channels;
+    turned.pixels.resize(scan.RowBytes() * static_cast<size_t>(scan.height));
+    return RotateInterleaved(scan.pixels.data(), scan.width, scan.height, scan.channels, scan.bitsPerSample, turn,
+                             turned.pixels.data()) == 1;
+}
+
+// The raw plane from the scan, turned on the way. An RGB scan is turned
+// straight into the plane, so that its samples are moved only once; grey is
+// turned first and spread after.
+template <typename Sample>
+bool FillRawPlane(const RasterImage& scan, int16_t turn, Sample maxValue, std::vector<Sample>& plane) {
+    if (turn % 360 == 0) {
+        SpreadToRgb(scan, maxValue, plane);
+        return true;
+    }
+    if (scan.channels == 1) {
+        RasterImage turned;
+        if (!Turned(scan, turn, turned)) return false;
+        SpreadToRgb(turned, maxValue, plane);
+        return true;
+    }
+    plane.resize(static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height) * 3);
+    if (!RotateInterleaved(scan.pixels.data(), scan.width, scan.height, 3, scan.bitsPerSample, turn,
+                           reinterpret_cast<uint8_t*>(plane.data())))
+        return false;
+    if (maxValue < std::numeric_limits<Sample>::max())
+        for (Sample& value : plane) value = std::min(value, maxValue);
+    return true;
 }
 
 }  // namespace
 
-bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error) {
+bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
+                  int16_t turn) {
     if (bitsPerChannel == 0) {
         bitsPerChannel = scan.bitsPerSample;
     }
     if (!CheckScan(scan, bitsPerChannel, error)) {
         return false;
     }
-    image = TargetImage{};
-    image.width = static_cast<uint16_t>(scan.width);
-    image.height = static_cast<uint16_t>(scan.height);
-    image.bitsPerChannel = bitsPerChannel;
-    if (bitsPerChannel == 8) {
-        SpreadToRgb(scan, image.raw8, [](const uint8_t* at) { return *at; });
-        return true;
+    if (turn % 90 != 0) {
+        error = "a scan is turned by right angles only";
+        return false;
     }
-    const uint16_t maxValue = image.MaxRawValue();
-    SpreadToRgb(scan, image.raw16, [maxValue](const uint8_t* at) { return std::min(ReadWord(at), maxValue); });
-    return true;
+    const bool quarter = IsQuarterTurn(turn);
+    image = TargetImage{};
+    image.width = static_cast<uint16_t>(quarter ? scan.height : scan.width);
+    image.height = static_cast<uint16_t>(quarter ? scan.width : scan.height);
+    image.bitsPerChannel = bitsPerChannel;
+    const bool filled = bitsPerChannel == 8 ? FillRawPlane<uint8_t>(scan, turn, 255, image.raw8)
+                                            : FillRawPlane<uint16_t>(scan, turn, image.MaxRawValue(), image.raw16);
+    if (!filled) {
+        image = TargetImage{};
+        error = "the scan cannot be turned";
+    }
+    return filled;
 }
 
 void BuildGammaTable(TargetImage& image, double exponent) {

@@ -59,8 +59,11 @@ inline constexpr double kFilmGamma = 1.0 / 2.0;
 // plane, replacing whatever the target image held; grey is spread to R, G
 // and B. bitsPerChannel may be lower than the file's 16 bits (10, 12, 14)
 // when the scanner delivered fewer; samples above its range are clamped.
+// turn, a multiple of 90 degrees clockwise, turns the scan on its way into
+// the plane (90 and 270 swap width and height) without a turned copy.
 // Fails, with a reason, for sizes beyond 65535 pixels or an empty image.
-bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error);
+bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
+                  int16_t turn = 0);
 
 // The table of 2^bitsPerChannel entries per channel with the given exponent.
 void BuildGammaTable(TargetImage& image, double exponent);
