@@ -49,7 +49,7 @@ private:
 
 // The rendering goes a strip of rows at a time, through a working strip of
 // about this size: the image never needs a second full-depth copy, and the
-// saturation's table, built once a call, is built a few dozen times at most.
+// saturation's table, built once a call, is built some 35 times for a 3000 x 2000 scan.
 constexpr size_t kStripBytes = size_t{1} << 20;
 
 int32_t RowsPerStrip(const TargetImage& image) {
