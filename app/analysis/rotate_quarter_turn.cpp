@@ -64,7 +64,8 @@ struct ColumnGroup {
     }
 };
 
-// Four columns of 3-byte pixels from two 8-byte loads a source row.
+// Four columns of 3-byte pixels from two 8-byte loads a source row, two
+// source rows at a time.
 template <>
 struct ColumnGroup<3> {
     static constexpr int32_t kColumns = 4;
@@ -75,6 +76,20 @@ struct ColumnGroup<3> {
         uint8_t* const row2 = out + 2 * outStep;
         uint8_t* const row3 = out + 3 * outStep;
         int32_t k = 0;
+        constexpr uint64_t kPixel = 0xFFFFFF;
+        // Two rows at a time: each 8-byte store carries a column's pixels of
+        // both rows and runs 2 bytes into pixel k + 2, written next.
+        for (; k + 2 < length; k += 2, in += 2 * inStep) {
+            uint64_t a0, a1, b0, b1;
+            std::memcpy(&a0, in, 8);
+            std::memcpy(&a1, in + 6, 8);
+            std::memcpy(&b0, in + inStep, 8);
+            std::memcpy(&b1, in + inStep + 6, 8);
+            Put8(row0 + 3 * k, (a0 & kPixel) | (b0 & kPixel) << 24);
+            Put8(row1 + 3 * k, (a0 >> 24 & kPixel) | (b0 >> 24 & kPixel) << 24);
+            Put8(row2 + 3 * k, (a1 & kPixel) | (b1 & kPixel) << 24);
+            Put8(row3 + 3 * k, (a1 >> 24 & kPixel) | (b1 >> 24 & kPixel) << 24);
+        }
         for (; k + 1 < length; ++k, in += inStep) {
             uint64_t first, second;
             std::memcpy(&first, in, 8);
@@ -91,6 +106,7 @@ struct ColumnGroup<3> {
         std::memcpy(row3 + 3 * k, in + 9, 3);
     }
     static void Put(uint8_t* at, uint32_t pixel) { std::memcpy(at, &pixel, 4); }
+    static void Put8(uint8_t* at, uint64_t pixels) { std::memcpy(at, &pixels, 8); }
 };
 
 #if defined(__SSE2__)
