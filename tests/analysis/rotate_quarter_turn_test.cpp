@@ -26,6 +26,16 @@ bool MovedExactly(const Picture& src, const Picture& dst, int16_t angle) {
     return true;
 }
 
+// The bytes after each row's pixels still hold the fill: nothing was written
+// past the end of a row.
+bool PaddingIntact(const Picture& dst) {
+    const int32_t rowBytes = dst.width * dst.format.bitsPerPlane / 8;
+    for (int32_t y = 0; y < dst.height; ++y)
+        for (int32_t i = rowBytes; i < dst.stride; ++i)
+            if (dst.planes[0][static_cast<size_t>(y) * dst.stride + i] != 0x5A) return false;
+    return true;
+}
+
 // Wider than several strips of columns and taller than several runs of rows,
 // with widths that leave every remainder of a column group at the row's end,
 // whole and in tiles that cut strips, runs and groups anywhere.
@@ -44,6 +54,7 @@ TEST(QuarterTurn, MovesEveryPixelAcrossStripsRunsAndTileEdges) {
                     test::RotateRun run;
                     Picture dst = test::Rotated(src, angle, tiling, &run);
                     ASSERT_EQ(run.created, 1) << run.status;
+                    EXPECT_TRUE(PaddingIntact(dst)) << format.bitsPerPixel << "-bit " << width << " by " << angle;
                     EXPECT_TRUE(MovedExactly(src, dst, angle))
                         << format.bitsPerPixel << "-bit " << width << " wide by " << angle << ", tile "
                         << tiling.sourceTile.right << "x" << tiling.sourceTile.bottom << " / "
