@@ -26,13 +26,15 @@ int RunEvaluate(const std::vector<std::string>& args);
 
 const Command kEvaluateCommand{
     "evaluate", "report the colour error of a profile on a scanned target",
-    "usage: tqx-cli evaluate --profile P.icm --scan FILE --marks ULx,ULy,URx,URy,BRx,BRy\n"
+    "usage: tqx-cli evaluate --profile P.icm --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy]\n"
     "                        --target REF.Q60 --media reflective|film [--present]\n"
     "  --profile FILE  the profile to evaluate\n"
     "  --scan, --marks, --target, --media  as for 'tqx-cli profile'\n"
     "  --present       sample the present rendering (for the present profile)\n"
     "Prints the mean and the largest CIEDE2000 difference between the profile's\n"
-    "A2B0 colours of the sampled patches and their reference L*a*b*.\n",
+    "A2B0 colours of the sampled patches and their reference L*a*b*. Film\n"
+    "profiles stretch lightness so that the target's gray scale spans it; their\n"
+    "references are stretched the same way before they are compared.\n",
     RunEvaluate};
 
 const CommandRegistration kRegistration{kEvaluateCommand};
@@ -42,12 +44,12 @@ int RunEvaluate(const std::vector<std::string>& args) {
     if (!options.Parse(kEvaluateCommand, args, {"--profile", "--scan", "--marks", "--target", "--media"},
                        {"--present"}))
         return options.usageStatus;
-    for (const char* required : {"--profile", "--scan", "--marks", "--target", "--media"})
+    for (const char* required : {"--profile", "--scan", "--target", "--media"})
         if (!options.Has(required)) return UsageError(kEvaluateCommand, std::string("missing ") + required);
     const std::string media = options.ValueOr("--media", "");
     std::vector<int> marks;
     if (media != "reflective" && media != "film") return UsageError(kEvaluateCommand, "unknown media " + media);
-    if (!ParseIntegerList(options.ValueOr("--marks", ""), 6, marks))
+    if (options.Has("--marks") && !ParseIntegerList(options.ValueOr("--marks", ""), 6, marks))
         return UsageError(kEvaluateCommand, "--marks needs six integers");
     const bool film = media == "film";
     const std::string target = options.ValueOr("--target", "");
@@ -56,6 +58,7 @@ int RunEvaluate(const std::vector<std::string>& args) {
     CliOperator op;
     TargetImage image;
     if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
+    if (!FindMarksUnlessGiven(marks, target, image, op)) return kExitFailure;
     NeutralTable neutrals{};
     MeasurementTable device{};
     const int count = PreparseTargetData(target, image.bitsPerChannel, neutrals, device);
@@ -72,13 +75,21 @@ int RunEvaluate(const std::vector<std::string>& args) {
         op.ShowMessage(msg::kSamplingOutside);
         return kExitFailure;
     }
+    // A score over part of the target would pass for the whole one.
+    if (stored < count || sampled < count) {
+        op.ShowMessage(stored < count ? msg::kReferenceNotReadInFull : msg::kTooFewPatches);
+        return kExitFailure;
+    }
     ProfileAccuracy accuracy;
-    if (!MeasureProfileAccuracy(profile, device.data(), refs.data(), std::min({count, stored, sampled}), accuracy)) {
+    // A film profile is scored as it means its lightness: stretched to the gray scale.
+    const bool measured = film ? MeasureFilmProfileAccuracy(profile, device.data(), refs.data(), count, accuracy)
+                               : MeasureProfileAccuracy(profile, device.data(), refs.data(), count, accuracy);
+    if (!measured) {
         op.ShowMessage(msg::kCannotOpenFile);
         return kExitFailure;
     }
-    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches\n", profile.c_str(), accuracy.mean, accuracy.max,
-                accuracy.patches);
+    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
+                accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
     return kExitOk;
 }
 

@@ -21,6 +21,15 @@ struct GridGeometry {
 
 GridGeometry MeasureGrid(const RegistrationMarks& marks);
 
+// UL left of UR and BR and above BR, UR above BR: marks a grid can be laid
+// through.
+bool MarksOrdered(const RegistrationMarks& marks);
+
+// Ordered marks whose patch pitches leave room for a sampling window each,
+// along rows and columns, and whose corner at UR is near a right angle:
+// anything less samples the same pixels for different patches.
+bool MarksSpanGrid(const RegistrationMarks& marks);
+
 enum class GridStep {
     AlongColumn = 0,  // length H, 13 pitches
     AlongRow = 1,     // length W, 23 pitches

@@ -6,6 +6,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/plane_storage.h"
+
 namespace tqx {
 
 namespace {
@@ -82,7 +84,8 @@ bool RenderStrip(const TargetImage& image, const PresentCurve& curve, int32_t fi
 bool Render(TargetImage& image) {
     const PresentCurve curve(image.bitsPerChannel);
     if (!curve.Ready()) return false;
-    std::vector<uint8_t> present(image.SampleCount());
+    std::vector<uint8_t> present;
+    SizePlane(present, image.SampleCount());
     const int32_t rowsPerStrip = RowsPerStrip(image);
     std::vector<uint16_t> work(static_cast<size_t>(rowsPerStrip) * image.width * 3);
     for (int32_t row = 0; row < image.height; row += rowsPerStrip) {

@@ -67,6 +67,7 @@ enum class CreationOutcome {
     Cancelled,
     NoPatches,          // the pre-parse found no usable data
     SamplingOutside,    // message 2009
+    PatchesDisagree,    // the sampled patches are not the reference's target
     ProfileNotWritten,  // the builder, or placing its file, failed
     NotReady,           // no image, no builder or no tables bound
 };
@@ -101,6 +102,10 @@ PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator&
 // closes the profiling windows when the outcome is Created.
 CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& prepared,
                              const SaveProfileAnswer& answer, Operator& op);
+
+// How much of the description a profile keeps (its ASCII text), for the
+// main profile and the present one with its " / present".
+inline constexpr size_t kStoredDescriptionBytes = 36;
 
 // The description handed to the builder: at most 127 characters in a
 // zero-filled buffer of 128 bytes.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "analysis/rotate_engine.h"
+#include "engine/plane_storage.h"
 
 namespace tqx {
 namespace {
@@ -44,7 +45,7 @@ bool CheckScan(const RasterImage& scan, int bitsPerChannel, std::string& error) 
 template <typename Sample>
 void SpreadToRgb(const RasterImage& scan, Sample maxValue, std::vector<Sample>& plane) {
     const size_t pixels = static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height);
-    plane.resize(pixels * 3);
+    SizePlane(plane, pixels * 3);
     const uint8_t* in = scan.pixels.data();
     Sample* out = plane.data();
     const auto read = [in, maxValue](size_t i) {
@@ -61,6 +62,12 @@ void SpreadToRgb(const RasterImage& scan, Sample maxValue, std::vector<Sample>& 
     for (size_t i = 0; i < pixels; ++i) {
         out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = read(i);
     }
+}
+
+template <typename Sample>
+void Clamp(std::vector<Sample>& plane, Sample maxValue) {
+    if (maxValue == std::numeric_limits<Sample>::max()) return;
+    for (Sample& value : plane) value = std::min(value, maxValue);
 }
 
 bool IsQuarterTurn(int16_t turn) { return turn % 180 != 0 && turn % 90 == 0; }
@@ -92,12 +99,11 @@ bool FillRawPlane(const RasterImage& scan, int16_t turn, Sample maxValue, std::v
         SpreadToRgb(turned, maxValue, plane);
         return true;
     }
-    plane.resize(static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height) * 3);
+    SizePlane(plane, static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height) * 3);
     if (!RotateInterleaved(scan.pixels.data(), scan.width, scan.height, 3, scan.bitsPerSample, turn,
                            reinterpret_cast<uint8_t*>(plane.data())))
         return false;
-    if (maxValue < std::numeric_limits<Sample>::max())
-        for (Sample& value : plane) value = std::min(value, maxValue);
+    Clamp(plane, maxValue);
     return true;
 }
 
@@ -127,6 +133,23 @@ bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& imag
         error = "the scan cannot be turned";
     }
     return filled;
+}
+
+uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel) {
+    image = TargetImage{};
+    image.width = width;
+    image.height = height;
+    image.bitsPerChannel = bitsPerChannel;
+    if (!image.RawIsWide()) {
+        SizePlane(image.raw8, image.SampleCount());
+        return image.raw8.data();
+    }
+    SizePlane(image.raw16, image.SampleCount());
+    return reinterpret_cast<uint8_t*>(image.raw16.data());
+}
+
+void ClampRawPlane(TargetImage& image) {
+    if (image.RawIsWide()) Clamp(image.raw16, image.MaxRawValue());
 }
 
 void BuildGammaTable(TargetImage& image, double exponent) {
@@ -185,7 +208,7 @@ void MapRawThroughGamma(const TargetImage& image, int32_t firstRow, int32_t rows
 }
 
 void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
-    plane.assign(image.SampleCount(), 0);
+    SizePlane(plane, image.SampleCount());
     if (!RawPlaneReady(image)) {
         return;
     }
@@ -197,7 +220,7 @@ void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
 
 void RefreshDisplayPlane(TargetImage& image) {
     const size_t rowBytes = static_cast<size_t>(image.width) * 3;
-    image.display.resize(image.sampling.size());
+    SizePlane(image.display, image.sampling.size());
     if (image.sampling.size() != rowBytes * image.height) {
         return;
     }
@@ -214,7 +237,8 @@ void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPre
     MapRawToEightBits(image, image.sampling);
     image.present = {};  // released before the new one is rendered
     if (!renderPresent || !renderPresent(image) || image.present.size() != image.SampleCount()) {
-        image.present = image.sampling;
+        SizePlane(image.present, image.sampling.size());
+        std::copy(image.sampling.begin(), image.sampling.end(), image.present.begin());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/target_image.h"
 #include "engine/view_rect.h"
 #include "scanner/command_blocks.h"
+#include "scanner/lamp_status.h"
 #include "scanner/scanhost_slots.h"
 #include "scanner/scanner_models.h"
 
@@ -51,15 +53,6 @@ struct DeviceRecord {
     bool Present() const { return short_[0] != 0 && !removed; }
 };
 using DeviceList = std::array<DeviceRecord, scanhost::kMaxDevices>;
-
-struct LampStatus {
-    bool lampControl = false;  // the scanner reports lamp control
-    bool timerActive = false;
-    int32_t elapsed = 0;       // seconds since the lamp was switched on
-    int32_t timeout = -1;      // automatic switch-off in seconds, -1 unset
-};
-
-inline constexpr int32_t kWarmUpSeconds = 300;
 
 // The value that the scanner manager counts from 0 to 100 during the
 // complete calibration, read by another thread without a lock.
@@ -151,7 +144,11 @@ private:
     bool ReadCapabilities(bool film, Operator* report);
     void ReadDeviceLists();
     void StrikeNotedModels();
-    bool StartScanAndRead(bool final, int bits, RasterImage& out);
+    bool StartScan(int32_t& width, int32_t& lines);
+    bool Reserve(size_t bytes, const std::function<void()>& allocate);
+    bool ReadScanLines(bool final, uint8_t* first, size_t rowBytes, int32_t lines);
+    bool ReadIntoRaster(bool final, int bits, int32_t width, int32_t lines, RasterImage& out);
+    bool ReadRawPlane(int32_t width, int32_t lines, bool reversed, TargetImage& image);
     void WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film);
     bool TurnToLandscape(RasterImage& raw, bool reversed);
     bool EndScan(bool result);

@@ -35,7 +35,10 @@ int CScan::PrepareWarmUp(bool film) {
     }
     // A lamp that would switch itself off before it is warm gets more time.
     if (lamp.timeout >= 0 && kWarmUpSeconds - lamp.elapsed >= lamp.timeout) RequestLamp(film, kWarmUpSeconds);
-    return lamp.elapsed < kWarmUpSeconds ? kWarmUpSeconds - lamp.elapsed : 0;
+    // An elapsed time below zero (a scanner's clock that wrapped) is a lamp
+    // just switched on, not a wait of more than the warm-up itself.
+    const int32_t elapsed = std::clamp<int32_t>(lamp.elapsed, 0, kWarmUpSeconds);
+    return kWarmUpSeconds - elapsed;
 }
 
 bool CScan::NeedsCompleteCalibration() const {

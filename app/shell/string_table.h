@@ -3,7 +3,9 @@
 //
 // Ranges: messages 2000-2045, user-interface words 3001-3017, procedure texts
 // 4001-4059, calibration texts 5001-5006. Ids 2100 and up are this program's
-// own additions (messages for faults the original texts do not cover).
+// own additions (messages for faults the original texts do not cover), and
+// 3100-3299 hold the texts of the windows themselves: window captions, button
+// and label texts, grouped by window.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +56,22 @@ inline constexpr int kNoVtxCms = 2045;
 inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
 inline constexpr int kTooFewPatches = 2102;
-inline constexpr int kCalibrationDateNotRecorded = 2110;
-inline constexpr int kTonalFilesNotWritten = 2111;
+inline constexpr int kGrayScaleOutOfOrder = 2103;
+inline constexpr int kPatchesDisagree = 2104;
+inline constexpr int kMarksNotFound = 2105;       // "%s": one of the reasons below
+inline constexpr int kMarksScanUnusable = 2106;
+inline constexpr int kMarksNoPatchGrid = 2107;
+inline constexpr int kMarksLayoutMismatch = 2108;
+inline constexpr int kMarksIrregularGrid = 2109;
+inline constexpr int kMarksNoGrayScale = 2110;
+inline constexpr int kMarksOutsideImage = 2111;
+inline constexpr int kMarksFound = 2112;          // "%s": the confidence; the marks follow
+inline constexpr int kCalibrationDateNotRecorded = 2120;
+inline constexpr int kTonalFilesNotWritten = 2121;
+inline constexpr int kNoScanArea = 2122;
+inline constexpr int kReferenceNotReadInFull = 2123;
+inline constexpr int kMarksDoNotSpanGrid = 2124;
+inline constexpr int kDescriptionCut = 2125;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
@@ -91,5 +107,59 @@ inline constexpr int kCalibrationFailed = 5003;
 inline constexpr int kPrepareCalibration = 5004;
 inline constexpr int kCalibrationOk = 5006;
 }  // namespace text
+
+// The windows' own texts.
+namespace ui {
+inline constexpr int kProgramCaption = msg::kWarningCaption;  // main and profiling windows
+inline constexpr int kOk = text::kCalibrationOk;
+
+// Main window.
+inline constexpr int kStartProfiling = 3100;
+inline constexpr int kClose = 3101;
+inline constexpr int kHelp = 3102;
+inline constexpr int kScannerGroup = 3103;
+inline constexpr int kModelLabel = 3104;
+inline constexpr int kMediaLabel = 3105;
+inline constexpr int kTargetGroup = 3106;
+inline constexpr int kTypeLabel = 3107;
+inline constexpr int kTargetNote = 3108;
+
+// Profiling window.
+inline constexpr int kPreview = 3110;
+inline constexpr int kScan = 3111;
+inline constexpr int kNextMark = 3112;
+inline constexpr int kGotoStep1 = 3113;
+inline constexpr int kShowPatches = 3114;
+inline constexpr int kCreateProfile = 3115;
+inline constexpr int kPreviousMark = 3116;
+
+// Instruction window.
+inline constexpr int kInstructionCaption = 3120;
+inline constexpr int kInstructionLabel = 3121;
+
+// Save dialog.
+inline constexpr int kSaveProfileCaption = 3130;
+inline constexpr int kCurrentDirectory = 3131;
+inline constexpr int kProfileFilename = 3132;
+inline constexpr int kProfileDescription = 3133;
+inline constexpr int kCancel = 3134;
+
+// Result dialog.
+inline constexpr int kResultCaption = 3140;
+inline constexpr int kResultCompleted = 3141;
+inline constexpr int kResultTakesEffect = 3142;
+
+// Lamp warm-up and complete calibration.
+inline constexpr int kWarmUpCaption = 3150;
+inline constexpr int kIgnoreWarmUp = 3151;
+inline constexpr int kCalibrationCaption = 3160;
+inline constexpr int kCalibrate = 3161;
+inline constexpr int kCalibrating = 3162;
+
+// The splash and about box, and the calibration's progress label.
+inline constexpr int kShortName = 3200;
+inline constexpr int kVersionLine = 3201;     // "%s" = the version
+inline constexpr int kPercentLabel = 3202;    // "%d" = the percentage, "%%" a percent sign
+}  // namespace ui
 
 }  // namespace tqx

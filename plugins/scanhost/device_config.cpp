@@ -1,5 +1,7 @@
 #include "device_config.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -8,10 +10,22 @@
 namespace scanhost {
 namespace {
 
+// More resolutions than any scanner lists; the count travels in 16 bits.
+constexpr size_t kMaxResolutions = 256;
+
 // One section of the configuration, read through the settings-file reader.
+// A value that cannot be what its key means is refused, named with its file
+// and key on stderr (the simulated hardware has no other voice), and the
+// default stands.
 struct Section {
     const tqx::SettingsFile& file;
     std::string name;
+    std::filesystem::path path;
+
+    void Refuse(const char* key, const std::string& value, const char* why) const {
+        std::fprintf(stderr, "%s: [%s] %s=%s %s; the default is used\n", path.c_str(), name.c_str(), key,
+                     value.c_str(), why);
+    }
 
     std::string Text(const char* key, const std::string& fallback) const {
         return file.Value(name, key).value_or(fallback);
@@ -26,17 +40,49 @@ struct Section {
         std::string value = Text(key, "");
         char* end = nullptr;
         double v = std::strtod(value.c_str(), &end);
-        return end == value.c_str() ? fallback : v;
+        if (end == value.c_str()) return fallback;
+        if (!std::isfinite(v)) {
+            Refuse(key, value, "is not a finite number");
+            return fallback;
+        }
+        return v;
     }
+    // A count of seconds: 0 to a day; lampTimeout also takes -1 (no timer).
+    int32_t Seconds(const char* key, int32_t fallback, int32_t lowest) const {
+        constexpr long kDay = 24 * 3600;
+        std::string value = Text(key, "");
+        long v = Number(key, fallback);
+        if (v < lowest || v > kDay) {
+            Refuse(key, value, "is not a number of seconds this simulator takes");
+            return fallback;
+        }
+        return static_cast<int32_t>(v);
+    }
+    // A length on the bed in thousandths of an inch: 1 to 65535.
+    uint16_t Extent(const char* key, uint16_t fallback) const {
+        long v = Number(key, fallback);
+        if (v < 1 || v > 65535) {
+            Refuse(key, Text(key, ""), "is not a length on the bed");
+            return fallback;
+        }
+        return static_cast<uint16_t>(v);
+    }
+    std::vector<uint16_t> List(const char* key) const;
 };
 
-std::vector<uint16_t> NumberList(const std::string& text) {
+std::vector<uint16_t> Section::List(const char* key) const {
+    const std::string text = Text(key, "");
     std::vector<uint16_t> values;
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
         long v = std::strtol(item.c_str(), nullptr, 0);
-        if (v > 0 && v <= 65535) values.push_back(static_cast<uint16_t>(v));
+        if (v <= 0 || v > 65535) continue;
+        if (values.size() == kMaxResolutions) {
+            Refuse(key, "...", "lists more entries than a scanner has; the first ones are kept");
+            break;
+        }
+        values.push_back(static_cast<uint16_t>(v));
     }
     return values;
 }
@@ -48,9 +94,9 @@ SimDevice ReadDevice(const Section& s) {
     d.modelCode = U16(s.Number("ModelCode", 0));
     d.modelVariant = U16(s.Number("ModelVariant", 0));
     d.name = s.Text("Name", "Simulated Scanner");
-    d.bedWidth = U16(s.Number("BedWidth", d.bedWidth));
-    d.bedHeight = U16(s.Number("BedHeight", d.bedHeight));
-    auto list = NumberList(s.Text("Resolutions", ""));
+    d.bedWidth = s.Extent("BedWidth", d.bedWidth);
+    d.bedHeight = s.Extent("BedHeight", d.bedHeight);
+    auto list = s.List("Resolutions");
     if (!list.empty()) d.resolutions = list;
     d.anyResolution = s.Number("AnyResolution", 0) != 0;
     d.depthWord = U16(s.Number("DepthWord", d.depthWord));
@@ -59,10 +105,10 @@ SimDevice ReadDevice(const Section& s) {
     d.adapterPresent = s.Number("AdapterPresent", 1) != 0;
     d.holders = U16(s.Number("Holders", 1));
     d.opticalModes = U16(s.Number("OpticalModes", 1));
-    auto modes = NumberList(s.Text("ModeResolutions", ""));
+    auto modes = s.List("ModeResolutions");
     for (size_t i = 0; i < modes.size() && i < 2; ++i) d.modeResolutions[i] = modes[i];
-    d.lampOnSeconds = static_cast<int32_t>(s.Number("LampOnSeconds", d.lampOnSeconds));
-    d.lampTimeout = static_cast<int32_t>(s.Number("LampTimeout", -1));
+    d.lampOnSeconds = s.Seconds("LampOnSeconds", d.lampOnSeconds, -1);
+    d.lampTimeout = s.Seconds("LampTimeout", -1, -1);
     d.calibrationModel = s.Number("CalibrationModel", 0) != 0;
     d.calibrationMillis = static_cast<int32_t>(s.Number("CalibrationMillis", d.calibrationMillis));
     d.filmHolderFlag = s.Number("FilmHolderFlag", 0) != 0;
@@ -84,18 +130,18 @@ SimConfig LoadSimConfig(const std::filesystem::path& file) {
     SimConfig config;
     const tqx::SettingsFile ini = tqx::SettingsFile::Load(file);
     for (int id = 0; id < 7; ++id) {
-        Section device{ini, "Device " + std::to_string(id)};
+        Section device{ini, "Device " + std::to_string(id), file};
         if (!ini.HasSection(device.name)) break;
         config.devices.push_back(ReadDevice(device));
     }
     if (ini.HasSection("Faults")) {
-        const Section s{ini, "Faults"};
+        const Section s{ini, "Faults", file};
         config.faults.failCommand = static_cast<int32_t>(s.Number("FailCommand", -1));
         config.faults.failAfterCalls = static_cast<int32_t>(s.Number("FailAfterCalls", 0));
         config.faults.failStatus = static_cast<int16_t>(s.Number("FailStatus", -5));
         config.faults.shortReadAtLine = static_cast<int32_t>(s.Number("ShortReadAtLine", -1));
     }
-    config.q60Folder = Section{ini, "Paths"}.Text("Q60", "");
+    config.q60Folder = Section{ini, "Paths", file}.Text("Q60", "");
     return config;
 }
 

@@ -50,6 +50,9 @@ private:
     // The device opened last; fails the command when there is none.
     SimDevice* OpenDevice(uint8_t* block);
     int32_t LampElapsed(int index) const;
+    // Switches the lamp off once its timer has run out; the seconds the
+    // timer has left, -1 when none is set.
+    int32_t LampTimeLeft(int index);
 
     void Open(uint8_t* block);
     void Capabilities(uint8_t* block);
@@ -69,7 +72,8 @@ private:
     int current_ = 0;           // the device opened last
     bool transparency_ = false; // media of the current device
     std::vector<Clock::time_point> lampOnAt_;
-    std::vector<int32_t> lampTimeout_;
+    std::vector<int32_t> lampTimeout_;        // seconds from lampTimerSetAt_, -1 none
+    std::vector<Clock::time_point> lampTimerSetAt_;
     std::vector<int32_t> callCounts_;
     ScanSession scan_;
     std::string lastError_ = "No error.";

@@ -14,6 +14,7 @@
 #include "engine/patch_tables.h"
 #include "engine/profgen_binding.h"
 #include "cli_run.h"
+#include "engine/reference_data.h"
 #include "recording_operator.h"
 #include "reference_test_files.h"
 #include "shell/settings_file.h"
@@ -53,9 +54,11 @@ struct SaveDialog {
     int asked = 0;
 };
 
-// A 2400 x 1600 scan whose marks span W = 2300 and H = 1300; every patch
-// has its own colour so that the two samplings can be told apart.
-void PaintTarget(TargetImage& image) {
+// A 2400 x 1600 scan whose marks span W = 2300 and H = 1300. Every patch
+// shows the reference colour of its record (X, Y, Z as linear R, G, B), so
+// that the scan agrees with the target file and the two samplings can be
+// told apart.
+void PaintTarget(TargetImage& image, const std::string& targetFile) {
     image.width = 2400;
     image.height = 1600;
     image.bitsPerChannel = 8;
@@ -63,26 +66,23 @@ void PaintTarget(TargetImage& image) {
     image.marks = {{50, 50}, {2350, 50}, {2350, 1350}};
     RegistrationMarks marks = image.marks;
     GridGeometry grid = MeasureGrid(marks);
-    auto paint = [&](PixelPoint c, int seed) {
-        for (int y = c.y - 20; y < c.y + 20; ++y)
-            for (int x = c.x - 20; x < c.x + 20; ++x) {
-                uint8_t* p = &image.raw8[(static_cast<size_t>(y) * image.width + x) * 3];
-                p[0] = static_cast<uint8_t>(30 + (seed * 37) % 200);
-                p[1] = static_cast<uint8_t>(30 + (seed * 53) % 200);
-                p[2] = static_cast<uint8_t>(30 + (seed * 71) % 200);
-            }
-    };
-    int seed = 0;
-    for (int r = 1; r <= kGridRows; ++r)
-        for (int c = 1; c <= kGridColumns; ++c) paint(PatchCentre(grid, marks, r, c), ++seed);
-    for (int i = 0; i < kNeutralCount; ++i) {
-        PixelPoint c = NeutralCentre(grid, marks, i);
+    NeutralTable neutrals{};
+    MeasurementTable unused{};
+    const int count = PreparseTargetData(targetFile, 8, neutrals, unused);
+    PatchReferenceArray reference(count);
+    ReadReferenceData(targetFile, count, false, reference);
+    size_t record = 0;
+    auto paint = [&](PixelPoint c) {
+        const PatchReference& r = reference.records[record++];
+        const uint8_t rgb[3] = {static_cast<uint8_t>(2.4 * r.X), static_cast<uint8_t>(2.4 * r.Y),
+                                static_cast<uint8_t>(2.4 * r.Z)};
         for (int y = c.y - 20; y < c.y + 20; ++y)
             for (int x = c.x - 20; x < c.x + 20; ++x)
-                for (int k = 0; k < 3; ++k)
-                    image.raw8[(static_cast<size_t>(y) * image.width + x) * 3 + k] =
-                        static_cast<uint8_t>(250 - i * 10);
-    }
+                std::copy(rgb, rgb + 3, &image.raw8[(static_cast<size_t>(y) * image.width + x) * 3]);
+    };
+    for (int r = 1; r <= kGridRows; ++r)
+        for (int c = 1; c <= kGridColumns; ++c) paint(PatchCentre(grid, marks, r, c));
+    for (int i = 0; i < kNeutralCount; ++i) paint(NeutralCentre(grid, marks, i));
     BuildPlanes(image, false, [](TargetImage& img) {
         img.present.resize(img.SampleCount());
         for (size_t i = 0; i < img.present.size(); ++i) img.present[i] = static_cast<uint8_t>(img.sampling[i] / 2);
@@ -100,8 +100,8 @@ protected:
                ("tqx_create_" + std::to_string(getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "P");
-        PaintTarget(image_);
         job_.targetDataFile = testing::BundledTarget("R080311.Q60");
+        PaintTarget(image_, job_.targetDataFile);
         job_.scanner = {0x4B17, 0x0003, true, 8};
         job_.film = true;
         job_.image = &image_;
@@ -249,6 +249,18 @@ TEST_F(ProfileCreation, UnwritableDateAndTonalFilesAreWarnedOfAfterTheProfiles) 
     EXPECT_NE(op_.boxes[1].text.find("4B17_0003"), std::string::npos) << op_.boxes[1].text;
 }
 
+TEST_F(ProfileCreation, TheDescriptionIsKeptAsAsciiAndACutIsWarnedOf) {
+    dialog_.answer.description = "Scanner \xc3\xbc";
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    EXPECT_EQ(g_calls[0].description, "Scanner ??");
+    EXPECT_TRUE(op_.boxes.empty());
+    g_calls.clear();
+    dialog_.answer.description = std::string(27, 'd');  // 27 + " / present" is more than the profile keeps
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_EQ(op_.boxes[0].text, FormatMessage(msg::kDescriptionCut, "26"));
+}
+
 TEST_F(ProfileCreation, CancelLeavesTablesAndFilesAsTheyWere) {
     measurements_[0] = {1, 2, 3, 4, 5, 6};
     neutrals_[0].X = 77;
@@ -297,6 +309,65 @@ TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog)
     EXPECT_TRUE(g_calls.empty());
 }
 
+// Files the readers would pair with the wrong patches, or read only in part,
+// stop before anything is written.
+TEST_F(ProfileCreation, ReferenceFilesOfAnotherLayoutOrWithUnreadableEntriesAreRefused) {
+    struct Case {
+        const char* what;
+        testing::TargetText text;
+        int message;
+    };
+    testing::TargetText kodakLayoutOtherMaker;  // 264 entries read as the 252-entry layout
+    kodakLayoutOtherMaker.names = testing::KodakTargetNames();
+    testing::TargetText swapped;
+    swapped.names = testing::FullTargetNames();
+    std::swap(swapped.names[5], swapped.names[6]);
+    testing::TargetText repeated;
+    repeated.names = testing::FullTargetNames();
+    repeated.names[40] = repeated.names[39];
+    testing::TargetText shortEntries;  // four numbers an entry: the pre-parse takes them, the full read cannot
+    shortEntries.names = testing::FullTargetNames();
+    shortEntries.valuesPerEntry = 4;
+    for (Case& c : std::vector<Case>{{"other maker, Kodak layout", kodakLayoutOtherMaker, msg::kInvalidTargetFile},
+                                     {"two entries swapped", swapped, msg::kInvalidTargetFile},
+                                     {"an entry repeated", repeated, msg::kInvalidTargetFile},
+                                     {"entries of four numbers", shortEntries, msg::kReferenceNotReadInFull}}) {
+        SCOPED_TRACE(c.what);
+        testing::TempFile file(testing::MakeTargetText(c.text));
+        job_.targetDataFile = file.path();
+        op_.messages.clear();
+        g_calls.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{c.message});
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_TRUE(Leftovers().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
+}
+
+TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
+    const RegistrationMarks good = image_.marks;
+    struct Case {
+        const char* what;
+        RegistrationMarks marks;
+    } cases[] = {
+        {"all three at one point", {{500, 500}, {500, 500}, {500, 500}}},
+        {"upper left at upper right", {good.UR, good.UR, good.BR}},
+        {"in one line", {{50, 50}, {1200, 700}, {2350, 1350}}},
+        {"a triangle too small for the windows", {{50, 50}, {250, 50}, {250, 150}}},
+        {"mirrored", {good.UR, good.UL, {good.UL.x, good.BR.y}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image_.marks = c.marks;
+        op_.messages.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kMarksDoNotSpanGrid});
+    }
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
     image_.marks.UR.x = image_.width - 2;
     image_.marks.BR.x = image_.width - 2;
@@ -305,6 +376,18 @@ TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(op_.progressEnded, 1);
+}
+
+// A row off, every patch shows its neighbour's colour and the gray scale
+// the card: no profile from that.
+TEST_F(ProfileCreation, PatchesThatAreNotTheTargetFilesStopBeforeAnyProfile) {
+    for (PixelPoint* mark : {&image_.marks.UL, &image_.marks.UR, &image_.marks.BR}) mark->y -= 100;
+    EXPECT_EQ(Run().outcome, CreationOutcome::PatchesDisagree);
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kGrayScaleOutOfOrder});
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
+    EXPECT_EQ(tonalRuns_, 0);
+    EXPECT_FALSE(op_.waitCursor.back());
 }
 
 TEST_F(ProfileCreation, AFailedMainProfileIsNamedAndNothingFollows) {

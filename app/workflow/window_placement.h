@@ -1,0 +1,49 @@
+// Where the workflow's windows go on the screen: the profiling and
+// instruction windows centred over another window and kept on the screen,
+// the instruction window's automatic place beside the image, the main window
+// parked out of sight while profiling, the image view inside its frame, and
+// the about box and splash.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "workflow/view_geometry.h"
+
+namespace tqx::workflow {
+
+// window centred over reference (over the screen without one), then moved
+// left or up so that it ends at the screen's right or bottom edge, and
+// never to a negative coordinate.
+ScreenRect CentreOnScreen(const ScreenRect& window, const std::optional<ScreenRect>& reference,
+                          const ScreenRect& screen);
+
+// The instruction window's automatic place: centred over the image frame,
+// then moved sideways so that its right edge lies 2 pixels left of the
+// frame's right edge.
+inline constexpr int32_t kInstructionRightGap = 2;
+ScreenRect InstructionPlace(const ScreenRect& instruction, const ScreenRect& imageFrame, const ScreenRect& screen);
+
+// The main window's place while the profiling window is open: the same size
+// at (3000, 3000).
+inline constexpr int32_t kParkedPosition = 3000;
+ScreenRect ParkedMainWindow(const ScreenRect& mainWindow);
+
+// The image view fills its frame (control 1012) less 3 pixels on every
+// side; its own pixels start at (0, 0).
+inline constexpr int32_t kImageViewInset = 3;
+ScreenRect ImageViewPlace(const ScreenRect& imageFrame);
+ViewRect ImageViewClient(const ScreenRect& imageFrame);
+
+// The about box and the splash: the size of the splash bitmap, centred over
+// the owner or, without one, over the screen (no clamping).
+inline constexpr int32_t kSplashWidth = 500;
+inline constexpr int32_t kSplashHeight = 400;
+ScreenRect AboutWindowPlace(const std::optional<ScreenRect>& owner, const ScreenRect& screen);
+
+// How much longer the splash must stay, in milliseconds, so that it is up
+// at least 2000 ms after the program's start time.
+inline constexpr int64_t kSplashMinimumMs = 2000;
+int64_t SplashRemainingMs(int64_t startMs, int64_t nowMs);
+
+}  // namespace tqx::workflow

@@ -1,0 +1,104 @@
+// Start Profiling from the main window to the end of the profiling window,
+// and the window-menu items that are grayed meanwhile.
+#include "workflow/main_window_model.h"
+
+#include <gtest/gtest.h>
+
+#include "recording_operator.h"
+#include "shell/string_table.h"
+
+namespace tqx::workflow {
+namespace {
+
+using namespace control;
+
+const ScreenRect kMain{100, 80, 600, 400};
+const ProfilingSetup kSetup{ViewRect{0, 0, 576, 368}};
+
+TEST(MainWindow, NoReferenceFileShowsMessage2020AndOpensNothing) {
+    MainWindowModel m;
+    testing::RecordingOperator op;
+    EXPECT_TRUE(m.PressStartProfiling(false, op).empty());
+    EXPECT_EQ(op.MessageIds(), std::vector<int>{msg::kNoTargetType});
+    EXPECT_FALSE(m.Profiling());
+}
+
+TEST(MainWindow, ACancelledWarmUpOpensNothingAndAPassedOneParksTheMainWindow) {
+    MainWindowModel m;
+    testing::RecordingOperator op;
+    EXPECT_EQ(m.PressStartProfiling(true, op), Effects{Effect::RunWarmUpGate});
+    EXPECT_TRUE(m.WarmUpEnded(false, kMain, kSetup).empty());
+    EXPECT_FALSE(m.Profiling());
+
+    m.PressStartProfiling(true, op);
+    EXPECT_EQ(m.WarmUpEnded(true, kMain, kSetup),
+              (Effects{Effect::CreateProfilingWindow, Effect::ParkMainWindow, Effect::RunPreview}));
+    ASSERT_TRUE(m.Profiling());
+    EXPECT_EQ(m.SavedRect(), kMain);
+    EXPECT_TRUE(m.ProfilingWindow()->Busy());  // the first preview runs
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
+    MainWindowModel m;
+    testing::RecordingOperator op;
+    using namespace window_menu;
+    EXPECT_FALSE(m.WindowMenuItemEnabled(kSize));
+    EXPECT_FALSE(m.WindowMenuItemEnabled(kMaximise));
+    for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_TRUE(m.WindowMenuItemEnabled(p));
+    for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
+
+    m.PressStartProfiling(true, op);
+    m.WarmUpEnded(true, kMain, kSetup);
+    for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_FALSE(m.WindowMenuItemEnabled(p));
+    for (int c : kAddedWindowCommands) EXPECT_FALSE(m.WindowCommandEnabled(c));
+    EXPECT_TRUE(m.WindowCommand(text::kScannerProbe).empty());
+
+    m.EndProfiling();
+    for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_TRUE(m.WindowMenuItemEnabled(p));
+    for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
+    EXPECT_EQ(m.WindowCommand(text::kScannerProbe), Effects{Effect::RunScannerProbe});
+}
+
+TEST(MainWindow, AFailedFirstPreviewRestoresTheMainWindowWithoutAnInstructionWindow) {
+    MainWindowModel m;
+    testing::RecordingOperator op;
+    m.PressStartProfiling(true, op);
+    m.WarmUpEnded(true, kMain, kSetup);
+    EXPECT_EQ(m.ProfilingWindow()->PreviewFinished(PreviewOutcome{}), Effects{Effect::EndProfiling});
+    EXPECT_EQ(m.EndProfiling(), (Effects{Effect::DestroyProfilingWindow, Effect::RestoreMainWindow}));
+    EXPECT_FALSE(m.Profiling());
+    EXPECT_TRUE(m.EndProfiling().empty());
+}
+
+TEST(MainWindow, CloseAfterTheFirstPreviewDestroysBothWindows) {
+    MainWindowModel m;
+    testing::RecordingOperator op;
+    m.PressStartProfiling(true, op);
+    m.WarmUpEnded(true, kMain, kSetup);
+    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
+    EXPECT_EQ(m.ProfilingWindow()->Press(kCancel), Effects{Effect::EndProfiling});
+    EXPECT_EQ(m.EndProfiling(), (Effects{Effect::DestroyInstructionWindow, Effect::DestroyProfilingWindow,
+                                         Effect::RestoreMainWindow}));
+}
+
+TEST(MainWindow, StartProfilingNeedsAMediaAndWaitsForARunningStep) {
+    MainWindowModel m;
+    testing::RecordingOperator op;
+    m.SetMediaAvailable(false);
+    EXPECT_FALSE(m.Controls()[kStartProfiling].enabled);
+    EXPECT_TRUE(m.PressStartProfiling(true, op).empty());
+    m.SetMediaAvailable(true);
+    m.PressStartProfiling(true, op);
+    m.WarmUpEnded(true, kMain, kSetup);
+    EXPECT_TRUE(m.PressStartProfiling(true, op).empty());  // the first preview still runs
+    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
+    // A profiling window left over is replaced.
+    m.PressStartProfiling(true, op);
+    Effects again = m.WarmUpEnded(true, kMain, kSetup);
+    EXPECT_EQ(again.front(), Effect::DestroyInstructionWindow);
+    EXPECT_FALSE(m.ProfilingWindow()->InstructionWindowOpen());
+}
+
+}  // namespace
+}  // namespace tqx::workflow

@@ -1,0 +1,312 @@
+// The profiling window's state table, rule by rule: what is shown, enabled,
+// focused and default in each phase, and what every command asks of the
+// front end.
+#include "workflow/profiling_window_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "shell/string_table.h"
+
+namespace tqx::workflow {
+namespace {
+
+using namespace control;
+
+constexpr ViewRect kView{0, 0, 576, 368};
+
+bool Has(const Effects& effects, Effect e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); }
+
+class ProfilingWindow : public ::testing::Test {
+protected:
+    ProfilingWindowModel w{ProfilingSetup{kView, false, false}};
+
+    const ControlState& C(int id) const { return w.Controls()[id]; }
+    bool Enabled(int id) const { return C(id).visible && C(id).enabled; }
+
+    void Open() {
+        w.StartFirstPreview();
+        w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{100, 80, 400, 300}});
+    }
+    void Scan(bool ok = true) {
+        w.Press(kScanOrPrevious);
+        w.WarmUpEnded(true);
+        w.ScanFinished(ok, 3000, 2000);
+    }
+    // A click 100 pixels inside the current corner's picture.
+    Effects Click() {
+        const ViewRect p = w.Alignment().Picture();
+        return w.ImagePress(Point{p.left + 100, p.top + 100});
+    }
+    void ExpectFocusAndDefault(int id) const {
+        EXPECT_EQ(w.Controls().Focus(), id);
+        EXPECT_EQ(w.Controls().DefaultButton(), id);
+    }
+};
+
+TEST_F(ProfilingWindow, OpensInPhaseOneWithOnlyPreviewScanCloseAndHelp) {
+    EXPECT_EQ(w.Phase(), 1);
+    EXPECT_TRUE(w.FollowImage());
+    for (int id : {kPreviewOrCreate, kScanOrPrevious, kCancel, kProfilingHelp}) EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {kNextMark, kGotoStep1, kShowPatches, kCreateCaption, kPreviousCaption, kProgressBar})
+        EXPECT_FALSE(C(id).visible) << id;
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kPreview);
+    EXPECT_STREQ(StringText(C(kScanOrPrevious).captionId), "Scan");
+    EXPECT_FALSE(w.InstructionWindowOpen());
+}
+
+TEST_F(ProfilingWindow, FirstPreviewOpensTheInstructionWindowAtStepOneOrEndsProfiling) {
+    Effects run = w.StartFirstPreview();
+    EXPECT_EQ(run, Effects{Effect::RunPreview});
+    EXPECT_TRUE(w.Busy());
+    Effects done = w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
+    EXPECT_TRUE(Has(done, Effect::CreateInstructionWindow));
+    EXPECT_TRUE(Has(done, Effect::PlaceInstructionWindow));
+    EXPECT_EQ(w.InstructionStepNumber(), 1);
+    EXPECT_EQ(w.InstructionTexts()->captionId, 4001);
+    EXPECT_TRUE(w.Frame().HasFrame());
+    EXPECT_TRUE(w.Frame().Animating());
+
+    ProfilingWindowModel failed{ProfilingSetup{kView}};
+    failed.StartFirstPreview();
+    EXPECT_EQ(failed.PreviewFinished(PreviewOutcome{}), Effects{Effect::EndProfiling});
+    EXPECT_FALSE(failed.InstructionWindowOpen());
+}
+
+TEST_F(ProfilingWindow, PreviewAndScanRunTheWarmUpGateFirstAndACancelDoesNothing) {
+    Open();
+    EXPECT_EQ(w.Press(kPreviewOrCreate), Effects{Effect::RunWarmUpGate});
+    EXPECT_TRUE(w.WarmUpEnded(false).empty());
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(w.Frame().HasFrame());
+
+    w.Press(kPreviewOrCreate);
+    EXPECT_EQ(w.WarmUpEnded(true), Effects{Effect::RunPreview});
+    EXPECT_FALSE(w.Frame().HasFrame());  // the preview starts by clearing the frame
+
+    w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{125, 90, 375, 270}});
+    w.Press(kScanOrPrevious);
+    EXPECT_TRUE(w.WarmUpEnded(false).empty());
+    EXPECT_EQ(w.Phase(), 1);
+}
+
+TEST_F(ProfilingWindow, ScanEntersPhaseTwoAndCentresAFollowingInstructionWindow) {
+    Open();
+    w.Press(kScanOrPrevious);
+    Effects start = w.WarmUpEnded(true);
+    EXPECT_EQ(start, (Effects{Effect::NoteInstructionPlace, Effect::CentreInstructionOverImage, Effect::RunScan}));
+    EXPECT_EQ(w.Phase(), 2);
+    EXPECT_FALSE(w.Frame().Animating());
+
+    ProfilingWindowModel moved{ProfilingSetup{kView}};
+    moved.StartFirstPreview();
+    moved.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
+    moved.InstructionMovedByOperator();
+    moved.Press(kScanOrPrevious);
+    EXPECT_EQ(moved.WarmUpEnded(true), (Effects{Effect::NoteInstructionPlace, Effect::RunScan}));
+}
+
+TEST_F(ProfilingWindow, FailedScanReturnsToPhaseOneWithTheFrameMarchingAgain) {
+    Open();
+    Scan(false);
+    EXPECT_EQ(w.Phase(), 1);
+    EXPECT_TRUE(w.Frame().Animating());
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kPreview);
+    EXPECT_FALSE(C(kGotoStep1).visible);
+    EXPECT_FALSE(w.Busy());
+}
+
+TEST_F(ProfilingWindow, AfterTheScanOnlyGotoStep1IsUsableAndHasTheFocus) {
+    Open();
+    Scan();
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kCreateProfile);
+    EXPECT_EQ(C(kScanOrPrevious).captionId, ui::kPreviousMark);
+    for (int id : {kNextMark, kShowPatches, kGotoStep1, kPreviewOrCreate, kScanOrPrevious})
+        EXPECT_TRUE(C(id).visible) << id;
+    for (int id : {kShowPatches, kPreviewOrCreate, kScanOrPrevious, kNextMark}) EXPECT_FALSE(C(id).enabled) << id;
+    EXPECT_TRUE(Enabled(kGotoStep1));
+    ExpectFocusAndDefault(kGotoStep1);
+    EXPECT_EQ(w.InstructionStepNumber(), 2);
+    EXPECT_EQ(w.Alignment().CurrentMark(), 1);
+    EXPECT_EQ(w.Alignment().MarksPlaced(), 0);
+    // Disabled buttons take no press.
+    EXPECT_TRUE(w.Press(kPreviewOrCreate).empty());
+    EXPECT_TRUE(w.Press(kNextMark).empty());
+}
+
+TEST_F(ProfilingWindow, PlacingTheThreeMarksWalksFocusAndStepsToCreateProfile) {
+    Open();
+    Scan();
+    Click();
+    EXPECT_TRUE(Enabled(kScanOrPrevious));
+    EXPECT_FALSE(Enabled(kNextMark));
+    ExpectFocusAndDefault(kScanOrPrevious);
+    EXPECT_EQ(w.InstructionStepNumber(), 3);
+
+    Click();
+    EXPECT_FALSE(Enabled(kNextMark));
+    ExpectFocusAndDefault(kScanOrPrevious);
+    EXPECT_EQ(w.InstructionStepNumber(), 4);
+    EXPECT_FALSE(Enabled(kPreviewOrCreate));
+
+    Click();
+    EXPECT_EQ(w.Alignment().CurrentMark(), 3);
+    EXPECT_EQ(w.Alignment().MarksPlaced(), 3);
+    EXPECT_TRUE(Enabled(kPreviewOrCreate));
+    EXPECT_TRUE(Enabled(kShowPatches));
+    ExpectFocusAndDefault(kPreviewOrCreate);
+    EXPECT_EQ(w.InstructionStepNumber(), 5);
+}
+
+TEST_F(ProfilingWindow, PreviousIsDisabledAtMarkOneAndNextOnlyLeadsToPlacedMarks) {
+    Open();
+    Scan();
+    Click();
+    Click();  // marks 1 and 2 placed, mark 3 current
+    w.Press(kScanOrPrevious);
+    EXPECT_EQ(w.Alignment().CurrentMark(), 2);
+    EXPECT_TRUE(Enabled(kNextMark));
+    EXPECT_EQ(w.InstructionStepNumber(), 3);
+    w.Press(kScanOrPrevious);
+    EXPECT_EQ(w.Alignment().CurrentMark(), 1);
+    EXPECT_FALSE(Enabled(kScanOrPrevious));
+    ExpectFocusAndDefault(kNextMark);
+    EXPECT_EQ(w.InstructionStepNumber(), 2);
+
+    w.Press(kNextMark);  // to mark 2, which is placed: Next stays
+    EXPECT_TRUE(Enabled(kNextMark));
+    EXPECT_TRUE(Enabled(kScanOrPrevious));
+    w.Press(kNextMark);  // to mark 3, not yet placed
+    EXPECT_EQ(w.Alignment().CurrentMark(), 3);
+    EXPECT_FALSE(Enabled(kNextMark));
+    ExpectFocusAndDefault(kScanOrPrevious);
+    EXPECT_EQ(w.InstructionStepNumber(), 4);
+}
+
+TEST_F(ProfilingWindow, NextStaysDisabledAfterMarkOneIsPlacedAgainWithMarkTwoMissing) {
+    Open();
+    Scan();
+    Click();                      // mark 1, mark 2 current
+    w.Press(kScanOrPrevious);     // back to 1: Next enabled
+    ASSERT_TRUE(Enabled(kNextMark));
+    Click();                      // mark 1 again, mark 2 current and not placed
+    EXPECT_EQ(w.Alignment().CurrentMark(), 2);
+    EXPECT_FALSE(Enabled(kNextMark));
+    ExpectFocusAndDefault(kScanOrPrevious);
+}
+
+TEST_F(ProfilingWindow, GotoStep1LeavesNoTraceOfTheMarksOrTheOverlay) {
+    Open();
+    Scan();
+    Click();
+    Click();
+    Click();
+    w.Press(kShowPatches);
+    ASSERT_TRUE(C(kShowPatches).checked);
+    w.ProgressBegun("Profiling...");
+    Effects back = w.Press(kGotoStep1);
+    EXPECT_TRUE(Has(back, Effect::DiscardScan));
+    EXPECT_TRUE(Has(back, Effect::PlaceInstructionWindow));
+    EXPECT_TRUE(Has(back, Effect::ActivateInstructionWindow));
+    EXPECT_EQ(w.Phase(), 1);
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kPreview);
+    EXPECT_EQ(C(kScanOrPrevious).captionId, ui::kScan);
+    EXPECT_TRUE(Enabled(kPreviewOrCreate));
+    EXPECT_TRUE(Enabled(kScanOrPrevious));
+    for (int id : {kNextMark, kShowPatches, kGotoStep1}) EXPECT_FALSE(C(id).visible) << id;
+    EXPECT_FALSE(C(kShowPatches).checked);
+    ExpectFocusAndDefault(kScanOrPrevious);
+    EXPECT_TRUE(w.StatusText().empty());
+    EXPECT_EQ(w.InstructionStepNumber(), 1);
+    EXPECT_FALSE(w.Frame().HasFrame());
+    EXPECT_FALSE(w.Alignment().HasScan());
+
+    Scan();
+    EXPECT_EQ(w.Alignment().CurrentMark(), 1);
+    EXPECT_EQ(w.Alignment().MarksPlaced(), 0);
+    EXPECT_FALSE(C(kShowPatches).checked);
+    EXPECT_FALSE(w.Alignment().ShowPatches());
+}
+
+TEST_F(ProfilingWindow, AMovedInstructionWindowIsNeverRepositionedAgain) {
+    Open();
+    w.InstructionMovedByOperator();
+    Scan();
+    Effects back = w.Press(kGotoStep1);
+    EXPECT_FALSE(Has(back, Effect::PlaceInstructionWindow));
+    EXPECT_FALSE(w.FollowImage());
+}
+
+TEST_F(ProfilingWindow, CreationEndsProfilingOnlyWhenTheProfileWasMade) {
+    Open();
+    Scan();
+    Click();
+    Click();
+    Click();
+    EXPECT_EQ(w.Press(kPreviewOrCreate), Effects{Effect::RunCreateProfile});
+    EXPECT_TRUE(w.CreationFinished(false).empty());
+    EXPECT_EQ(w.Phase(), 2);
+    EXPECT_EQ(w.Alignment().MarksPlaced(), 3);
+    ExpectFocusAndDefault(kPreviewOrCreate);
+    w.Press(kPreviewOrCreate);
+    EXPECT_EQ(w.CreationFinished(true), Effects{Effect::EndProfiling});
+}
+
+TEST_F(ProfilingWindow, NoPressOrClickIsTakenWhileAStepRunsAndACloseWaitsForItsEnd) {
+    Open();
+    w.Press(kScanOrPrevious);
+    w.WarmUpEnded(true);
+    EXPECT_TRUE(w.Press(kProfilingHelp).empty());
+    EXPECT_TRUE(w.ImagePress(Point{200, 200}).empty());
+    EXPECT_TRUE(w.Press(kCancel).empty());
+    EXPECT_TRUE(w.CloseWaiting());
+    EXPECT_TRUE(Has(w.ScanFinished(true, 3000, 2000), Effect::EndProfiling));
+    EXPECT_FALSE(w.CloseWaiting());
+    // Reports that answer nothing that runs are ignored.
+    EXPECT_TRUE(w.ScanFinished(true, 10, 10).empty());
+    EXPECT_TRUE(w.WarmUpEnded(true).empty());
+}
+
+TEST_F(ProfilingWindow, CloseAndHelpAreAlwaysThereOutsideALongStep) {
+    EXPECT_EQ(w.Press(kCancel), Effects{Effect::EndProfiling});
+    EXPECT_EQ(w.Press(kProfilingHelp), Effects{Effect::OpenHelp});
+    Open();
+    Scan();
+    EXPECT_EQ(w.CloseRequested(), Effects{Effect::EndProfiling});
+}
+
+TEST_F(ProfilingWindow, StatusLineShowsTheStepWithItsPercentageAndTheBarHidesAtTheEnd) {
+    w.ProgressBegun("Scanning...");
+    EXPECT_TRUE(w.ProgressVisible());
+    w.ProgressAdvanced(42);
+    EXPECT_EQ(w.StatusText(), "Scanning...42%");
+    EXPECT_EQ(w.ProgressValue(), 42);
+    w.ProgressAdvanced(140);
+    EXPECT_EQ(w.ProgressValue(), 100);
+    w.ProgressBegun("Scan completed");
+    w.ProgressEnded();
+    EXPECT_FALSE(w.ProgressVisible());
+    EXPECT_EQ(w.StatusText(), "Scan completed");
+}
+
+TEST_F(ProfilingWindow, ClicksDrawTheFrameInPhaseOneAndPlaceMarksInPhaseTwo) {
+    Open();
+    EXPECT_EQ(w.ImageCursor(Point{450, 200}), CursorKind::Draw);
+    EXPECT_EQ(w.ImageCursor(Point{550, 200}), CursorKind::Arrow);  // beside the 500-pixel preview
+    w.ImagePress(Point{20, 20});
+    w.ImageDrag(Point{300, 250});
+    EXPECT_TRUE(Has(w.ImageRelease(Point{320, 260}), Effect::RepaintImage));
+    EXPECT_EQ(w.Frame().Frame().right, 320);
+    EXPECT_TRUE(w.AnimationTick());
+
+    Scan();
+    EXPECT_FALSE(w.AnimationTick());
+    EXPECT_EQ(w.ImageCursor(Point{100, 50}), CursorKind::MarkUpperLeft);
+    w.ImagePress(Point{100, 50});
+    EXPECT_EQ(w.Alignment().Marks().UL, (PixelPoint{100, 50}));
+    EXPECT_EQ(w.ImageCursor(Point{100, 50}), CursorKind::MarkUpperRight);
+}
+
+}  // namespace
+}  // namespace tqx::workflow
