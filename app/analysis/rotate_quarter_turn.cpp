@@ -165,8 +165,10 @@ template <bool Write>
 
 template <int Bytes>
 [[gnu::always_inline]] inline void Prefetch(const Run& run) {
-    for (int32_t k = 0; k < run.length; ++k) PrefetchSpan<false>(run.in + k * run.inStep, int64_t{run.columns} * Bytes);
-    for (int32_t i = 0; i < run.columns; ++i) PrefetchSpan<true>(run.out + i * run.outStep, int64_t{run.length} * Bytes);
+    const int64_t rowBytes = int64_t{run.columns} * Bytes;
+    const int64_t columnBytes = int64_t{run.length} * Bytes;
+    for (int32_t k = 0; k < run.length; ++k) PrefetchSpan<false>(run.in + k * run.inStep, rowBytes);
+    for (int32_t i = 0; i < run.columns; ++i) PrefetchSpan<true>(run.out + i * run.outStep, columnBytes);
 }
 
 inline uint8_t* PixelAt(const RotatePlane& plane, int64_t x, int64_t y) { return plane.base + y * plane.stride + x; }
@@ -191,15 +193,17 @@ public:
         const int32_t x0 = tile_.left + static_cast<int32_t>(number / runsPerStrip_) * kStripColumns;
         const int32_t columns = std::min(kStripColumns, tile_.right - x0);
         const int64_t skipped = number % runsPerStrip_ * kRows;
-        const auto length = static_cast<int32_t>(std::min<int64_t>(kRows, int64_t{tile_.bottom} - tile_.top - skipped));
+        const int64_t height = int64_t{tile_.bottom} - tile_.top;
+        const auto length = static_cast<int32_t>(std::min<int64_t>(kRows, height - skipped));
+        const int64_t left = int64_t{x0} * Bytes;
         if (Clockwise) {
             const int64_t below = tile_.bottom - skipped;  // one past the run's lowest source row
-            return {PixelAt(src_, int64_t{x0} * Bytes, below - 1), -src_.stride, PixelAt(dst_, (h_ - below) * Bytes, x0),
+            return {PixelAt(src_, left, below - 1), -src_.stride, PixelAt(dst_, (h_ - below) * Bytes, x0),
                     dst_.stride, columns, length, w_ - x0};
         }
         const int64_t top = tile_.top + skipped;
-        return {PixelAt(src_, int64_t{x0} * Bytes, top), src_.stride, PixelAt(dst_, top * Bytes, int64_t{w_} - 1 - x0),
-                -dst_.stride, columns, length, w_ - x0};
+        return {PixelAt(src_, left, top), src_.stride, PixelAt(dst_, top * Bytes, int64_t{w_} - 1 - x0), -dst_.stride,
+                columns, length, w_ - x0};
     }
 
 private:
