@@ -52,12 +52,15 @@ void CheckPlanes(const TargetImage& image) {
     const size_t samples = image.SampleCount();
     FUZZ_CHECK((image.RawIsWide() ? image.raw16.size() : image.raw8.size()) == samples);
     FUZZ_CHECK((image.RawIsWide() ? image.raw8.size() : image.raw16.size()) == 0);
-    FUZZ_CHECK(image.sampling.size() == samples && image.present.size() == samples && image.display.size() == samples);
+    FUZZ_CHECK(image.sampling.size() == samples && image.present.size() == samples);
+    // The display plane is made when a view asks for it.
+    FUZZ_CHECK(image.display.empty() || image.display.size() == samples);
     FUZZ_CHECK(image.gamma.size() == image.GammaEntries() * 3);
     for (uint16_t v : image.raw16) FUZZ_CHECK(v <= image.MaxRawValue());
     for (uint16_t v : image.gamma) FUZZ_CHECK(v <= image.MaxRawValue());
     const size_t rowBytes = size_t{image.width} * 3;
-    FUZZ_CHECK(std::memcmp(image.display.data(), image.sampling.data() + (image.height - 1) * rowBytes, rowBytes) == 0);
+    FUZZ_CHECK(image.display.empty() ||
+               std::memcmp(image.display.data(), image.sampling.data() + (image.height - 1) * rowBytes, rowBytes) == 0);
 }
 
 }  // namespace
