@@ -75,6 +75,10 @@ public:
     // Outcomes of the long steps.
     Effects WarmUpEnded(bool passed);
     Effects PreviewFinished(const PreviewOutcome& outcome);
+    // "Open scanned target..." in phase 1: the file dialog's answer. A file
+    // chosen goes on as a scan does (phase 2, the instruction window centred)
+    // without the warm-up gate; its reading ends with ScanFinished.
+    Effects ScanFileChosen(bool chosen);
     Effects ScanFinished(bool ok, int32_t width, int32_t height);
     Effects CreationFinished(bool created);
 
@@ -95,12 +99,13 @@ public:
     bool AnimationTick() { return frame_.Tick(); }
 
 private:
-    enum class Step { None, WarmUpForPreview, WarmUpForScan, FirstPreview, Preview, Scan, Creation };
+    enum class Step { None, WarmUpForPreview, WarmUpForScan, ChoosingScanFile, FirstPreview, Preview, Scan, Creation };
 
     Effects Begin(Step step, Effect effect);
     Effects End(Effects effects);
     Effects PressInPhase1(int controlId);
     Effects PressInPhase2(int controlId);
+    Effects EnterScan(Effect run);
     Effects ScanSucceeded(int32_t width, int32_t height);
     Effects MarkPlaced(int mark);
     Effects NextMark();

@@ -107,6 +107,32 @@ TEST_F(ProfilingWindow, ScanEntersPhaseTwoAndCentresAFollowingInstructionWindow)
     EXPECT_EQ(moved.WarmUpEnded(true), (Effects{Effect::NoteInstructionPlace, Effect::RunScan}));
 }
 
+TEST_F(ProfilingWindow, AScanFileGoesOnAsAScanWithoutTheWarmUpGateAndOnlyInPhaseOne) {
+    Open();
+    EXPECT_EQ(w.Press(kOpenScan), Effects{Effect::ChooseScanFile});
+    EXPECT_TRUE(w.Busy());
+    EXPECT_TRUE(w.ScanFileChosen(false).empty());
+    EXPECT_FALSE(w.Busy());
+    EXPECT_EQ(w.Phase(), 1);
+
+    w.Press(kOpenScan);
+    EXPECT_EQ(w.ScanFileChosen(true),
+              (Effects{Effect::NoteInstructionPlace, Effect::CentreInstructionOverImage, Effect::RunOpenScan}));
+    EXPECT_TRUE(w.WarmUpEnded(true).empty());  // no gate is waited for
+    w.ScanFinished(true, 3000, 2000);
+    EXPECT_EQ(w.InstructionStepNumber(), 2);
+    EXPECT_FALSE(C(kOpenScan).visible);
+    EXPECT_TRUE(w.Press(kOpenScan).empty());
+    w.Press(kGotoStep1);
+    EXPECT_TRUE(Enabled(kOpenScan));
+
+    w.Press(kOpenScan);
+    w.ScanFileChosen(true);
+    w.ScanFinished(false, 0, 0);  // an unreadable file: back to phase 1
+    EXPECT_EQ(w.Phase(), 1);
+    EXPECT_TRUE(Enabled(kOpenScan));
+}
+
 TEST_F(ProfilingWindow, FailedScanReturnsToPhaseOneWithTheFrameMarchingAgain) {
     Open();
     Scan(false);
