@@ -27,6 +27,7 @@ bool MeasureProfileAccuracy(const std::filesystem::path& profile, const PatchMea
         const cmsCIELab want{reference[i].L, reference[i].a, reference[i].b};
         const double dE = cmsCIE2000DeltaE(&got, &want, 1.0, 1.0, 1.0);
         sum += dE;
+        accuracy.differences.push_back(dE);
         accuracy.max = std::max(accuracy.max, dE);
     }
     cmsDeleteTransform(transform);

@@ -3,7 +3,6 @@
 // the profile's A2B0 table by LittleCMS; the result is compared with the
 // reference L*a*b* of the data file by CIEDE2000.
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,11 +11,8 @@
 #include "cli/cli_options.h"
 #include "cli/command.h"
 #include "cli/scan_input.h"
-#include "engine/patch_sampling.h"
+#include "accuracy/target_accuracy.h"
 #include "engine/present_render.h"
-#include "engine/patch_tables.h"
-#include "engine/reference_data.h"
-#include "accuracy/profile_accuracy.h"
 #include "shell/string_table.h"
 
 namespace tqx::cli {
@@ -56,27 +52,22 @@ int RunEvaluate(const std::vector<std::string>& args) {
     CliOperator op;
     TargetImage image;
     if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
-    NeutralTable neutrals{};
-    MeasurementTable device{};
-    const int count = PreparseTargetData(target, image.bitsPerChannel, neutrals, device);
-    if (count == 0) {
+    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
+    TargetAccuracy measured;
+    switch (MeasureTargetAccuracy(profile, image, target, plane, measured)) {
+    case TargetAccuracyStatus::Measured:
+        break;
+    case TargetAccuracyStatus::NoPatches:
         op.ShowMessage(msg::kNoPatchesInTarget);
         return kExitFailure;
-    }
-    const bool kodak = UpdateKodakFlag(target, true);
-    PatchReferenceArray refs(count);
-    const int stored = ReadReferenceData(target, count, kodak, refs);
-    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
-    const int sampled = SamplePatches(image, plane, count, kodak, device);
-    if (sampled == 0) {
+    case TargetAccuracyStatus::SamplingOutside:
         op.ShowMessage(msg::kSamplingOutside);
         return kExitFailure;
-    }
-    ProfileAccuracy accuracy;
-    if (!MeasureProfileAccuracy(profile, device.data(), refs.data(), std::min({count, stored, sampled}), accuracy)) {
+    case TargetAccuracyStatus::ProfileUnreadable:
         op.ShowMessage(msg::kCannotOpenFile);
         return kExitFailure;
     }
+    const ProfileAccuracy& accuracy = measured.overall;
     std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches\n", profile.c_str(), accuracy.mean, accuracy.max,
                 accuracy.patches);
     return kExitOk;

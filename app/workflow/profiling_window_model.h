@@ -88,6 +88,8 @@ public:
     void ProgressBegun(const std::string& title);
     void ProgressAdvanced(int percent);
     void ProgressEnded();
+    // A status the step sets on its own ("Scan completed").
+    void StatusSet(const std::string& text) { status_ = text; }
 
     // The image view's mouse: in phase 1 the selection frame, in phase 2 a
     // click places the current mark.

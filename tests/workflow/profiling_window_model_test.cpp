@@ -310,8 +310,8 @@ TEST_F(ProfilingWindow, StatusLineShowsTheStepWithItsPercentageAndTheBarHidesAtT
     EXPECT_EQ(w.ProgressValue(), 42);
     w.ProgressAdvanced(140);
     EXPECT_EQ(w.ProgressValue(), 100);
-    w.ProgressBegun("Scan completed");
     w.ProgressEnded();
+    w.StatusSet("Scan completed");  // the step's own word after its bar
     EXPECT_FALSE(w.ProgressVisible());
     EXPECT_EQ(w.StatusText(), "Scan completed");
 }

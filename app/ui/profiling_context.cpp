@@ -1,0 +1,21 @@
+#include "ui/profiling_context.h"
+
+#include "scanner/cscan.h"
+#include "shell/application.h"
+
+namespace tqx::ui {
+
+workflow::ProfileOwner CurrentProfileOwner(Application& app) {
+    Session& session = app.GetSession();
+    workflow::ProfileOwner owner;
+    owner.scanner = session.Identity();
+    owner.film = session.film();
+    if (const CScan* scanner = app.Scanner()) {
+        owner.twoModes = scanner->OpticalModes() > 1 && !scanner->NewDriverGeneration();
+        const ModelEntry* entry = session.Choices().CurrentModel();
+        owner.mode = entry ? entry->mode : 0;
+    }
+    return owner;
+}
+
+}  // namespace tqx::ui
