@@ -138,9 +138,10 @@ inline constexpr int kCancel = 3134;
 inline constexpr int kResultCaption = 3140;
 inline constexpr int kResultCompleted = 3141;
 inline constexpr int kResultTakesEffect = 3142;
-inline constexpr int kResultAccuracy = 3143;     // "%s": mean and largest difference
+inline constexpr int kResultMeanDifference = 3143;  // "%s": the mean CIEDE2000
 inline constexpr int kResultAccuracyLegend = 3144;
 inline constexpr int kResultNoAccuracy = 3145;
+inline constexpr int kResultLargestDifference = 3146;
 
 // Lamp warm-up and complete calibration.
 inline constexpr int kWarmUpCaption = 3150;
