@@ -96,11 +96,12 @@ CCalibrate::~CCalibrate() { DestroyInstruction(); }
 
 void CCalibrate::ConnectProgress() {
     QtOperator& op = context_.op;
+    // Only the status line and the bar change with the progress.
     auto onModel = [this](auto change) {
         return [this, change](auto... values) {
             if (!model_) return;
             change(*model_, values...);
-            Render();
+            RenderStatus();
         };
     };
     connect(&op, &QtOperator::progressStarted, this, onModel([](auto& m, const QString& title) {
@@ -132,9 +133,15 @@ QRect CCalibrate::ImageFrameOnScreen() const {
 void CCalibrate::Render() {
     if (!model_) return;
     controls_.Render(*this, model_->Controls(), kControls);
-    status_->setText(FromUtf8(model_->StatusText()));
-    progress_->setValue(model_->ProgressValue());
+    RenderStatus();
     if (instruct_) instruct_->ShowStep(model_->InstructionTexts());
+}
+
+void CCalibrate::RenderStatus() {
+    if (!model_) return;
+    status_->setText(FromUtf8(model_->StatusText()));
+    progress_->setVisible(model_->ProgressVisible());
+    progress_->setValue(model_->ProgressValue());
 }
 
 void CCalibrate::Press(int controlId) {

@@ -59,6 +59,7 @@ private:
     void Press(int controlId);
     void Escape();
     void Render();
+    void RenderStatus();
     void CarryOne(workflow::Effect effect);
     void RunPreview();
     void RunScan();

@@ -75,8 +75,15 @@ bool QtOperator::AskYesNo(int stringId, const std::string& argument) {
 }
 
 void QtOperator::SetStatus(const std::string& text) { emit statusChanged(FromUtf8(text)); }
-void QtOperator::BeginProgress(const std::string& title) { emit progressStarted(FromUtf8(title)); }
-void QtOperator::UpdateProgress(int percent) { emit progressChanged(percent); }
+void QtOperator::BeginProgress(const std::string& title) {
+    shownPercent_.store(-1);
+    emit progressStarted(FromUtf8(title));
+}
+
+// A scan reports every line; the bar moves only when the percentage does.
+void QtOperator::UpdateProgress(int percent) {
+    if (shownPercent_.exchange(percent) != percent) emit progressChanged(percent);
+}
 void QtOperator::EndProgress() { emit progressEnded(); }
 
 void QtOperator::SetWaitCursor(bool on) {

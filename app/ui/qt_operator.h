@@ -62,6 +62,7 @@ private:
 
     QPointer<QWidget> owner_;
     std::atomic<bool> cancel_{false};
+    std::atomic<int> shownPercent_{-1};  // the last percentage signalled
     int waitCursorDepth_ = 0;
     bool record_ = false;
     bool recordedAnswer_ = true;
