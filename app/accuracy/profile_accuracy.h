@@ -18,8 +18,21 @@ struct ProfileAccuracy {
 };
 
 // device supplies R, G, B on 0..255, reference L, a, b; count records each.
-// False when the profile cannot be opened or transformed to L*a*b*.
+// False when the profile is shorter than its header says, cannot be opened
+// or transformed to L*a*b*, or there are no patches.
+// The file holds at least as many bytes as its header's size field says.
+bool IsWholeProfile(const std::filesystem::path& profile);
+
 bool MeasureProfileAccuracy(const std::filesystem::path& profile, const PatchMeasurement* device,
                             const PatchReference* reference, int count, ProfileAccuracy& accuracy);
+
+// A film profile stretches lightness to the target's gray scale (the film's
+// own density range, not the reference white), so its lightness is only
+// defined up to that stretch. Its error is measured against references whose
+// L* is stretched the same way: the straight line that best takes the gray
+// scale's reference L* (the last 24 records) onto the profile's own. False as
+// above, or with fewer than 24 records or a gray scale of one lightness.
+bool MeasureFilmProfileAccuracy(const std::filesystem::path& profile, const PatchMeasurement* device,
+                                const PatchReference* reference, int count, ProfileAccuracy& accuracy);
 
 }  // namespace tqx

@@ -1,13 +1,11 @@
 #include "accuracy/target_accuracy.h"
 
-#include <algorithm>
-
 #include "engine/reference_data.h"
 
 namespace tqx {
 
 TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
-                                           const std::string& targetFile, SamplePlane plane,
+                                           const std::string& targetFile, bool film, SamplePlane plane,
                                            TargetAccuracy& accuracy) {
     accuracy = TargetAccuracy{};
     NeutralTable neutrals{};
@@ -19,13 +17,18 @@ TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile,
     const int stored = ReadReferenceData(targetFile, count, kodak, references);
     const int sampled = SamplePatches(image, plane, count, kodak, device);
     if (sampled == 0) return TargetAccuracyStatus::SamplingOutside;
-    const int measured = std::min({count, stored, sampled});
-    if (!MeasureProfileAccuracy(profile, device.data(), references.data(), measured, accuracy.overall))
-        return TargetAccuracyStatus::ProfileUnreadable;
+    // A score over part of the target would pass for the whole one.
+    if (stored < count) return TargetAccuracyStatus::ReferenceIncomplete;
+    if (sampled < count) return TargetAccuracyStatus::TooFewPatches;
+    const bool scored = film ? MeasureFilmProfileAccuracy(profile, device.data(), references.data(), count,
+                                                          accuracy.overall)
+                             : MeasureProfileAccuracy(profile, device.data(), references.data(), count,
+                                                      accuracy.overall);
+    if (!scored) return TargetAccuracyStatus::ProfileUnreadable;
     // Records run through the layout's grid positions in row order, then
     // the gray-scale steps.
     const std::vector<GridPosition> grid = PatchLayout::For(count, kodak).GridPositions();
-    for (int i = 0; i < measured; ++i) {
+    for (int i = 0; i < count; ++i) {
         const size_t k = static_cast<size_t>(i);
         accuracy.places.push_back(k < grid.size() ? PatchPlace{grid[k].row, grid[k].column}
                                                   : PatchPlace{0, static_cast<int>(k - grid.size()) + 1});

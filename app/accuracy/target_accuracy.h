@@ -33,11 +33,15 @@ enum class TargetAccuracyStatus {
     Measured,
     NoPatches,          // the data file lists none
     SamplingOutside,    // a sampling window leaves the image
+    ReferenceIncomplete,  // fewer reference values than entries: a score of part of the target
+    TooFewPatches,        // fewer patches sampled than entries
     ProfileUnreadable,  // LittleCMS cannot open or use the profile
 };
 
+// A film profile is scored as it means its lightness: stretched to the
+// target's gray scale.
 TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
-                                           const std::string& targetFile, SamplePlane plane,
+                                           const std::string& targetFile, bool film, SamplePlane plane,
                                            TargetAccuracy& accuracy);
 
 }  // namespace tqx

@@ -25,7 +25,9 @@ const Command kDetectFrame{
     "  Reads the TIFF or PNG preview FILE (grey or RGB; 16-bit samples are\n"
     "  reduced to 8 bits) and prints the detected target frame (inclusive\n"
     "  pixel coordinates), the four corner points P0-P3 clockwise from the\n"
-    "  top-left or leftmost one, and the scan frame proposed from them.\n",
+    "  top-left or leftmost one, and the scan frame proposed from them.\n"
+    "  When no frame is found (a blank bed) it says so, prints the centred\n"
+    "  half the profiling window proposes then, and exits with status 1.\n",
     RunDetectFrame};
 
 int Fail(const std::string& reason) {
@@ -86,7 +88,15 @@ int RunDetectFrame(const std::vector<std::string>& args) {
         return Fail("not enough memory");
     }
     if (result == 0) return Fail(*file + ": the frame detection could not run on this image");
-    Print(frame, p, FrameFromDetection(true, frame, image.width, image.height));
+    const bool found = frame.right > frame.left && frame.bottom > frame.top;
+    const ViewRect proposed = FrameFromDetection(found, frame, image.width, image.height);
+    if (!found) {
+        std::printf("no target frame found\n");
+        std::printf("proposed: left %d top %d right %d bottom %d\n", proposed.left, proposed.top, proposed.right,
+                    proposed.bottom);
+        return Fail(*file + ": no target frame found on this image; the centred half is proposed");
+    }
+    Print(frame, p, proposed);
     return kExitOk;
 }
 

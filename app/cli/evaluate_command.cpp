@@ -28,7 +28,9 @@ const Command kEvaluateCommand{
     "  --scan, --marks, --target, --media  as for 'tqx-cli profile'\n"
     "  --present       sample the present rendering (for the present profile)\n"
     "Prints the mean and the largest CIEDE2000 difference between the profile's\n"
-    "A2B0 colours of the sampled patches and their reference L*a*b*.\n",
+    "A2B0 colours of the sampled patches and their reference L*a*b*. Film\n"
+    "profiles stretch lightness so that the target's gray scale spans it; their\n"
+    "references are stretched the same way before they are compared.\n",
     RunEvaluate};
 
 const CommandRegistration kRegistration{kEvaluateCommand};
@@ -54,7 +56,7 @@ int RunEvaluate(const std::vector<std::string>& args) {
     if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
     const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
     TargetAccuracy measured;
-    switch (MeasureTargetAccuracy(profile, image, target, plane, measured)) {
+    switch (MeasureTargetAccuracy(profile, image, target, film, plane, measured)) {
     case TargetAccuracyStatus::Measured:
         break;
     case TargetAccuracyStatus::NoPatches:
@@ -63,13 +65,19 @@ int RunEvaluate(const std::vector<std::string>& args) {
     case TargetAccuracyStatus::SamplingOutside:
         op.ShowMessage(msg::kSamplingOutside);
         return kExitFailure;
+    case TargetAccuracyStatus::ReferenceIncomplete:
+        op.ShowMessage(msg::kReferenceNotReadInFull);
+        return kExitFailure;
+    case TargetAccuracyStatus::TooFewPatches:
+        op.ShowMessage(msg::kTooFewPatches);
+        return kExitFailure;
     case TargetAccuracyStatus::ProfileUnreadable:
         op.ShowMessage(msg::kCannotOpenFile);
         return kExitFailure;
     }
     const ProfileAccuracy& accuracy = measured.overall;
-    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches\n", profile.c_str(), accuracy.mean, accuracy.max,
-                accuracy.patches);
+    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
+                accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
     return kExitOk;
 }
 

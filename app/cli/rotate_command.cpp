@@ -10,6 +10,7 @@
 
 #include "analysis/rotate_engine.h"
 #include "cli/command.h"
+#include "shell/temporary_file.h"
 #include "engine/image_file.h"
 #include "shell/string_table.h"
 
@@ -125,7 +126,14 @@ int RunRotate(const std::vector<std::string>& args) {
     } catch (const std::bad_alloc&) {
         return Fail(StringOrEmpty(msg::kNotEnoughMemory));
     }
-    const bool written = EndsWithPng(paths[1]) ? WritePng(paths[1], turned, error) : WriteTiff(paths[1], turned, error);
+    // In place too: the source stays whole until the turned image is.
+    const bool png = EndsWithPng(paths[1]);
+    const bool written = WriteReplacing(
+        paths[1],
+        [&](const std::filesystem::path& file, std::string& why) {
+            return png ? WritePng(file, turned, why) : WriteTiff(file, turned, why);
+        },
+        error);
     if (!written) return Fail(paths[1] + ": " + error);
     return kExitOk;
 }

@@ -11,6 +11,7 @@
 #include "shell/warm_up.h"
 #include "engine/frame_proposal.h"
 #include "engine/image_file.h"
+#include "shell/temporary_file.h"
 #include "engine/target_image.h"
 #include "shell/operator.h"
 #include "shell/string_table.h"
@@ -71,7 +72,9 @@ RasterImage RawAsSixteenBits(const TargetImage& image) {
 bool Save(bool (*write)(const std::filesystem::path&, const RasterImage&, std::string&), const std::string& path,
           const RasterImage& image) {
     std::string error;
-    if (write(path, image, error)) return true;
+    if (WriteReplacing(path, [&](const std::filesystem::path& file, std::string& why) { return write(file, image, why); },
+                       error))
+        return true;
     std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
     return false;
 }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "engine/it8_data_format.h"
 #include "engine/it8_entry.h"
 #include "engine/it8_file.h"
 #include "engine/reference_data.h"
@@ -52,8 +53,9 @@ bool ContinuesRead(std::string_view name) {
 
 class FullRead {
 public:
-    FullRead(it8::File& file, int64_t position, size_t capacity, PatchReferenceArray& reference)
-        : file_(file), position_(position), capacity_(capacity), reference_(reference) {}
+    FullRead(it8::File& file, int64_t position, size_t capacity, const it8::FieldOrder& order,
+             PatchReferenceArray& reference)
+        : file_(file), position_(position), capacity_(capacity), order_(order), reference_(reference) {}
 
     // One entry read; false once nothing more can be stored.
     bool ReadOne(bool fullLayout) {
@@ -88,14 +90,15 @@ private:
 
     void Append(const it8::Entry& entry) {
         PatchReference& record = reference_.records[Stored()];
-        record = {entry.values[0], entry.values[1], entry.values[2],
-                  entry.values[3], entry.values[4], entry.values[5]};
+        record = {order_.Value(entry, 0), order_.Value(entry, 1), order_.Value(entry, 2),
+                  order_.Value(entry, 3), order_.Value(entry, 4), order_.Value(entry, 5)};
         reference_.storedDoubles += it8::kMaxEntryValues;
     }
 
     it8::File& file_;
     int64_t position_;
     size_t capacity_;
+    it8::FieldOrder order_;
     PatchReferenceArray& reference_;
 };
 
@@ -115,7 +118,9 @@ int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
     // Under the full layout columns 20-22 are patches of their own, so they
     // take reads of their own; chaining them would leave reads over.
     const bool fullLayout = layout.kind() == PatchLayout::Kind::Full;
-    FullRead read(file, firstEntry, capacity, reference);
+    std::string format;
+    file.ReadAt(dataFormat, format, it8::kEntryBlock);
+    FullRead read(file, firstEntry, capacity, it8::ReadFieldOrder(format), reference);
     for (int k = 0; k < layout.PatchCount(); ++k) {
         if (!read.ReadOne(fullLayout)) break;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/it8_data_format.h"
 #include "engine/it8_entry.h"
 #include "engine/it8_file.h"
 #include "engine/reference_data.h"
@@ -42,14 +43,17 @@ uint16_t DeviceCode(float value, uint32_t divisor, int bits) {
     return static_cast<uint16_t>(std::min(code, fullScale));
 }
 
-void StoreNeutral(const it8::Entry& entry, int bits, NeutralTable& neutrals) {
+void StoreNeutral(const it8::Entry& entry, const it8::FieldOrder& order, int bits, NeutralTable& neutrals) {
     const long k = it8::NeutralNumber(entry.name);
     if (k < 0 || k >= kNeutralCount) return;
     NeutralPatch& patch = neutrals[static_cast<size_t>(k)];
-    patch.X = DeviceCode(entry.values[0], kWhiteX, bits);
-    patch.Y = DeviceCode(entry.values[1], kWhiteY, bits);
-    patch.Z = DeviceCode(entry.values[2], kWhiteZ, bits);
+    patch.X = DeviceCode(order.Value(entry, 0), kWhiteX, bits);
+    patch.Y = DeviceCode(order.Value(entry, 1), kWhiteY, bits);
+    patch.Z = DeviceCode(order.Value(entry, 2), kWhiteZ, bits);
 }
+
+// The data format is short; a few blocks always hold it.
+constexpr size_t kFormatBytes = 4 * it8::kPreparseBlock;
 
 bool LeftOutOfMeasurements(std::string_view name) {
     return name.find_first_of(kShortRowLetters) != std::string_view::npos &&
@@ -75,7 +79,9 @@ public:
         for (std::string_view keyword : kHeaderKeywords) {
             if (buffer_.find(keyword) == std::string::npos) return 0;
         }
-        if (!SkipToDataFormat() || !SkipToFirstEntry()) return 0;
+        if (!SkipToDataFormat()) return 0;
+        ReadFormat();
+        if (!SkipToFirstEntry()) return 0;
         // Steps of an earlier file must not pass for present ones of this file.
         neutrals_ = {};
         const int count = ReadEntries();
@@ -94,6 +100,14 @@ private:
         }
         buffer_.erase(0, at);
         return true;
+    }
+
+    void ReadFormat() {
+        while (buffer_.find(it8::kEndDataFormat) == std::string::npos && buffer_.size() < kFormatBytes &&
+               AppendBlock()) {
+        }
+        order_ = it8::ReadFieldOrder(buffer_);
+        numbers_ = order_.NumbersNeeded(3, kPreparseValues);
     }
 
     bool SkipToFirstEntry() {
@@ -129,10 +143,10 @@ private:
     }
 
     bool ParseNext(it8::Entry& entry) {
-        it8::ParseResult result = it8::ParseEntry(buffer_, kPreparseValues, file_.AtEnd(), entry);
+        it8::ParseResult result = it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry);
         if (result == it8::ParseResult::kParsed) return true;
         if (file_.AtEnd() || !AppendBlock()) return false;
-        return it8::ParseEntry(buffer_, kPreparseValues, file_.AtEnd(), entry) == it8::ParseResult::kParsed;
+        return it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry) == it8::ParseResult::kParsed;
     }
 
     int ReadEntries() {
@@ -144,12 +158,12 @@ private:
             it8::Entry entry;
             if (!ParseNext(entry)) return 0;
             if (n < kMaxPatches) {
-                StoreNeutral(entry, bits_, neutrals_);
+                StoreNeutral(entry, order_, bits_, neutrals_);
                 if (!LeftOutOfMeasurements(entry.name) && m < measurements_.size()) {
                     PatchMeasurement& row = measurements_[m++];
-                    row.X = entry.values[0];
-                    row.Y = entry.values[1];
-                    row.Z = entry.values[2];
+                    row.X = order_.Value(entry, 0);
+                    row.Y = order_.Value(entry, 1);
+                    row.Z = order_.Value(entry, 2);
                 }
                 ++n;
             }
@@ -157,6 +171,8 @@ private:
         }
     }
 
+    it8::FieldOrder order_;
+    int numbers_ = kPreparseValues;
     int bits_;
     NeutralTable& neutrals_;
     MeasurementTable& measurements_;

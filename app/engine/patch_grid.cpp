@@ -31,6 +31,16 @@ bool MarksOrdered(const RegistrationMarks& m) {
     return m.UL.x < m.UR.x && m.UL.x < m.BR.x && m.UL.y < m.BR.y && m.UR.y < m.BR.y;
 }
 
+bool MarksSpanGrid(const RegistrationMarks& marks) {
+    // A target scanned askew by more than this is no target the grid fits.
+    constexpr double kMaxCornerSkew = 0.5;  // |cos| of the angle at UR: about 30 degrees off square
+    if (!MarksOrdered(marks)) return false;
+    const GridGeometry grid = MeasureGrid(marks);
+    if (grid.W / kColumnPitches < kSampleWindow || grid.H / kRowPitches < kSampleWindow) return false;
+    const double cosine = std::cos(grid.rowAngle - grid.columnAngle);
+    return std::abs(cosine) <= kMaxCornerSkew;
+}
+
 GridGeometry MeasureGrid(const RegistrationMarks& marks) {
     GridGeometry grid;
     grid.W = Distance(marks.UL, marks.UR);

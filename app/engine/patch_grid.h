@@ -25,6 +25,11 @@ GridGeometry MeasureGrid(const RegistrationMarks& marks);
 // through.
 bool MarksOrdered(const RegistrationMarks& marks);
 
+// Ordered marks whose patch pitches leave room for a sampling window each,
+// along rows and columns, and whose corner at UR is near a right angle:
+// anything less samples the same pixels for different patches.
+bool MarksSpanGrid(const RegistrationMarks& marks);
+
 enum class GridStep {
     AlongColumn = 0,  // length H, 13 pitches
     AlongRow = 1,     // length W, 23 pitches

@@ -74,6 +74,18 @@ void RecordCalibrationDate(const ProfileCreationJob& job, Operator& op) {
         op.ShowWarning(msg::kCalibrationDateNotRecorded, job.settingsFile.string());
 }
 
+// The profile keeps its description as ASCII and only so much of it: other
+// bytes become "?", and a description the profile cuts (the present one
+// with its suffix) is warned of.
+std::string ProfileText(const std::string& description, Operator& op) {
+    std::string text = description;
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+    if (text.size() + std::strlen(kPresentSuffix) > kStoredDescriptionBytes)
+        op.ShowWarning(msg::kDescriptionCut, std::to_string(kStoredDescriptionBytes - std::strlen(kPresentSuffix)));
+    return text;
+}
+
 CreationResult Stopped(CreationResult result, CreationOutcome outcome) {
     result.outcome = outcome;
     return result;
@@ -128,14 +140,22 @@ PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator&
     prepared.patchCount = count;
     prepared.outcome = CreationOutcome::NoPatches;
     if (count == 0) {
-        op.ShowMessage(msg::kNoPatchesInTarget);
+        // A file that is not there lists nothing, but that is not what is wrong.
+        op.ShowMessage(CheckTargetDataFile(job.targetDataFile, job.film) == msg::kCannotOpenFile
+                           ? msg::kCannotOpenFile
+                           : msg::kNoPatchesInTarget);
         return prepared;
     }
     // Fewer entries than the layout samples would hand the builder a gray
     // scale that is not the target's (or, below 24, none at all).
-    bool previousKodak = job.kodakTarget ? *job.kodakTarget : true;
-    if (count < PatchLayout::For(count, UpdateKodakFlag(job.targetDataFile, previousKodak)).PatchCount()) {
+    const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget ? *job.kodakTarget : true);
+    if (count < PatchLayout::For(count, kodak).PatchCount()) {
         op.ShowMessage(msg::kTooFewPatches);
+        return prepared;
+    }
+    // The readers pair entries with grid positions by their order alone.
+    if (!MatchesPatchLayout(job.targetDataFile, count, kodak)) {
+        op.ShowMessage(msg::kInvalidTargetFile);
         return prepared;
     }
     prepared.outcome = CreationOutcome::Prepared;
@@ -164,9 +184,19 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
     bool kodak = job.kodakTarget ? *job.kodakTarget : true;
     kodak = UpdateKodakFlag(job.targetDataFile, kodak);
     if (job.kodakTarget) *job.kodakTarget = kodak;
-    ReadReferenceData(job.targetDataFile, count, kodak, references);
+    // Entries the full read cannot take whole would reach the builder as zeros.
+    if (ReadReferenceData(job.targetDataFile, count, kodak, references) < count) {
+        busy.Stop();
+        op.ShowMessage(msg::kReferenceNotReadInFull);
+        return Stopped(result, CreationOutcome::NoPatches);
+    }
 
     // Steps 9-11: the main profile.
+    if (!MarksSpanGrid(image.marks)) {
+        busy.Stop();
+        op.ShowMessage(msg::kMarksDoNotSpanGrid);
+        return Stopped(result, CreationOutcome::SamplingOutside);
+    }
     if (!SamplingAreaInside(image, count, kodak)) {
         busy.Stop();
         op.ShowMessage(msg::kSamplingOutside);
@@ -182,7 +212,7 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
     }
     SamplePatches(image, SamplePlane::Sampling, count, kodak, *job.measurements);
     busy.Progress(kProgressSampled);
-    ProfileDescription description = MakeDescription(answer.description);
+    ProfileDescription description = MakeDescription(ProfileText(answer.description, op));
     if (!RunBuilder(job, pair.MainTemporary(), references, count, description, 0)) {
         busy.Stop();
         op.ShowMessage(msg::kProfileNotWritten, result.profile.string());

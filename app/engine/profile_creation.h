@@ -102,6 +102,10 @@ PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator&
 CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& prepared,
                              const SaveProfileAnswer& answer, Operator& op);
 
+// How much of the description a profile keeps (its ASCII text), for the
+// main profile and the present one with its " / present".
+inline constexpr size_t kStoredDescriptionBytes = 36;
+
 // The description handed to the builder: at most 127 characters in a
 // zero-filled buffer of 128 bytes.
 using ProfileDescription = std::array<char, 128>;

@@ -1,35 +1,13 @@
 #include "engine/profile_pair.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <random>
 #include <system_error>
+
+#include "shell/temporary_file.h"
 
 namespace tqx {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Creates a new empty file under a fresh short name in folder.
-fs::path ReserveName(const fs::path& folder, std::string& error) {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, ".tqx-%08x.tmp", static_cast<unsigned>(entropy()));
-        fs::path candidate = folder / name;
-        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
-            return candidate;
-        }
-        if (errno != EEXIST) break;
-    }
-    error = folder.string() + ": " + std::strerror(errno);
-    return {};
-}
 
 void RemoveIfThere(fs::path& file) {
     if (file.empty()) return;
@@ -39,12 +17,7 @@ void RemoveIfThere(fs::path& file) {
 }
 
 bool RenameInto(fs::path& from, const fs::path& to, std::string& error) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) {
-        error = to.string() + ": " + ec.message();
-        return false;
-    }
+    if (!RenameOver(from, to, error)) return false;
     from.clear();
     return true;
 }
@@ -59,9 +32,9 @@ ProfilePair::~ProfilePair() {
 }
 
 bool ProfilePair::Reserve(std::string& error) {
-    mainTemporary_ = ReserveName(main_.parent_path(), error);
+    mainTemporary_ = ReserveTemporaryFile(main_.parent_path(), error);
     if (mainTemporary_.empty()) return false;
-    presentTemporary_ = ReserveName(present_.parent_path(), error);
+    presentTemporary_ = ReserveTemporaryFile(present_.parent_path(), error);
     return !presentTemporary_.empty();
 }
 

@@ -1,8 +1,6 @@
 // The main and the present profile appear together or not at all: both are
-// built under short temporary names in their own folder and renamed into
-// place at the end. Short names, because a legal profile name of up to 255
-// bytes leaves no room for a suffix; in the target's folder, because only a
-// rename within one file system is a single step.
+// built under temporary names in their own folder (engine/temporary_file.h)
+// and renamed into place at the end.
 #pragma once
 
 #include <filesystem>

@@ -38,6 +38,12 @@ int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable
 int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
                       PatchReferenceArray& reference);
 
+// Whether the data section lists exactly the layout's entries: every grid
+// position of PatchLayout::For(entryCount, kodakTarget) once, in file order
+// (rows top to bottom, columns left to right), then the gray-scale steps
+// (whose names vary by maker and are not checked), and nothing more.
+bool MatchesPatchLayout(const std::string& path, int entryCount, bool kodakTarget);
+
 // The maker flag of the file: true when its first 512 bytes name no
 // "MANUFACTURE" or the 50 characters from it contain "Kodak", or when the
 // file cannot be read; previous when it cannot be opened.

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/plane_storage.h"
+
 namespace tqx {
 namespace {
 
@@ -83,6 +85,25 @@ bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& imag
     return true;
 }
 
+uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel) {
+    image = TargetImage{};
+    image.width = width;
+    image.height = height;
+    image.bitsPerChannel = bitsPerChannel;
+    if (!image.RawIsWide()) {
+        SizePlane(image.raw8, image.SampleCount());
+        return image.raw8.data();
+    }
+    SizePlane(image.raw16, image.SampleCount());
+    return reinterpret_cast<uint8_t*>(image.raw16.data());
+}
+
+void ClampRawPlane(TargetImage& image) {
+    if (!image.RawIsWide() || image.bitsPerChannel >= 16) return;
+    const uint16_t maxValue = image.MaxRawValue();
+    for (uint16_t& v : image.raw16) v = std::min(v, maxValue);
+}
+
 void BuildGammaTable(TargetImage& image, double exponent) {
     const size_t entries = image.GammaEntries();
     const double maxValue = image.MaxRawValue();
@@ -133,7 +154,7 @@ void MapRawThroughGamma(const TargetImage& image, uint16_t* out) {
 }
 
 void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
-    plane.assign(image.SampleCount(), 0);
+    SizePlane(plane, image.SampleCount());
     if (!RawPlaneReady(image)) {
         return;
     }
@@ -144,7 +165,7 @@ void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
 
 void RefreshDisplayPlane(TargetImage& image) {
     const size_t rowBytes = static_cast<size_t>(image.width) * 3;
-    image.display.resize(image.sampling.size());
+    SizePlane(image.display, image.sampling.size());
     if (image.sampling.size() != rowBytes * image.height) {
         return;
     }
@@ -160,7 +181,8 @@ void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPre
     MapRawToEightBits(image, image.sampling);
     image.present.clear();
     if (!renderPresent || !renderPresent(image) || image.present.size() != image.SampleCount()) {
-        image.present = image.sampling;
+        SizePlane(image.present, image.sampling.size());
+        std::copy(image.sampling.begin(), image.sampling.end(), image.present.begin());
     }
     RefreshDisplayPlane(image);
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,7 +144,11 @@ private:
     bool ReadCapabilities(bool film, Operator* report);
     void ReadDeviceLists();
     void StrikeNotedModels();
-    bool StartScanAndRead(bool final, int bits, RasterImage& out);
+    bool StartScan(int32_t& width, int32_t& lines);
+    bool Reserve(size_t bytes, const std::function<void()>& allocate);
+    bool ReadScanLines(bool final, uint8_t* first, size_t rowBytes, int32_t lines);
+    bool ReadIntoRaster(bool final, int bits, int32_t width, int32_t lines, RasterImage& out);
+    bool ReadRawPlane(int32_t width, int32_t lines, bool reversed, TargetImage& image);
     void WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film);
     bool TurnToLandscape(RasterImage& raw, bool reversed);
     bool EndScan(bool result);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "scanhost_protocol.h"
+
 namespace tqx {
 
 // The models that start scans with the extended protocol (command 200).
@@ -20,6 +22,12 @@ inline constexpr uint16_t kReversedRotationModel = 0x0052;
 inline constexpr uint16_t kCalibrationModel = 0x0047;
 inline constexpr uint16_t kCalibrationModelVariant = 0x0002;
 bool IsCalibrationModel(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration);
+
+// The generic scanner: every device of the scanner manager over SANE. It
+// belongs to no curve family, so the builder takes its fall-back curves, and
+// it is none of the models above.
+inline constexpr uint16_t kGenericScannerModel = scanhost::kGenericModelCode;
+inline constexpr uint16_t kGenericScannerVariant = scanhost::kGenericModelVariant;
 
 // The deepest depth a scanner offers, from its depth capability word.
 int BitsPerChannelFromCapability(uint16_t depthWord);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <new>
 
 #include "analysis/rotate_engine.h"
@@ -101,44 +102,44 @@ bool CScan::EndScan(bool result) {
     return result;
 }
 
-// Starts the scan and reads it line by line into out; Esc cancels.
-bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
+// Sends the start command; its reply gives the scan's size.
+bool CScan::StartScan(int32_t& width, int32_t& lines) {
     uint16_t start = extendedProtocol_ ? kCmdStartScanExtended : kCmdStartScan;
     if (blocks_.Send(start, entries_, &op_) < 0) return EndScan(false);
     const uint8_t* reply = blocks_.Block(start);
-    int32_t width = Get<uint16_t>(reply, extendedProtocol_ ? kExtPixelsPerLine : kParPixelsPerLine);
-    int32_t lines = Get<uint16_t>(reply, extendedProtocol_ ? kExtLinesReady : kParLinesReady);
-    out = RasterImage{};
-    out.width = width;
-    out.height = lines;
-    out.bitsPerSample = bits > 8 ? 16 : 8;
-    out.channels = 3;
+    width = Get<uint16_t>(reply, extendedProtocol_ ? kExtPixelsPerLine : kParPixelsPerLine);
+    lines = Get<uint16_t>(reply, extendedProtocol_ ? kExtLinesReady : kParLinesReady);
     // A started scan without lines or pixels has nothing to deliver.
     if (width <= 0 || lines <= 0) {
         blocks_.ReportFailure(start, entries_, &op_);
-        out = RasterImage{};
         return EndScan(false);
     }
-    size_t bytes = out.RowBytes() * static_cast<size_t>(lines);
+    return true;
+}
+
+// Makes room for a scan; too large a scan or no memory ends it with 2006.
+bool CScan::Reserve(size_t bytes, const std::function<void()>& allocate) {
     try {
         if (bytes > kMaxImageBytes) throw std::bad_alloc();
-        out.pixels.assign(bytes, 0);
+        allocate();
+        return true;
     } catch (const std::bad_alloc&) {
-        out = RasterImage{};
         op_.ShowMessage(msg::kNotEnoughMemory);
         return EndScan(false);
     }
+}
+
+// Reads the started scan one line a call into rows of rowBytes from first;
+// Esc cancels.
+bool CScan::ReadScanLines(bool final, uint8_t* first, size_t rowBytes, int32_t lines) {
     op_.BeginProgress(StringOrEmpty(final ? text::kScanning : text::kPreviewing));
     uint8_t* read = blocks_.Block(kCmdReadLines);
     for (int32_t line = 0; line < lines; ++line) {
-        if (op_.CancelRequested()) {
-            out = RasterImage{};
-            return EndScan(false);
-        }
-        PutAddress(read, kReadBufferAddress64, kReadBufferAddress, out.Row(line));
+        if (op_.CancelRequested()) return EndScan(false);
+        PutAddress(read, kReadBufferAddress64, kReadBufferAddress, first + rowBytes * static_cast<size_t>(line));
         Put<uint32_t>(read, kReadLineCount, 1);
         Put<uint32_t>(read, kReadLinesReady, static_cast<uint32_t>(lines));
-        Put<uint32_t>(read, kReadBufferBytes, static_cast<uint32_t>(out.RowBytes()));
+        Put<uint32_t>(read, kReadBufferBytes, static_cast<uint32_t>(rowBytes));
         Put<uint32_t>(read, kReadLinesDelivered, 0);
         bool failed = blocks_.Send(kCmdReadLines, entries_, &op_) < 0;
         if (!failed && Get<uint32_t>(read, kReadLinesDelivered) != 1) {
@@ -146,7 +147,7 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
             failed = true;
         }
         if (failed) {
-            out = RasterImage{};
+            PutAddress(read, kReadBufferAddress64, kReadBufferAddress, nullptr);
             return EndScan(false);
         }
         op_.UpdateProgress(static_cast<int>((line + 1) * 100LL / lines));
@@ -154,6 +155,49 @@ bool CScan::StartScanAndRead(bool final, int bits, RasterImage& out) {
     PutAddress(read, kReadBufferAddress64, kReadBufferAddress, nullptr);
     op_.SetStatus(StringOrEmpty(final ? text::kScanCompleted : text::kPreviewCompleted));
     return true;
+}
+
+// Reads the started scan whole into out.
+bool CScan::ReadIntoRaster(bool final, int bits, int32_t width, int32_t lines, RasterImage& out) {
+    out = RasterImage{};
+    out.width = width;
+    out.height = lines;
+    out.bitsPerSample = bits > 8 ? 16 : 8;
+    out.channels = 3;
+    const size_t rowBytes = out.RowBytes();
+    if (Reserve(rowBytes * static_cast<size_t>(lines), [&] { out.pixels.assign(rowBytes * lines, 0); }) &&
+        ReadScanLines(final, out.pixels.data(), rowBytes, lines))
+        return true;
+    out = RasterImage{};
+    return false;
+}
+
+// The final scan's raw plane. A landscape scan is read straight into it, so
+// a large scan is held once; a tall one is read whole and turned first.
+bool CScan::ReadRawPlane(int32_t width, int32_t lines, bool reversed, TargetImage& image) {
+    if (lines <= width) {
+        const size_t rowBytes = static_cast<size_t>(width) * 3 * (bitsPerChannel_ > 8 ? 2 : 1);
+        uint8_t* plane = nullptr;
+        auto prepare = [&] {
+            plane = PrepareRawPlane(image, static_cast<uint16_t>(width), static_cast<uint16_t>(lines), bitsPerChannel_);
+        };
+        if (Reserve(rowBytes * static_cast<size_t>(lines), prepare) && ReadScanLines(true, plane, rowBytes, lines)) {
+            ClampRawPlane(image);
+            return true;
+        }
+        image = TargetImage{};
+        return false;
+    }
+    RasterImage raw;
+    if (!ReadIntoRaster(true, bitsPerChannel_, width, lines, raw)) return false;
+    std::string error;
+    if (Reserve(0, [&] {
+            if (!TurnToLandscape(raw, reversed) || !LoadRawPlane(raw, bitsPerChannel_, image, error))
+                throw std::bad_alloc();
+        }))
+        return true;
+    image = TargetImage{};
+    return false;
 }
 
 bool CScan::Preview(const ViewRect& picture, bool film, RasterImage& preview) {
@@ -170,7 +214,9 @@ bool CScan::Preview(const ViewRect& picture, bool film, RasterImage& preview) {
     const ScannerRect rect{0, 0, bedWidth_ - 1, bedHeight_ - 1};
     gamma_ = DownloadGamma(bitsPerChannel_, 8, film ? kFilmGamma : kReflectiveGamma);
     WriteScanParameters(false, 8, dpi, rect, film);
-    if (!StartScanAndRead(false, 8, preview)) return false;
+    int32_t width = 0, lines = 0;
+    preview = RasterImage{};
+    if (!StartScan(width, lines) || !ReadIntoRaster(false, 8, width, lines, preview)) return false;
     return EndScan(true);
 }
 
@@ -217,28 +263,21 @@ bool CScan::Scan(const ViewRect& frame, const ViewRect& picture, bool film, int 
             return EndScan(false);
     }
 
-    RasterImage raw;
-    if (!StartScanAndRead(true, bitsPerChannel_, raw)) return false;
+    int32_t width = 0, lines = 0;
     bool reversed = modelCode_ == kReversedRotationModel && mediaIndex == 1 && !kodakTarget;
-    // Every allocation from here on may fail; the scan then leaves no image.
+    if (!StartScan(width, lines) || !ReadRawPlane(width, lines, reversed, image)) return false;
     // Esc is honoured between the steps that take time on a large scan.
-    auto cancelled = [&] {
-        if (!op_.CancelRequested()) return false;
+    if (op_.CancelRequested()) {
         image = TargetImage{};
-        return true;
-    };
-    try {
-        if (!TurnToLandscape(raw, reversed)) throw std::bad_alloc();
-        if (cancelled()) return EndScan(false);
-        std::string error;
-        if (!LoadRawPlane(raw, bitsPerChannel_, image, error)) throw std::bad_alloc();
-        raw = RasterImage{};
-        if (cancelled()) return EndScan(false);
-        BuildPlanes(image, film, renderPresent);
-        if (cancelled()) return EndScan(false);
-    } catch (const std::bad_alloc&) {
+        return EndScan(false);
+    }
+    // Every allocation from here on may fail; the scan then leaves no image.
+    if (!Reserve(0, [&] { BuildPlanes(image, film, renderPresent); })) {
         image = TargetImage{};
-        op_.ShowMessage(msg::kNotEnoughMemory);
+        return false;
+    }
+    if (op_.CancelRequested()) {
+        image = TargetImage{};
         return EndScan(false);
     }
     return EndScan(true);

@@ -116,8 +116,11 @@ bool ScannerChoices::ChangeMedia(int command) {
 
 bool ScannerChoices::WriteSettings(const std::filesystem::path& settingsFile) const {
     const ModelEntry* current = CurrentModel();
+    // Without a chosen scanner (no scanner answered, a run from a scan file)
+    // there is no choice to keep: the saved one stays.
+    if (!current) return true;
     int model = modelCode_;
-    if (current && current->mode == 1) model = (modelCode_ & kSavedCodeMask) + kSecondModeValue;
+    if (current->mode == 1) model = (modelCode_ & kSavedCodeMask) + kSecondModeValue;
     return WriteProfileString(settingsFile, settings::kLastScanner, settings::kMedia, reflective_ ? "0" : "1") &&
            WriteProfileString(settingsFile, settings::kLastScanner, settings::kModel, std::to_string(model));
 }

@@ -57,7 +57,8 @@ public:
     bool ChangeMedia(int command);
 
     // "Last Scanner": "Model" (two-mode scanners in their second mode as the
-    // low 8 bits of the code plus 256) and "Media".
+    // low 8 bits of the code plus 256) and "Media"; nothing while no Model
+    // entry is chosen.
     bool WriteSettings(const std::filesystem::path& settingsFile) const;
 
     // Only for a profile made from a file with a given scanner identity: the

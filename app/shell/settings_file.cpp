@@ -6,6 +6,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "shell/temporary_file.h"
+
 namespace tqx {
 namespace {
 
@@ -179,26 +181,22 @@ std::string SettingsFile::Text() const {
 }
 
 bool SettingsFile::Save(const std::filesystem::path& path) const {
-    std::filesystem::path temporary = path;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        std::string text = Text();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
+    // A settings file that is a link stays one: the file it names is replaced.
     std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (!ec) return true;
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
+    const bool link = std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink;
+    const std::filesystem::path target = link ? std::filesystem::weakly_canonical(path, ec) : path;
+    if (link && ec) return false;
+    std::string error;
+    return WriteReplacing(
+        target,
+        [this](const std::filesystem::path& file, std::string&) {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            const std::string text = Text();
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.close();
+            return static_cast<bool>(out);
+        },
+        error);
 }
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,

@@ -44,6 +44,11 @@ constexpr StringEntry kStrings[] = {
     {2110, "The calibration date could not be recorded in %s."},
     {2111, "The calibration files of scanner %s could not be written."},
     {2112, "The scanner reports no scanning area."},
+    {2113, "The selected target data file holds entries whose values cannot be read."},
+    {2114, "The registration marks do not frame the target's patches. Place them on the upper left, upper "
+           "right and bottom right marks of the target."},
+    {2115, "Profiles keep the first %s characters of a description: the main and the present profile may "
+           "show the same name."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},
@@ -101,6 +106,9 @@ constexpr StringEntry kStrings[] = {
     {3160, "Complete Calibration"},
     {3161, "Calibrate"},
     {3162, "Scanner is calibrating now. It should take a while."},
+    {3200, "TQX"},
+    {3201, "Version %s"},
+    {3202, "%d %%"},
     {4001, "Profiling Procedure Step1: Scan target image"},
     {4002, "Profiling Procedure Step2: Align target image"},
     {4003, "Profiling Procedure Step2: Align target image"},

@@ -4,7 +4,7 @@
 // Ranges: messages 2000-2045, user-interface words 3001-3017, procedure texts
 // 4001-4059, calibration texts 5001-5006. Ids 2100 and up are this program's
 // own additions (messages for faults the original texts do not cover), and
-// 3100-3199 hold the texts of the windows themselves: window captions, button
+// 3100-3299 hold the texts of the windows themselves: window captions, button
 // and label texts, grouped by window.
 #pragma once
 
@@ -59,6 +59,9 @@ inline constexpr int kTooFewPatches = 2102;
 inline constexpr int kCalibrationDateNotRecorded = 2110;
 inline constexpr int kTonalFilesNotWritten = 2111;
 inline constexpr int kNoScanArea = 2112;
+inline constexpr int kReferenceNotReadInFull = 2113;
+inline constexpr int kMarksDoNotSpanGrid = 2114;
+inline constexpr int kDescriptionCut = 2115;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
@@ -149,6 +152,11 @@ inline constexpr int kIgnoreWarmUp = 3151;
 inline constexpr int kCalibrationCaption = 3160;
 inline constexpr int kCalibrate = 3161;
 inline constexpr int kCalibrating = 3162;
+
+// The splash and about box, and the calibration's progress label.
+inline constexpr int kShortName = 3200;
+inline constexpr int kVersionLine = 3201;     // "%s" = the version
+inline constexpr int kPercentLabel = 3202;    // "%d" = the percentage, "%%" a percent sign
 }  // namespace ui
 
 }  // namespace tqx

@@ -115,6 +115,10 @@ int TypeMenu::CheckedCommand() const {
 }
 
 std::string TypeMenu::ButtonCaption() const {
+    // An accepted custom file moves its entry to the end of the menu, behind
+    // the entry of the file accepted before it: the caption names the one in
+    // use, not the first of the command.
+    if (CustomActive()) return SelectFileText();
     const int checked = CheckedCommand();
     for (const TypeMenuItem& item : items_)
         if (!item.separator && item.command == checked) return item.text;

@@ -341,13 +341,14 @@ void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const
     Session& session = context_.app.GetSession();
     auto result = std::make_shared<CreationResult>();
     auto accuracy = std::make_shared<std::optional<TargetAccuracy>>();
+    const bool film = session.film();
     context_.op.ClearCancel();
     context_.worker.Run(
-        [&session, prepared, answer, result, accuracy] {
+        [&session, prepared, answer, result, accuracy, film] {
             *result = session.BuildProfiles(*prepared, answer);
             if (result->outcome != CreationOutcome::Created) return false;
             TargetAccuracy measured;
-            if (MeasureTargetAccuracy(result->profile, session.Image(), session.TargetFile().string(),
+            if (MeasureTargetAccuracy(result->profile, session.Image(), session.TargetFile().string(), film,
                                       SamplePlane::Sampling, measured) == TargetAccuracyStatus::Measured)
                 *accuracy = std::move(measured);
             return true;

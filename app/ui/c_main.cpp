@@ -43,8 +43,10 @@ QWidget* Labelled(QGridLayout* grid, int row, int labelId, QWidget* field) {
 
 }  // namespace
 
-CMain::CMain(const ProfilingContext& context, std::function<void()> destroySplash)
-    : context_(context), destroySplash_(std::move(destroySplash)), windowMenu_(new QMenu(Text(kWindowMenu), this)) {
+CMain::CMain(const ProfilingContext& context, CalibrationWorker& calibration, std::function<void()> destroySplash)
+    : context_(context),
+      calibration_(calibration),
+      destroySplash_(std::move(destroySplash)), windowMenu_(new QMenu(Text(kWindowMenu), this)) {
     setWindowTitle(Text(kProgramCaption));
     auto* menuBar = new QMenuBar(this);
     menuBar->addMenu(windowMenu_);
@@ -115,7 +117,7 @@ void CMain::FinishOpening() {
     move(place.left, place.top);
     show();
     CScan* scanner = context_.app.Scanner();
-    if (scanner && scanner->NeedsCompleteCalibration() && !RunStartUpCheck(*scanner, this)) {
+    if (scanner && scanner->NeedsCompleteCalibration() && !calibration_.RunStartUpCheck(*scanner, this)) {
         emit ended();
         return;
     }

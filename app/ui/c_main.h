@@ -16,6 +16,7 @@
 #include "ui/profiling_context.h"
 #include "workflow/main_window_model.h"
 
+class CalibrationWorker;
 class QMenu;
 
 namespace tqx::ui {
@@ -25,7 +26,9 @@ class CMenuButton;
 class CMain : public QDialog {
     Q_OBJECT
 public:
-    CMain(const ProfilingContext& context, std::function<void()> destroySplash);
+    // calibration: the complete calibration's worker, whose check runs at
+    // the opening for the calibration model.
+    CMain(const ProfilingContext& context, CalibrationWorker& calibration, std::function<void()> destroySplash);
     ~CMain() override;
 
     // The initialisation: the menus filled, then, once the splash has had
@@ -66,6 +69,7 @@ private:
     workflow::ProfilingSetup Setup() const;
 
     ProfilingContext context_;
+    CalibrationWorker& calibration_;
     std::function<void()> destroySplash_;
     workflow::MainWindowModel model_;
     ControlView controls_;

@@ -1,23 +1,35 @@
 #include "ui/desktop_front_end.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 
 #include "ui/c_about.h"
 #include "ui/c_main.h"
 #include "ui/calibration_worker.h"
 #include "ui/qt_operator.h"
+#include "ui/qt_text.h"
 
 namespace tqx::ui {
+namespace {
+
+constexpr const char* kIconFile = "tqx.png";
+
+}  // namespace
 
 DesktopFrontEnd::DesktopFrontEnd(Application& app, QtOperator& op, const DesktopServices& services, Clock* clock,
                                  QSize imageView)
-    : app_(app), op_(op), context_{app, op, worker_, services, clock, imageView} {}
+    : app_(app),
+      op_(op),
+      context_{app, op, worker_, services, clock, imageView},
+      calibration_(std::make_unique<CalibrationWorker>(op)) {}
 
 DesktopFrontEnd::~DesktopFrontEnd() = default;
 
 void DesktopFrontEnd::CreateMainWindow() {
-    main_ = std::make_unique<CMain>(context_, [this] { DestroySplash(); });
+    // Every window's icon, the one the desktop entry names.
+    QApplication::setWindowIcon(QIcon(FromPath(app_.Paths().programDirectory / kIconFile)));
+    main_ = std::make_unique<CMain>(context_, *calibration_, [this] { DestroySplash(); });
     op_.SetOwner(main_.get());
 }
 
@@ -30,10 +42,7 @@ void DesktopFrontEnd::ShowSplash() {
 
 void DesktopFrontEnd::DestroySplash() { splash_.reset(); }
 
-void DesktopFrontEnd::StartCalibrationWorker() {
-    calibration_ = std::make_unique<CalibrationWorker>(*app_.Scanner());
-    calibration_->Start();
-}
+void DesktopFrontEnd::StartCalibrationWorker() { calibration_->Start(); }
 
 void DesktopFrontEnd::RunMainWindow() {
     QEventLoop loop;

@@ -18,7 +18,9 @@
 // the profiling or instruction window during a step, and Close, set the
 // operator's cancel flag, which the scanner object and the engine poll
 // through Operator::CancelRequested between lines and steps; a Close during a
-// step closes the window when the step has ended. Dialogs of the workflow
+// step closes the window when the step has ended. The complete calibration
+// of the calibration model runs on a thread of its own (CalibrationWorker),
+// whose progress window the window thread refreshes once a second. Dialogs of the workflow
 // (warm-up, save, result) are window-modal and answer through signals, so no
 // step's flow waits in a nested event loop of its own.
 #pragma once
@@ -64,9 +66,9 @@ private:
     QtOperator& op_;
     Worker worker_;
     ProfilingContext context_;
+    std::unique_ptr<CalibrationWorker> calibration_;
     std::unique_ptr<CMain> main_;
     std::unique_ptr<CAbout> splash_;
-    std::unique_ptr<CalibrationWorker> calibration_;
 };
 
 }  // namespace tqx::ui

@@ -35,6 +35,9 @@
 #include "ui/qt_operator.h"
 #include "ui/qt_text.h"
 #include "ui/warm_up_dialog.h"
+#include "ui/whole_cali_progress.h"
+#include "ui/whole_calib_dlg.h"
+#include "workflow/main_window_opening.h"
 
 namespace tqx::ui {
 namespace {
@@ -46,6 +49,8 @@ constexpr int kStepTimeoutMs = 60000;
 constexpr int kTitleBar = 24;
 // The warm-up dialog as a lamp switched on 10 seconds ago shows it.
 constexpr int kWarmUpShown = 290;
+// The calibration's progress window part of the way.
+constexpr int kCalibrationShown = 40;
 
 bool WaitFor(const std::function<bool()>& done) {
     QElapsedTimer timer;
@@ -252,6 +257,22 @@ void Tour::ShootDialogs(QWidget& owner) {
     box.show();
     Shoot("message", box);
     box.close();
+    const std::pair<int, const char*> prompts[] = {{workflow::kPromptPrepare, "calibration-prepare"},
+                                                   {workflow::kPromptConnectAdapter, "calibration-adapter"},
+                                                   {workflow::kPromptFinished, "calibration-finished"}};
+    for (const auto& [mode, name] : prompts) {
+        WholeCalibDlg prompt(mode, {}, &owner);
+        prompt.show();
+        Shoot(name, prompt);
+        prompt.hide();
+    }
+    CalibrationProgress progress;
+    progress.value = kCalibrationShown;
+    WholeCaliProgress calibrating(progress, &owner);
+    calibrating.Begin();
+    calibrating.Refresh();
+    Shoot("calibration-progress", calibrating);
+    calibrating.End();
     CAbout about(&owner);
     about.show();
     Shoot("about", about);

@@ -3,7 +3,8 @@
 // writes every window and dialog in each state to DIR as PNG files: the
 // splash, the main window and its Type menu, the preview with the proposed
 // frame, the scan, the marks placed, the patch overlay, the save dialog, the
-// result, the warm-up dialog, a message box and the about box. Messages are
+// result, the warm-up dialog, the complete calibration's prompts and
+// progress window, a message box and the about box. Messages are
 // recorded rather than shown; the profile it makes goes to a temporary
 // folder. Returns 0 when every picture was written.
 #pragma once

@@ -278,6 +278,54 @@ inline void PutAddress(void* block, size_t offset64, size_t offset32, const void
     if (offset32 != offset64) Put<uint32_t>(block, offset32, static_cast<uint32_t>(a));
 }
 
+// ------------------------------------------ a scan's request and reply
+
+// What the program asks of a scan: the fields of the command-3 block, or of
+// the command-200 block for the extended-protocol models.
+struct ScanRequest {
+    uint16_t bits = 8;
+    uint16_t dpi = 0;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // thousandths of an inch
+    uint16_t flags = 0;
+    const uint16_t* gamma = nullptr;  // the downloaded table; nullptr: none supplied
+    uint32_t gammaEntries = 0;
+};
+
+inline ScanRequest ReadScanRequest(const void* block, bool extended) {
+    auto field = [&](size_t older, size_t ext) { return Get<uint16_t>(block, extended ? ext : older); };
+    ScanRequest r;
+    r.bits = field(kParBitsPerChannel, kExtBitsPerChannel);
+    r.dpi = field(kParResolution, kExtResolution);
+    r.left = field(kParLeft, kExtLeft);
+    r.top = field(kParTop, kExtTop);
+    r.right = field(kParRight, kExtRight);
+    r.bottom = field(kParBottom, kExtBottom);
+    r.flags = field(kParScanFlags, kExtScanFlags);
+    const uint32_t entries = field(kParGammaEntries, kExtGammaEntries);
+    r.gammaEntries = entries == 128 ? 65536u : entries * 256u;
+    if (r.flags & kScanFlagGammaSupplied)
+        r.gamma = static_cast<const uint16_t*>(GetAddress(block, extended ? kExtGammaAddress64 : kParGammaAddress64));
+    return r;
+}
+
+// The start command's answer: the size of the coming scan (and, for the
+// extended protocol, a progress record at its end).
+inline void PutScanReply(void* block, bool extended, uint16_t pixelsPerLine, uint16_t lines, uint32_t bytesPerLine) {
+    Put<uint16_t>(block, extended ? kExtPixelsPerLine : kParPixelsPerLine, pixelsPerLine);
+    Put<uint16_t>(block, extended ? kExtLinesReady : kParLinesReady, lines);
+    Put<uint32_t>(block, extended ? kExtBytesPerLine : kParBytesPerLine, bytesPerLine);
+    if (!extended) return;
+    if (auto* progress = static_cast<int32_t*>(GetAddress(block, kExtProgressAddress))) *progress = 100;
+}
+
+// ------------------------------------------------ the generic scanner
+
+// Scanner managers over a general scanner interface (plugins/sane) know no
+// maker's model codes: every device they list carries this one model code
+// and variant, and its own vendor and model names as its name.
+inline constexpr uint16_t kGenericModelCode = 0x0060;
+inline constexpr uint16_t kGenericModelVariant = 0x0000;
+
 // --------------------------------------------------- scanner files
 
 // Scanners/<name>.bin names one supported model: the 8-byte magic "TQXSCAN1",

@@ -245,13 +245,12 @@ void Simulator::CompleteCalibration(uint8_t* block) {
 void Simulator::StartScan(uint8_t* block, bool extended) {
     SimDevice* d = OpenDevice(block);
     if (!d) return;
-    auto field = [&](size_t older, size_t ext) { return Get<uint16_t>(block, extended ? ext : older); };
-    uint16_t bits = field(kParBitsPerChannel, kExtBitsPerChannel);
-    uint16_t dpi = field(kParResolution, kExtResolution);
-    int32_t left = field(kParLeft, kExtLeft), top = field(kParTop, kExtTop);
-    int32_t right = std::min<int32_t>(field(kParRight, kExtRight), d->bedWidth - 1);
-    int32_t bottom = std::min<int32_t>(field(kParBottom, kExtBottom), d->bedHeight - 1);
-    uint16_t flags = field(kParScanFlags, kExtScanFlags);
+    const ScanRequest request = ReadScanRequest(block, extended);
+    uint16_t bits = request.bits;
+    uint16_t dpi = request.dpi;
+    int32_t left = request.left, top = request.top;
+    int32_t right = std::min<int32_t>(request.right, d->bedWidth - 1);
+    int32_t bottom = std::min<int32_t>(request.bottom, d->bedHeight - 1);
     int deepest = DeepestBits(d->depthWord);
     if (dpi == 0 || right <= left || bottom <= top || bits < 8 || bits > deepest) {
         Fail(block, kStatusBadParameter, "The scan parameters are not valid.");
@@ -274,27 +273,14 @@ void Simulator::StartScan(uint8_t* block, bool extended) {
         Fail(block, kStatusBadParameter, "The scan area is empty or too large.");
         return;
     }
-    const void* gamma = GetAddress(block, extended ? kExtGammaAddress64 : kParGammaAddress64);
-    uint32_t entries = field(kParGammaEntries, kExtGammaEntries);
-    entries = entries == 128 ? 65536u : entries * 256u;
-    if ((flags & kScanFlagGammaSupplied) && gamma && entries == (1u << deepest)) {
-        const auto* table = static_cast<const uint16_t*>(gamma);
-        scan_.gamma.assign(table, table + entries);
-    }
+    if (request.gamma && request.gammaEntries == (1u << deepest))
+        scan_.gamma.assign(request.gamma, request.gamma + request.gammaEntries);
     scan_.scene = MakeBedScene(*d, config_.q60Folder, transparency_);
     if (d->noise > 0) scan_.noise.emplace(d->noiseSeed, d->noise);
     scan_.active = true;
     uint32_t bytesPerLine = static_cast<uint32_t>(scan_.pixelsPerLine) * 3u * (bits > 8 ? 2u : 1u);
-    if (extended) {
-        Put<uint16_t>(block, kExtPixelsPerLine, static_cast<uint16_t>(scan_.pixelsPerLine));
-        Put<uint16_t>(block, kExtLinesReady, static_cast<uint16_t>(scan_.lines));
-        Put<uint32_t>(block, kExtBytesPerLine, bytesPerLine);
-        if (auto* p = static_cast<int32_t*>(GetAddress(block, kExtProgressAddress))) *p = 100;
-    } else {
-        Put<uint16_t>(block, kParPixelsPerLine, static_cast<uint16_t>(scan_.pixelsPerLine));
-        Put<uint16_t>(block, kParLinesReady, static_cast<uint16_t>(scan_.lines));
-        Put<uint32_t>(block, kParBytesPerLine, bytesPerLine);
-    }
+    PutScanReply(block, extended, static_cast<uint16_t>(scan_.pixelsPerLine), static_cast<uint16_t>(scan_.lines),
+                 bytesPerLine);
 }
 
 void Simulator::ReadLines(uint8_t* block) {

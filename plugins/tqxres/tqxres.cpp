@@ -18,14 +18,16 @@ namespace {
 const char* Lookup(int32_t id) {
     const char* text = tqx::BuiltInStringText(id);
     if (!text || TQXRES_PREFIX[0] == '\0') return text;
-    static const std::map<int32_t, std::string>* marked = [] {
-        auto* table = new std::map<int32_t, std::string>;
+    // An object, not a pointer to one: it goes when the program unloads the
+    // library, as the texts do.
+    static const std::map<int32_t, std::string> marked = [] {
+        std::map<int32_t, std::string> table;
         for (int32_t i = 0; i < 20000; ++i)
-            if (const char* t = tqx::BuiltInStringText(i)) (*table)[i] = std::string(TQXRES_PREFIX) + t;
+            if (const char* t = tqx::BuiltInStringText(i)) table[i] = std::string(TQXRES_PREFIX) + t;
         return table;
     }();
-    auto it = marked->find(id);
-    return it == marked->end() ? nullptr : it->second.c_str();
+    auto it = marked.find(id);
+    return it == marked.end() ? nullptr : it->second.c_str();
 }
 
 }  // namespace

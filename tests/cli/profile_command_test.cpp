@@ -105,6 +105,33 @@ TEST_F(ProfileCommand, WritesBothProfilesThatReproduceTheTarget) {
     std::printf("%s%s", mainAccuracy.out.c_str(), presentAccuracy.out.c_str());
     EXPECT_LT(MeanDeltaE(mainAccuracy.out), 3.0) << mainAccuracy.out;
     EXPECT_LT(MeanDeltaE(presentAccuracy.out), 3.0) << presentAccuracy.out;
+
+    // A cut profile is no profile to score.
+    const fs::path cut = out_ / "cut.icm";
+    fs::copy_file(main, cut);
+    fs::resize_file(cut, fs::file_size(main) - 1000);
+    CliRun cutAccuracy = Cli("evaluate --profile " + Quote(cut) + common);
+    EXPECT_EQ(cutAccuracy.status, 1) << cutAccuracy.out;
+}
+
+// Film profiles stretch lightness to the film's gray scale; scored that way
+// they come close to the target, and closer than against the absolute L*.
+TEST_F(ProfileCommand, AFilmProfileReproducesTheTargetWithItsLightnessStretched) {
+    const std::string film = std::string(TQX_SOURCE_DIR) + "/data/Q60/E080311.Q60";
+    const fs::path scan = out_ / "film.tif";
+    ASSERT_EQ(std::system(("'" + std::string(TQX_SYNTHSCAN_PATH) + "' --target '" + film +
+                           "' --width 1500 --height 1000 --out " + Quote(scan) + " > " + Quote(out_ / "marks.txt"))
+                              .c_str()),
+              0);
+    std::string marks = SlurpFile(out_ / "marks.txt");
+    while (!marks.empty() && (marks.back() == '\n' || marks.back() == '\r')) marks.pop_back();
+    const std::string common = " --scan " + Quote(scan) + " --marks " + marks + " --target '" + film + "' --media film";
+    CliRun made = Cli("profile" + common + " --model 4B17:0003 --out " + Quote(out_ / "film.icm"));
+    ASSERT_EQ(made.status, 0) << made.err;
+    CliRun scored = Cli("evaluate --profile " + Quote(out_ / "film.icm") + common);
+    ASSERT_EQ(scored.status, 0) << scored.err;
+    EXPECT_NE(scored.out.find("lightness stretched to the gray scale"), std::string::npos) << scored.out;
+    EXPECT_LT(MeanDeltaE(scored.out), 9.0) << scored.out;
 }
 
 TEST_F(ProfileCommand, RecordsTheCalibrationDateBesideTheProgram) {
@@ -178,6 +205,24 @@ TEST_F(ProfileCommand, FailuresShowTheMessageTextAndExitWithOne) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("/nonexistent.tif"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(out_ / "f.icm"));
+}
+
+TEST_F(ProfileCommand, ATypeMenuEntryNamesTheTargetAndTheSavedScannerStays) {
+    const fs::path settings = root_ / "TQX" / "TQX.ini";
+    std::ofstream(settings) << "[Last Scanner]\nModel=82\nMedia=1\n";
+    const std::string common = "profile --scan " + Quote(scan_) + " --marks " + marks_ +
+                               " --media reflective --model 4B17:0003 --out " + Quote(out_ / "typed.icm");
+    // Entry 1 of the reflective menu is the bundled R080311.Q60, the scan's target.
+    CliRun r = Cli(common + " --type 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ExpectScannerProfile(out_ / "typed.icm");
+    r = Cli(common + " --type 2 --overwrite");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tqx-cli: the Type menu has no entry 2 (see 'tqx-cli targets')\n");
+    // A run without a scanner leaves the scanner choice of the program alone.
+    const std::string text = SlurpFile(settings);
+    EXPECT_NE(text.find("[Last Scanner]\nModel=82\nMedia=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Q60R1 Type=1"), std::string::npos) << text;
 }
 
 TEST_F(ProfileCommand, BadUsageExitsWithTwoAndHelpNamesEveryOption) {

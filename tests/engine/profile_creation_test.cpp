@@ -249,6 +249,18 @@ TEST_F(ProfileCreation, UnwritableDateAndTonalFilesAreWarnedOfAfterTheProfiles) 
     EXPECT_NE(op_.boxes[1].text.find("4B17_0003"), std::string::npos) << op_.boxes[1].text;
 }
 
+TEST_F(ProfileCreation, TheDescriptionIsKeptAsAsciiAndACutIsWarnedOf) {
+    dialog_.answer.description = "Scanner \xc3\xbc";
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    EXPECT_EQ(g_calls[0].description, "Scanner ??");
+    EXPECT_TRUE(op_.boxes.empty());
+    g_calls.clear();
+    dialog_.answer.description = std::string(27, 'd');  // 27 + " / present" is more than the profile keeps
+    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    ASSERT_EQ(op_.boxes.size(), 1u);
+    EXPECT_EQ(op_.boxes[0].text, FormatMessage(msg::kDescriptionCut, "26"));
+}
+
 TEST_F(ProfileCreation, CancelLeavesTablesAndFilesAsTheyWere) {
     measurements_[0] = {1, 2, 3, 4, 5, 6};
     neutrals_[0].X = 77;
@@ -295,6 +307,65 @@ TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog)
     EXPECT_EQ(dialog_.asked, 0);
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kTooFewPatches});
     EXPECT_TRUE(g_calls.empty());
+}
+
+// Files the readers would pair with the wrong patches, or read only in part,
+// stop before anything is written.
+TEST_F(ProfileCreation, ReferenceFilesOfAnotherLayoutOrWithUnreadableEntriesAreRefused) {
+    struct Case {
+        const char* what;
+        testing::TargetText text;
+        int message;
+    };
+    testing::TargetText kodakLayoutOtherMaker;  // 264 entries read as the 252-entry layout
+    kodakLayoutOtherMaker.names = testing::KodakTargetNames();
+    testing::TargetText swapped;
+    swapped.names = testing::FullTargetNames();
+    std::swap(swapped.names[5], swapped.names[6]);
+    testing::TargetText repeated;
+    repeated.names = testing::FullTargetNames();
+    repeated.names[40] = repeated.names[39];
+    testing::TargetText shortEntries;  // four numbers an entry: the pre-parse takes them, the full read cannot
+    shortEntries.names = testing::FullTargetNames();
+    shortEntries.valuesPerEntry = 4;
+    for (Case& c : std::vector<Case>{{"other maker, Kodak layout", kodakLayoutOtherMaker, msg::kInvalidTargetFile},
+                                     {"two entries swapped", swapped, msg::kInvalidTargetFile},
+                                     {"an entry repeated", repeated, msg::kInvalidTargetFile},
+                                     {"entries of four numbers", shortEntries, msg::kReferenceNotReadInFull}}) {
+        SCOPED_TRACE(c.what);
+        testing::TempFile file(testing::MakeTargetText(c.text));
+        job_.targetDataFile = file.path();
+        op_.messages.clear();
+        g_calls.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{c.message});
+        EXPECT_TRUE(g_calls.empty());
+        EXPECT_TRUE(Leftovers().empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
+}
+
+TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
+    const RegistrationMarks good = image_.marks;
+    struct Case {
+        const char* what;
+        RegistrationMarks marks;
+    } cases[] = {
+        {"all three at one point", {{500, 500}, {500, 500}, {500, 500}}},
+        {"upper left at upper right", {good.UR, good.UR, good.BR}},
+        {"in one line", {{50, 50}, {1200, 700}, {2350, 1350}}},
+        {"a triangle too small for the windows", {{50, 50}, {250, 50}, {250, 150}}},
+        {"mirrored", {good.UR, good.UL, {good.UL.x, good.BR.y}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image_.marks = c.marks;
+        op_.messages.clear();
+        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kMarksDoNotSpanGrid});
+    }
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {

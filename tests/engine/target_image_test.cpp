@@ -62,6 +62,22 @@ TEST(TargetImageTest, FewerBitsThanTheFileAreClampedToTheirRange) {
     EXPECT_EQ(image.gamma.size(), 3u * 4096u);
 }
 
+TEST(TargetImageTest, PlaneReadInPlaceReplacesTheOldImageAndIsClampedLikeALoadedOne) {
+    TargetImage image;
+    image.raw8.assign(5, 1);
+    image.width = 9;
+    // Large enough for the storage of large planes.
+    uint8_t* plane = PrepareRawPlane(image, 1200, 800, 14);
+    ASSERT_EQ(image.raw16.size(), size_t{1200} * 800 * 3);
+    EXPECT_TRUE(image.raw8.empty());
+    EXPECT_EQ(image.width, 1200);
+    EXPECT_EQ(image.raw16.back(), 0);
+    std::memcpy(plane, "\xff\xff\x10\x27", 4);  // the first two samples: 65535 and 10000
+    ClampRawPlane(image);
+    EXPECT_EQ(image.raw16[0], 16383);
+    EXPECT_EQ(image.raw16[1], 10000);
+}
+
 TEST(TargetImageTest, GammaTableFollowsTheExponentAtFullDepth) {
     TargetImage image;
     image.bitsPerChannel = 16;

@@ -180,6 +180,33 @@ TEST_F(ScanhostPlugin, LampReportsElapsedSecondsAndTimer) {
     EXPECT_NE(sh::Get<uint16_t>(lamp.data(), sh::kLampFlags) & sh::kLampTimerSet, 0);
 }
 
+TEST_F(ScanhostPlugin, TheLampSwitchesItselfOffWhenItsTimerRunsOut) {
+    Configure(kTwoDevices);
+    OpenDevice();
+    auto lamp = Block(sh::kLampBlockSize);
+    sh::Put<uint16_t>(lamp.data(), sh::kLampRequest, sh::kLampOnReflective);
+    sh::Put<int32_t>(lamp.data(), sh::kLampTimeout, 0);
+    ASSERT_EQ(plugin_.Send(lamp, sh::kCmdSetLamp), 0);
+    ASSERT_EQ(plugin_.Send(lamp, sh::kCmdLampState), 0);
+    EXPECT_EQ(sh::Get<int32_t>(lamp.data(), sh::kLampElapsed), 0) << "off: no longer warm";
+    EXPECT_EQ(sh::Get<int32_t>(lamp.data(), sh::kLampTimeout), -1);
+    EXPECT_EQ(sh::Get<uint16_t>(lamp.data(), sh::kLampFlags) & sh::kLampTimerSet, 0);
+}
+
+// Values the simulated hardware cannot have are refused for the defaults,
+// and no count it announces can outgrow the 16-bit field that carries it.
+TEST_F(ScanhostPlugin, ImpossibleDeviceValuesAreRefusedForTheDefaults) {
+    std::string resolutions = "Resolutions=";
+    for (int i = 1; i <= 70000; ++i) resolutions += std::to_string(i % 60000 + 1) + ",";
+    Configure("[Device 0]\nModelCode=0x3C\nBedWidth=0\nLampOnSeconds=-5\nNoise=nan\n" + resolutions + "\n");
+    auto caps = OpenDevice();
+    EXPECT_EQ(sh::Get<uint16_t>(caps.data(), sh::kCapBedWidth), 8500);
+    EXPECT_LE(resolutions_.size(), 256u);
+    auto lamp = Block(sh::kLampBlockSize);
+    ASSERT_EQ(plugin_.Send(lamp, sh::kCmdLampState), 0);
+    EXPECT_GE(sh::Get<int32_t>(lamp.data(), sh::kLampElapsed), 0);
+}
+
 TEST_F(ScanhostPlugin, ScanDeliversRequestedLinesThroughTheGammaTable) {
     Configure(kTwoDevices);
     OpenDevice();

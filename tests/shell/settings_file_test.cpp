@@ -136,4 +136,19 @@ TEST_F(TempFile, AnOversizedFileIsNeitherReadNorRewritten) {
     EXPECT_EQ(std::filesystem::file_size(path_), big.size());
 }
 
+TEST(SettingsFileWrite, ALinkedSettingsFileStaysALinkAndOnlyItsTargetChanges) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tqx_settings_link_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "TQX.ini") << "[Last Scanner]\nModel=44\n";
+    std::filesystem::create_symlink(dir / "real" / "TQX.ini", dir / "TQX.ini");
+    ASSERT_TRUE(tqx::WriteProfileString(dir / "TQX.ini", "Last Scanner", "Media", "1"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "TQX.ini"));
+    EXPECT_EQ(tqx::ReadProfileInt(dir / "real" / "TQX.ini", "Last Scanner", "Media"), 1);
+    EXPECT_EQ(tqx::ReadProfileInt(dir / "real" / "TQX.ini", "Last Scanner", "Model"), 44);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()),
+              1);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

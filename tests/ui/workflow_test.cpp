@@ -116,9 +116,15 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
     // The marks were the target's: the profile reproduces its patches.
     TargetAccuracy accuracy;
     QCOMPARE(MeasureTargetAccuracy(created.profile, program.GetSession().Image(),
-                                   program.GetSession().TargetFile().string(), SamplePlane::Sampling, accuracy),
+                                   program.GetSession().TargetFile().string(), false, SamplePlane::Sampling,
+                                   accuracy),
              TargetAccuracyStatus::Measured);
     QVERIFY2(accuracy.overall.mean < 3.0, qPrintable(QString::number(accuracy.overall.mean)));
+    // Each difference has its patch's place: the grid's, then the gray scale's.
+    QCOMPARE(accuracy.places.size(), accuracy.overall.differences.size());
+    QCOMPARE(accuracy.places.size(), size_t(created.patchCount));
+    QVERIFY(accuracy.places.front().row == 1 && accuracy.places.front().column == 1);
+    QVERIFY(accuracy.places.back().Neutral() && accuracy.places.back().column == kNeutralCount);
     const std::string settings = Slurp(program.Copy().Program() / kSettingsFileName);
     const std::string date = "003C_0001_R=" + CalibrationTimeValue(LocalToday());
     QVERIFY2(settings.find("[Calibration Time]") != std::string::npos && settings.find(date) != std::string::npos,

@@ -1,0 +1,62 @@
+// The complete calibration of the calibration model, from the main window's
+// opening: the check whether one is due, the prompts, and the calibration
+// itself with its progress window.
+//
+// The scanner manager's calibration command blocks until the scanner is done,
+// which takes minutes. It runs on the worker thread started at start-up, so
+// the window thread goes on painting the progress window and refreshing it
+// once a second from the value the command counts up; the two threads share
+// only that value (a single aligned integer) and the command's answer.
+#pragma once
+
+#include <QObject>
+#include <QThread>
+#include <memory>
+
+#include "scanner/cscan.h"
+
+class QEventLoop;
+class QWidget;
+class WholeCaliProgress;
+
+namespace tqx {
+class Operator;
+}
+
+class CalibrationWorker : public QObject {
+    Q_OBJECT
+public:
+    // op: where the failed calibration's message goes.
+    explicit CalibrationWorker(tqx::Operator& op, QObject* parent = nullptr);
+    ~CalibrationWorker() override;
+
+    // Starts the worker thread and makes its (hidden) progress window.
+    // Start-up calls it for the calibration model; the check starts it
+    // itself when it was not.
+    void Start();
+
+    // When the scanner reports a calibration due: the adapter prompt first
+    // while the adapter is missing, then the prepare prompt, then the
+    // calibration with the main window hidden and the progress window shown.
+    // False when the calibration failed (message 5003 has been shown): the
+    // caller closes the main window, which ends the program. Otherwise the
+    // finished prompt, the main window back, and true. Not due: nothing is
+    // shown, and true.
+    bool RunStartUpCheck(tqx::CScan& scanner, QWidget* mainWindow);
+
+    WholeCaliProgress* ProgressWindow() const { return window_.get(); }
+
+private:
+    bool RunCompleteCalibration(tqx::CScan& scanner, QWidget* mainWindow);
+    bool CalibrateOnWorkerThread(tqx::CScan& scanner);
+    void Prompt(int mode, tqx::CScan& scanner);
+
+    tqx::Operator& op_;
+    tqx::CalibrationProgress progress_;
+    std::unique_ptr<WholeCaliProgress> window_;
+    QThread thread_;
+    // Lives on the worker thread: the calibration's calls are queued to it.
+    std::unique_ptr<QObject> onThread_;
+    // The window thread's wait for the command's answer, while it runs.
+    QEventLoop* waiting_ = nullptr;
+};

@@ -1,0 +1,231 @@
+// The scanner object, unchanged, over the scanner manager over SANE and
+// SANE's test backend.
+#include <gtest/gtest.h>
+#include <sane/sane.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "model_families.h"
+#include "recording_operator.h"
+#include "sane_fixture.h"
+#include "scanner/cscan.h"
+#include "scanner/scanner_models.h"
+
+namespace tqx {
+namespace {
+
+using namespace scanhost;
+using testing::CallLog;
+
+const ViewRect kView{0, 0, 576, 768};
+// The test backend's bed is 200 mm square: 7874 thousandths of an inch.
+constexpr int kBed = 7874;
+
+// The test backend's reader thread is cancelled asynchronously; cancelled
+// while it still sets itself up (right after the scan started) it can be
+// caught inside malloc and never end. A failure message gives it time to
+// settle before the scan is ended.
+class SettlingOperator : public testing::RecordingOperator {
+public:
+    void ShowText(const std::string& text) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RecordingOperator::ShowText(text);
+    }
+};
+
+class SaneScanner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CallLog::Codes().clear();
+        CallLog::Blocks().clear();
+        root_ = testing::FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override {
+        scan_.reset();
+        edition_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    // Enumerates with the test backend configured by the extra test.conf lines.
+    CScan& Open(const std::string& testConf = {}, int expected = kScannerOpen, bool backend = true) {
+        testing::UseTestBackend(testConf, backend);
+        // Each load its own copy: a copy still mapped is never overwritten.
+        edition_ = std::make_unique<testing::SaneEdition>(root_ / std::to_string(++loads_));
+        ScannerSlots slots;
+        slots[0] = edition_->Load();
+        scan_ = std::make_unique<CScan>(slots, true, op_, root_);
+        EXPECT_EQ(scan_->EnumerateScanners(), expected);
+        return *scan_;
+    }
+
+    bool ScanFrame(CScan& scan, const ViewRect& frame, TargetImage& image, bool film = false) {
+        return scan.Scan(frame, kView, film, film ? 1 : 0, false, image, {});
+    }
+
+    std::filesystem::path root_;
+    int loads_ = 0;
+    std::unique_ptr<testing::SaneEdition> edition_;
+    SettlingOperator op_;
+    std::unique_ptr<CScan> scan_;
+};
+
+TEST_F(SaneScanner, ListsTheBackendsDevicesAsTheGenericScannerNamedByVendorAndModel) {
+    CScan& scan = Open();
+    EXPECT_EQ(scan.CurrentDevice(), 0);
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_TRUE(scan.Devices(0)[static_cast<size_t>(d)].Present());
+        EXPECT_EQ(scan.DeviceName(d), "Noname frontend-tester");
+        EXPECT_EQ(scan.DeviceModelCode(d), kGenericScannerModel);
+        EXPECT_EQ(scan.DeviceModelVariant(d), kGenericScannerVariant);
+    }
+    EXPECT_FALSE(scan.Devices(0)[2].Present());
+    ASSERT_TRUE(scan.SelectDevice(1, false));
+    EXPECT_EQ(scan.bitsPerChannel(), 16);  // the backend offers depth 16
+    EXPECT_EQ(scan.BedWidth(), kBed);
+    EXPECT_EQ(scan.BedHeight(), kBed);
+    // Its sources are a flatbed and a feeder: no transparency adapter.
+    EXPECT_EQ(scan.CapabilityFlags() & (kFlagTransparencyAdapter | kFlagAdapterPresent), 0u);
+    EXPECT_TRUE(op_.messages.empty());
+}
+
+TEST_F(SaneScanner, WithoutDevicesNothingIsFound) {
+    Open({}, kNoScanners, false);
+}
+
+TEST_F(SaneScanner, GenericScannerIsInNoCurveFamilyAndNoSpecialModel) {
+    const int32_t id = profgen::MakeModelId(kGenericScannerModel, kGenericScannerVariant);
+    EXPECT_EQ(profgen::TableFamily(id), profgen::Family::None);
+    EXPECT_EQ(profgen::ResourceFamily(id), profgen::Family::None);
+    EXPECT_FALSE(IsExtendedProtocolModel(kGenericScannerModel));
+    EXPECT_FALSE(IsCalibrationModel(kGenericScannerModel, kGenericScannerVariant, true));
+    EXPECT_NE(kGenericScannerModel, kReversedRotationModel);
+    // The staged edition names it, so enumeration supports it.
+    auto models = ReadSupportedModels(testing::StagedSaneEdition());
+    EXPECT_TRUE(IsSupported(models, kGenericScannerModel, kGenericScannerVariant, true));
+    EXPECT_TRUE(IsSupported(models, kGenericScannerModel, kGenericScannerVariant, false));
+}
+
+TEST_F(SaneScanner, ResolutionsComeFromTheOptionsRangeAndSnapDown) {
+    CScan& scan = Open();
+    ASSERT_TRUE(scan.SelectDevice(0, false));
+    ASSERT_EQ(scan.Resolutions().size(), 24u);
+    EXPECT_EQ(scan.Resolutions().front(), 50);
+    EXPECT_EQ(scan.Resolutions().back(), 1200);
+    EXPECT_EQ(scan.SnapResolution(275), 250);
+    EXPECT_EQ(scan.SnapResolution(10), 50);
+    EXPECT_EQ(scan.SnapResolution(5000), 1200);
+    EXPECT_EQ(scan.SnapResolution(600), 600);
+}
+
+TEST_F(SaneScanner, ContinuousRangeAcceptsAnyResolution) {
+    CScan& scan = Open("resolution_min 1.0\nresolution_max 9600.0\nresolution_quant 0.0\n");
+    ASSERT_TRUE(scan.SelectDevice(0, false));
+    EXPECT_NE(scan.CapabilityFlags() & kFlagAnyResolution, 0u);
+    EXPECT_EQ(scan.SnapResolution(333), 333);
+}
+
+TEST_F(SaneScanner, PreviewIsTheWholeBedInEightBitsThroughTheDownloadedTable) {
+    CScan& scan = Open("test-picture \"Solid white\"\n");
+    RasterImage preview;
+    ASSERT_TRUE(scan.Preview(kView, false, preview));
+    // min(snap(576000 / 7874), snap(768000 / 7874)) = snap(73) = 50 dpi over 200 mm
+    EXPECT_EQ(Get<uint16_t>(CallLog::Last(kCmdStartScan)->data(), kParResolution), 50);
+    EXPECT_EQ(preview.bitsPerSample, 8);
+    EXPECT_EQ(preview.width, 393);
+    EXPECT_EQ(preview.height, 393);
+    EXPECT_TRUE(std::all_of(preview.pixels.begin(), preview.pixels.end(), [](uint8_t v) { return v == 255; }));
+    EXPECT_EQ(CallLog::Count(kCmdReadLines), preview.height);
+    EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
+}
+
+TEST_F(SaneScanner, SixteenBitColourScanOfASubRectangleHasTheRequestedSize) {
+    CScan& scan = Open();
+    TargetImage image;
+    ASSERT_TRUE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
+    const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
+    const int left = Get<uint16_t>(b, kParLeft), right = Get<uint16_t>(b, kParRight);
+    const int top = Get<uint16_t>(b, kParTop), bottom = Get<uint16_t>(b, kParBottom);
+    const int dpi = Get<uint16_t>(b, kParResolution);
+    EXPECT_EQ(left, 100 * kBed / 576);
+    EXPECT_EQ(top, 200 * kBed / 768);
+    EXPECT_EQ(dpi, 150);  // snap(576000 / (4101 * 80 / 100)) = snap(175)
+    EXPECT_NEAR(image.width, (right - left) * dpi / 1000, 1);
+    EXPECT_NEAR(image.height, (bottom - top) * dpi / 1000, 1);
+    EXPECT_EQ(image.bitsPerChannel, 16);
+    ASSERT_EQ(image.raw16.size(), image.SampleCount());
+    EXPECT_EQ(image.sampling.size(), image.SampleCount());
+    // Real 16-bit data, not 8-bit values widened.
+    std::set<uint16_t> values(image.raw16.begin(), image.raw16.end());
+    EXPECT_GT(values.size(), 256u);
+}
+
+TEST_F(SaneScanner, FilmWithoutATransparencyUnitIsRefusedWithTheManagersText) {
+    CScan& scan = Open();
+    TargetImage image;
+    EXPECT_FALSE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image, true));
+    ASSERT_EQ(op_.messages.size(), 1u);
+    EXPECT_EQ(op_.messages[0].text, "The scanner has no transparency adapter.");
+}
+
+TEST_F(SaneScanner, CancelInTheMiddleEndsTheScanAndTheNextOneRuns) {
+    CScan& scan = Open();
+    op_.cancelAtPercent = 50;
+    TargetImage image;
+    EXPECT_FALSE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
+    EXPECT_TRUE(image.raw16.empty());
+    EXPECT_TRUE(op_.messages.empty());
+    EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
+    const int linesRead = CallLog::Count(kCmdReadLines);
+    EXPECT_GT(linesRead, 100);
+    EXPECT_LT(linesRead, 200);  // of 307
+    op_.cancelAtPercent = -1;
+    op_.cancel = false;
+    ASSERT_TRUE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
+    EXPECT_EQ(image.height, 307);
+}
+
+TEST_F(SaneScanner, BackendErrorWhileReadingEndsTheScanWithItsText) {
+    // The backend answers every read with the status; "EOF" is a frame that
+    // ends before the lines it announced.
+    const std::pair<const char*, std::string> cases[] = {
+        {"SANE_STATUS_IO_ERROR", sane_strstatus(SANE_STATUS_IO_ERROR)},
+        {"SANE_STATUS_JAMMED", sane_strstatus(SANE_STATUS_JAMMED)},
+        {"SANE_STATUS_EOF", "The scanner ended the scan before its last line."},
+    };
+    for (const auto& [status, text] : cases) {
+        CallLog::Codes().clear();
+        op_.messages.clear();
+        scan_.reset();
+        edition_.reset();
+        CScan& scan = Open(std::string("read-status-code \"") + status + "\"\n");
+        const int progressEnded = op_.progressEnded;
+        TargetImage image;
+        image.width = 9;  // an old image must not survive the failure
+        EXPECT_FALSE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image)) << status;
+        EXPECT_EQ(image.width, 0) << status;
+        ASSERT_EQ(op_.messages.size(), 1u) << status;
+        EXPECT_EQ(op_.messages[0].text, text);
+        EXPECT_EQ(CallLog::Count(kCmdReadLines), 1) << status;
+        EXPECT_EQ(CallLog::Count(kCmdEndScan), 1) << status;
+        EXPECT_EQ(op_.progressEnded, progressEnded + 1) << status;
+    }
+}
+
+TEST_F(SaneScanner, NoWarmUpAndNoCalibrationForADeviceWithout) {
+    CScan& scan = Open();
+    EXPECT_FALSE(scan.ReadLampStatus().lampControl);
+    EXPECT_EQ(scan.PrepareWarmUp(false), 0);
+    EXPECT_FALSE(scan.NeedsCompleteCalibration());
+    // The final scan asks for a calibration mode and sends no exposure.
+    TargetImage image;
+    ASSERT_TRUE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
+    EXPECT_EQ(CallLog::Count(kCmdAskCalibrationMode), 1);
+    EXPECT_EQ(CallLog::Count(kCmdExposure), 0);
+}
+
+}  // namespace
+}  // namespace tqx
