@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/target_image.h"
+#include "scanhost_protocol.h"
 #include "shell/application.h"
 #include "shell/clock.h"
 #include "staged_copy.h"
@@ -48,8 +49,10 @@ private:
 inline constexpr int kTargetLeft = 1200, kTargetTop = 2200, kTargetWidth = 6100;
 inline constexpr int kBedWidth = 8500, kBedHeight = 11700;
 
-inline std::string AlphaDevices(const std::string& extra = {}) {
-    return "[Device 0]\nModelCode=0x003C\nModelVariant=0x0001\nName=Opticap 4800 Pro\nBedWidth=" +
+inline constexpr const char* kOpticap4800 = "ModelCode=0x003C\nModelVariant=0x0001\nName=Opticap 4800 Pro\n";
+
+inline std::string AlphaDevices(const std::string& extra = {}, const std::string& model = kOpticap4800) {
+    return "[Device 0]\n" + model + "BedWidth=" +
            std::to_string(kBedWidth) + "\nBedHeight=" + std::to_string(kBedHeight) +
            "\nResolutions=50,75,100,150,200,300,400,600,1200,2400,4800\nDepthWord=0x8AA0\nReflective=1\n"
            "Transparency=1\nAdapterPresent=1\nLampOnSeconds=900\nNoise=0.0015\nTarget=R080311.Q60\nTargetLeft=" +
@@ -87,6 +90,17 @@ public:
     Application& App() { return app_; }
     Session& GetSession() { return app_.GetSession(); }
     const StagedCopy& Copy() const { return copy_; }
+
+    // An edition's scanner manager supports the model (a scanner file).
+    void Supports(const std::string& edition, uint16_t code) const {
+        std::string data(scanhost::kScannerFileMagic, sizeof scanhost::kScannerFileMagic);
+        const uint16_t variant = scanhost::kAnyVariant;
+        data.append(reinterpret_cast<const char*>(&code), 2);
+        data.append(reinterpret_cast<const char*>(&variant), 2);
+        data.append("Model", 6);
+        std::ofstream(copy_.Edition(edition) / "Scanners" / (std::to_string(code) + "_any.bin"), std::ios::binary)
+            << data;
+    }
     ui::DesktopFrontEnd& FrontEnd() { return frontEnd_; }
 
     static void Click(const QWidget& window, int id) {

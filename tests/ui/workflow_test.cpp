@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QTest>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "accuracy/target_accuracy.h"
 #include "engine/profile_creation.h"
+#include "cli_run.h"
 #include "test_program.h"
 #include "ui/c_result.h"
 #include "ui/c_save_profile.h"
@@ -59,6 +61,7 @@ private slots:
     void GotoStep1LeavesNoTraceOfTheScan();
     void AScannerFaultDuringTheScanShowsItsMessageAndLeavesStepOne();
     void CloseDuringTheScanClosesWhenTheScanHasEnded();
+    void AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles();
 };
 
 void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
@@ -200,6 +203,56 @@ void WorkflowTest::CloseDuringTheScanClosesWhenTheScanHasEnded() {
         QVERIFY(!program.FrontEnd().GetWorker().Busy());
     });
     QCOMPARE(status, 0);
+}
+
+void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles() {
+    TestProgram program("ui_file", AlphaDevices({}, "ModelCode=0x0060\nModelVariant=0x0000\nName=Generic scanner\n"));
+    program.Supports("Alpha", scanhost::kGenericModelCode);
+    const std::filesystem::path scan = program.Copy().Root() / "from another program.tif";
+    const CliRun made = RunProgram(TQX_SYNTHSCAN_PATH, "--target " + Quoted(program.Copy().Program() / "Q60" /
+                                                                            "R080311.Q60") +
+                                                          " --out " + Quoted(scan) + " --width 1500 --height 1000");
+    QCOMPARE(made.status, 0);
+    RegistrationMarks marks;
+    QCOMPARE(std::sscanf(made.out.c_str(), "%d,%d,%d,%d,%d,%d", &marks.UL.x, &marks.UL.y, &marks.UR.x, &marks.UR.y,
+                         &marks.BR.x, &marks.BR.y),
+             6);
+    auto calibrationFiles = [&] {
+        std::set<std::filesystem::path> files;
+        for (const char* folder : {"DCT", "Dct"})
+            for (const auto& entry : std::filesystem::directory_iterator(program.Copy().Edition("Alpha") / folder))
+                files.insert(entry.path());
+        return files;
+    };
+    const std::set<std::filesystem::path> before = calibrationFiles();
+    const int status = program.Run([&](ui::CMain& main) {
+        QCOMPARE(program.GetSession().Choices().ModelCode(), scanhost::kGenericModelCode);
+        TestProgram::Click(main, ctl::kStartProfiling);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
+        ui::CCalibrate& profiling = *main.Profiling();
+        program.nextFile = ui::FromPath(scan);
+        TestProgram::Click(profiling, ctl::kOpenScan);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Alignment().HasScan(), 20000);
+        QCOMPARE(program.GetSession().Image().width, uint16_t{1500});
+        QVERIFY(!ui::Control<QWidget>(profiling, ctl::kOpenScan)->isVisible());
+        for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
+        TestProgram::Click(profiling, ctl::kPreviewOrCreate);
+        ui::CSaveProfile* save = nullptr;
+        QTRY_VERIFY((save = ShownWindow<ui::CSaveProfile>()) != nullptr);
+        ui::Control<QComboBox>(*save, ctl::kFileName)->setEditText("From a file");
+        ui::Control<QComboBox>(*save, ctl::kDescription)->setEditText("Scanned elsewhere");
+        TestProgram::Click(*save, ctl::kOk);
+        ui::CResult* result = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((result = ShownWindow<ui::CResult>()) != nullptr, 30000);
+        TestProgram::Click(*result, ctl::kOk);
+        QTRY_VERIFY(!main.Model().Profiling());
+    });
+    QCOMPARE(status, 0);
+    QVERIFY2(program.op.RecordedBoxes().isEmpty(), qPrintable(program.op.RecordedBoxes().value(0).text));
+    QCOMPARE(program.GetSession().LastResult().outcome, CreationOutcome::Created);
+    QVERIFY(std::filesystem::exists(program.Copy().Root() / "icc" / "From a file.icm"));
+    QVERIFY(program.GetSession().ToneFile().empty());
+    QVERIFY(calibrationFiles() == before);
 }
 
 }  // namespace tqx::testing
