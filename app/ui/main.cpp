@@ -1,6 +1,7 @@
 // tqx: the desktop program. `tqx --screenshots DIR` instead walks the
 // windows through the workflow offscreen and writes each state to DIR.
 #include <QApplication>
+#include <QScreen>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "shell/clock.h"
 #include "ui/desktop_front_end.h"
 #include "ui/desktop_services.h"
+#include "ui/profiling_context.h"
 #include "ui/qt_operator.h"
 #include "ui/screenshot_tour.h"
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     tqx::SteadyClock clock;
     tqx::Application app(tqx::ProgramPaths::OfRunningProgram(), op, clock);
     const tqx::ui::DesktopServices services = tqx::ui::SystemDesktopServices();
-    tqx::ui::DesktopFrontEnd frontEnd(app, op, services);
+    const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
+    tqx::ui::DesktopFrontEnd frontEnd(app, op, services, nullptr, tqx::ui::ImageViewFitting(screenHeight));
     return app.Run(frontEnd);
 }

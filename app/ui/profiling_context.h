@@ -24,6 +24,10 @@ struct DesktopServices;
 // scanner bed.
 inline constexpr QSize kDefaultImageView{576, 768};
 
+// The default view, made lower when the profiling window would not fit the
+// screen's height (the room the window needs around the view aside).
+QSize ImageViewFitting(int availableHeight);
+
 struct ProfilingContext {
     Application& app;
     QtOperator& op;
