@@ -255,20 +255,27 @@ void CCalibrate::PlaceInstruction(bool besideImage) {
     instruct_->MoveTo(QPoint(place.left, place.top));
 }
 
+// A long step on the worker thread; done follows on the window thread while
+// the window still shows its model.
+void CCalibrate::RunStep(std::function<bool()> task, std::function<void(bool)> done) {
+    context_.op.ClearCancel();
+    context_.worker.Run(std::move(task), [this, guard = QPointer(this), done = std::move(done)](bool ok) {
+        if (guard && model_) done(ok);
+    });
+}
+
 void CCalibrate::RunPreview() {
     Session& session = context_.app.GetSession();
     const ViewRect picture{0, 0, context_.imageView.width(), context_.imageView.height()};
     auto preview = std::make_shared<RasterImage>();
     auto proposal = std::make_shared<ViewRect>();
-    context_.op.ClearCancel();
-    context_.worker.Run(
+    RunStep(
         [&session, picture, preview, proposal] {
             if (!session.Preview(picture, *preview)) return false;
             *proposal = ProposeFrame(*preview);
             return true;
         },
-        [this, guard = QPointer(this), preview, proposal](bool ok) {
-            if (!guard || !model_) return;
+        [this, preview, proposal](bool ok) {
             const workflow::PreviewOutcome outcome{ok, preview->width, preview->height, *proposal};
             image_->SetPreview(ok ? std::move(*preview) : RasterImage{});
             Carry(model_->PreviewFinished(outcome));
@@ -279,11 +286,7 @@ void CCalibrate::RunScan() {
     Session& session = context_.app.GetSession();
     const ViewRect frame = model_->Frame().Frame();
     const ViewRect picture = model_->Frame().Picture();
-    context_.op.ClearCancel();
-    context_.worker.Run([&session, frame, picture] { return session.Scan(frame, picture); },
-                        [this, guard = QPointer(this)](bool ok) {
-                            if (guard) ScanDone(ok);
-                        });
+    RunStep([&session, frame, picture] { return session.Scan(frame, picture); }, [this](bool ok) { ScanDone(ok); });
 }
 
 void CCalibrate::ChooseScanFile() {
@@ -297,15 +300,10 @@ void CCalibrate::ChooseScanFile() {
 void CCalibrate::RunOpenScan() {
     Session& session = context_.app.GetSession();
     const std::filesystem::path file = scanFile_;
-    context_.op.ClearCancel();
-    context_.worker.Run([&session, file] { return session.OpenScan(file); },
-                        [this, guard = QPointer(this)](bool ok) {
-                            if (guard) ScanDone(ok);
-                        });
+    RunStep([&session, file] { return session.OpenScan(file); }, [this](bool ok) { ScanDone(ok); });
 }
 
 void CCalibrate::ScanDone(bool ok) {
-    if (!model_) return;
     const TargetImage& image = context_.app.GetSession().Image();
     Carry(model_->ScanFinished(ok, image.width, image.height));
     if (ok) ProposeMarks();
@@ -342,8 +340,7 @@ void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const
     auto result = std::make_shared<CreationResult>();
     auto accuracy = std::make_shared<std::optional<TargetAccuracy>>();
     const bool film = session.film();
-    context_.op.ClearCancel();
-    context_.worker.Run(
+    RunStep(
         [&session, prepared, answer, result, accuracy, film] {
             *result = session.BuildProfiles(*prepared, answer);
             if (result->outcome != CreationOutcome::Created) return false;
@@ -353,8 +350,7 @@ void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const
                 *accuracy = std::move(measured);
             return true;
         },
-        [this, guard = QPointer(this), result, accuracy](bool created) {
-            if (!guard || !model_) return;
+        [this, result, accuracy](bool created) {
             if (!created) {
                 Carry(model_->CreationFinished(false));
                 return;

@@ -61,6 +61,7 @@ private:
     void Render();
     void RenderStatus();
     void CarryOne(workflow::Effect effect);
+    void RunStep(std::function<bool()> task, std::function<void(bool)> done);
     void RunPreview();
     void RunScan();
     void ChooseScanFile();

@@ -20,7 +20,7 @@
 #include "scanhost_protocol.h"
 #include "shell/application.h"
 #include "shell/clock.h"
-#include "staged_copy.h"
+#include "staged_paths.h"
 #include "ui/c_calibrate.h"
 #include "ui/c_image_wnd.h"
 #include "ui/c_main.h"
@@ -64,7 +64,7 @@ class TestProgram {
 public:
     explicit TestProgram(const std::string& tag, const std::string& alphaDevices = AlphaDevices(),
                          QSize imageView = ui::kDefaultImageView)
-        : copy_(tag), app_(Paths(copy_), op, clock_), frontEnd_(app_, op, services, nullptr, imageView) {
+        : copy_(tag), app_(PathsOf(copy_), op, clock_), frontEnd_(app_, op, services, nullptr, imageView) {
         std::ofstream(copy_.Edition("Alpha") / "Scanners" / "devices.ini")
             << alphaDevices << "\n[Paths]\nQ60=" << (copy_.Program() / "Q60").string() << "\n";
         op.Record(true);
@@ -118,16 +118,6 @@ public:
                                  }};
 
 private:
-    static ProgramPaths Paths(const StagedCopy& copy) {
-        ProgramPaths paths;
-        paths.programDirectory = copy.Program();
-        paths.settingsFile = copy.Program() / kSettingsFileName;
-        paths.colourDirectory = copy.Root() / "icc";
-        paths.registryFile = copy.Registry();
-        paths.windowsFolder = copy.Root() / "windows";
-        return paths;
-    }
-
     StagedCopy copy_;
     JumpingClock clock_;
     Application app_;

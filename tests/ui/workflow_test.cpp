@@ -34,6 +34,20 @@ std::string Slurp(const std::filesystem::path& file) {
     return text.str();
 }
 
+// Create Profile..., the save dialog answered, and the result window as it
+// is shown (still open).
+ui::CResult* CreateProfile(ui::CMain& main, const QString& name, const QString& description) {
+    TestProgram::Click(*main.Profiling(), ctl::kPreviewOrCreate);
+    ui::CSaveProfile* save = nullptr;
+    if (!QTest::qWaitFor([&] { return (save = ShownWindow<ui::CSaveProfile>()) != nullptr; })) return nullptr;
+    ui::Control<QComboBox>(*save, ctl::kFileName)->setEditText(name);
+    ui::Control<QComboBox>(*save, ctl::kDescription)->setEditText(description);
+    TestProgram::Click(*save, ctl::kOk);
+    ui::CResult* result = nullptr;
+    return QTest::qWaitFor([&] { return (result = ShownWindow<ui::CResult>()) != nullptr; }, 30000) ? result
+                                                                                                      : nullptr;
+}
+
 QString ButtonText(const QWidget& window, int id) { return ui::Control<QAbstractButton>(window, id)->text(); }
 
 // Start Profiling and its first preview; then the scan of the proposed frame.
@@ -88,14 +102,8 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
         TestProgram::Click(profiling, ctl::kShowPatches);
         QVERIFY(!Profiling(main)->Alignment().OverlayCentres().empty());
 
-        TestProgram::Click(profiling, ctl::kPreviewOrCreate);
-        ui::CSaveProfile* save = nullptr;
-        QTRY_VERIFY((save = ShownWindow<ui::CSaveProfile>()) != nullptr);
-        ui::Control<QComboBox>(*save, ctl::kFileName)->setEditText("TQX test");
-        ui::Control<QComboBox>(*save, ctl::kDescription)->setEditText("Workflow test");
-        TestProgram::Click(*save, ctl::kOk);
-        ui::CResult* result = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((result = ShownWindow<ui::CResult>()) != nullptr, 30000);
+        ui::CResult* result = CreateProfile(main, "TQX test", "Workflow test");
+        QVERIFY(result);
         const QString message = result->findChild<QLabel*>(ui::ControlName(ctl::kResultMessage))->text();
         QVERIFY2(message.endsWith(" was created."), qPrintable(message));
         QVERIFY(result->findChild<ui::PatchErrorMap*>() != nullptr);
@@ -236,14 +244,8 @@ void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles
         QCOMPARE(program.GetSession().Image().width, uint16_t{1500});
         QVERIFY(!ui::Control<QWidget>(profiling, ctl::kOpenScan)->isVisible());
         for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
-        TestProgram::Click(profiling, ctl::kPreviewOrCreate);
-        ui::CSaveProfile* save = nullptr;
-        QTRY_VERIFY((save = ShownWindow<ui::CSaveProfile>()) != nullptr);
-        ui::Control<QComboBox>(*save, ctl::kFileName)->setEditText("From a file");
-        ui::Control<QComboBox>(*save, ctl::kDescription)->setEditText("Scanned elsewhere");
-        TestProgram::Click(*save, ctl::kOk);
-        ui::CResult* result = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((result = ShownWindow<ui::CResult>()) != nullptr, 30000);
+        ui::CResult* result = CreateProfile(main, "From a file", "Scanned elsewhere");
+        QVERIFY(result);
         TestProgram::Click(*result, ctl::kOk);
         QTRY_VERIFY(!main.Model().Profiling());
     });
