@@ -110,6 +110,11 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
         TestProgram::Click(*result, ctl::kOk);
         QTRY_VERIFY(!main.Model().Profiling());
         QCOMPARE(main.frameGeometry().topLeft(), home.topLeft());
+        // The next save dialog offers both profiles as this scanner's.
+        ui::CSaveProfile next(&main, program.App(), program.op, program.services);
+        QComboBox* names = ui::Control<QComboBox>(next, ctl::kFileName);
+        QVERIFY(names->findText("TQX test") >= 0);
+        QVERIFY(names->findText("sm003C_0001rk_present") >= 0);
         finished = true;
     });
     QCOMPARE(status, 0);
