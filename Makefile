@@ -2,22 +2,25 @@
 # make test   build the normal and the sanitizer configuration, run every test
 # make bench  build and run the benchmarks
 # make build  build the normal configuration only
+# make fuzz   build the fuzz targets (clang, sanitizers) and run each FUZZ_SECONDS
 
 JOBS  ?= 2
+FUZZ_SECONDS ?= 60
 BUILD := build
 ASAN  := build-asan
 
-.PHONY: all deps build build-asan test test-fast run bench clean
+.PHONY: all deps build build-asan test test-fast run bench fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja:
+# A change of the presets (the sanitizer build's compiler) configures anew.
+$(BUILD)/build.ninja: CMakePresets.json
 	cmake --preset default
 
-$(ASAN)/build.ninja:
+$(ASAN)/build.ninja: CMakePresets.json
 	cmake --preset asan
 
 build: deps $(BUILD)/build.ninja
@@ -41,6 +44,10 @@ run: build
 
 bench: build
 	cmake --build --preset default --target run_benchmarks
+
+fuzz: deps $(ASAN)/build.ninja
+	cmake --build --preset asan -j $(JOBS) --target fuzzers
+	fuzz/run_fuzz.sh campaign $(FUZZ_SECONDS) $(ASAN)/fuzz fuzz $(ASAN)/fuzz/fuzz_*
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

@@ -20,16 +20,31 @@ function(tqx_stage_library target dir)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${dir}")
 endfunction()
 
-# The registry of the staged install: two driver editions whose install
-# folders are the stage's own. Alpha at 7.5 selects the newer driver
-# generation; Gamma is usable whenever its key exists.
+# The registry of a tree whose editions lie under @ROOT@: two driver
+# editions whose install folders are the tree's own. Alpha at 7.5 selects the
+# newer driver generation; Gamma is usable whenever its key exists.
+set(TQX_REGISTRY_TEMPLATE
+"[Software\\Veltrano\\Opticap Alpha]
+InstallPath=@ROOT@/Opticap Alpha
+Version=7.5
+[Software\\Veltrano\\Opticap Gamma]
+InstallPath=@ROOT@/Opticap Gamma
+")
 foreach(dir "${TQX_STAGE_ALPHA}" "${TQX_STAGE_GAMMA}")
     file(MAKE_DIRECTORY "${dir}/Scanners" "${dir}/DCT" "${dir}/Dct")
 endforeach()
-file(WRITE ${TQX_STAGE_DIR}/registry.ini
-"[Software\\Veltrano\\Opticap Alpha]
-InstallPath=${TQX_STAGE_ALPHA}
-Version=7.5
-[Software\\Veltrano\\Opticap Gamma]
-InstallPath=${TQX_STAGE_GAMMA}
+string(REPLACE "@ROOT@" "${TQX_STAGE_DIR}" staged_registry "${TQX_REGISTRY_TEMPLATE}")
+file(WRITE ${TQX_STAGE_DIR}/registry.ini "${staged_registry}")
+
+# cmake --install <build> --prefix P gives the staged tree under P, runnable
+# in place: P/TQX/ holds the programs, P/Opticap Alpha/ and P/Opticap Gamma/
+# the editions. The registry names its editions by absolute path, so the
+# installed one is written at install time and names the editions under P
+# (a DESTDIR only stages the tree for that prefix); the programs find it in
+# their parent folder.
+install(DIRECTORY ${TQX_STAGE_DIR}/ DESTINATION . USE_SOURCE_PERMISSIONS PATTERN registry.ini EXCLUDE)
+install(CODE "
+    string(REPLACE \"@ROOT@\" \"\${CMAKE_INSTALL_PREFIX}\" text [=[${TQX_REGISTRY_TEMPLATE}]=])
+    file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/registry.ini\" \"\${text}\")
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/registry.ini (editions under \${CMAKE_INSTALL_PREFIX})\")
 ")

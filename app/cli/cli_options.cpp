@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace tqx::cli {
 
@@ -43,7 +44,7 @@ std::string Options::ValueOr(const std::string& name, const std::string& fallbac
 bool Options::Has(const std::string& name) const { return switches_.count(name) || values_.count(name); }
 
 bool ParseIntegerList(const std::string& text, size_t count, std::vector<int>& values) {
-    values.clear();
+    std::vector<int> parsed;
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
@@ -51,9 +52,11 @@ bool ParseIntegerList(const std::string& text, size_t count, std::vector<int>& v
         char* end = nullptr;
         long v = std::strtol(item.c_str(), &end, 10);
         if (item.empty() || *end != '\0' || errno != 0 || v < -1000000 || v > 1000000) return false;
-        values.push_back(static_cast<int>(v));
+        parsed.push_back(static_cast<int>(v));
     }
-    return values.size() == count && (text.empty() || text.back() != ',');
+    if (parsed.size() != count || (!text.empty() && text.back() == ',')) return false;
+    values = std::move(parsed);
+    return true;
 }
 
 }  // namespace tqx::cli

@@ -33,7 +33,8 @@ private:
     std::vector<std::string> positionals_;
 };
 
-// Parses "A,B,..." into exactly count integers; false on anything else.
+// Parses "A,B,..." into exactly count integers; false, with values as they
+// were, on anything else.
 bool ParseIntegerList(const std::string& text, size_t count, std::vector<int>& values);
 
 }  // namespace tqx::cli

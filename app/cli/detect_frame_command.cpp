@@ -13,6 +13,7 @@
 #include "cli/command.h"
 #include "engine/frame_proposal.h"
 #include "engine/image_file.h"
+#include "shell/string_table.h"
 
 namespace tqx::cli {
 namespace {
@@ -85,7 +86,7 @@ int RunDetectFrame(const std::vector<std::string>& args) {
         ReduceToEightBits(image);
         result = analysis::FindTargetFrame(Describe(image), frame, p[0], p[1], p[2], p[3]);
     } catch (const std::bad_alloc&) {
-        return Fail("not enough memory");
+        return Fail(StringOrEmpty(msg::kNotEnoughMemory));
     }
     if (result == 0) return Fail(*file + ": the frame detection could not run on this image");
     const bool found = frame.right > frame.left && frame.bottom > frame.top;

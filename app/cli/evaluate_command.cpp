@@ -22,7 +22,7 @@ int RunEvaluate(const std::vector<std::string>& args);
 
 const Command kEvaluateCommand{
     "evaluate", "report the colour error of a profile on a scanned target",
-    "usage: tqx-cli evaluate --profile P.icm --scan FILE --marks ULx,ULy,URx,URy,BRx,BRy\n"
+    "usage: tqx-cli evaluate --profile P.icm --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy]\n"
     "                        --target REF.Q60 --media reflective|film [--present]\n"
     "  --profile FILE  the profile to evaluate\n"
     "  --scan, --marks, --target, --media  as for 'tqx-cli profile'\n"
@@ -40,12 +40,12 @@ int RunEvaluate(const std::vector<std::string>& args) {
     if (!options.Parse(kEvaluateCommand, args, {"--profile", "--scan", "--marks", "--target", "--media"},
                        {"--present"}))
         return options.usageStatus;
-    for (const char* required : {"--profile", "--scan", "--marks", "--target", "--media"})
+    for (const char* required : {"--profile", "--scan", "--target", "--media"})
         if (!options.Has(required)) return UsageError(kEvaluateCommand, std::string("missing ") + required);
     const std::string media = options.ValueOr("--media", "");
     std::vector<int> marks;
     if (media != "reflective" && media != "film") return UsageError(kEvaluateCommand, "unknown media " + media);
-    if (!ParseIntegerList(options.ValueOr("--marks", ""), 6, marks))
+    if (options.Has("--marks") && !ParseIntegerList(options.ValueOr("--marks", ""), 6, marks))
         return UsageError(kEvaluateCommand, "--marks needs six integers");
     const bool film = media == "film";
     const std::string target = options.ValueOr("--target", "");
@@ -54,6 +54,7 @@ int RunEvaluate(const std::vector<std::string>& args) {
     CliOperator op;
     TargetImage image;
     if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
+    if (!FindMarksUnlessGiven(marks, target, image, op)) return kExitFailure;
     const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
     TargetAccuracy measured;
     switch (MeasureTargetAccuracy(profile, image, target, film, plane, measured)) {

@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "shell/string_table.h"
 
 namespace {
 
@@ -33,7 +35,14 @@ int main(int argc, char** argv) {
             std::printf("%s", c.usage);
             return tqx::cli::kExitOk;
         }
-        return c.run(args);
+        // Whatever a command allocates: running out ends the command with the
+        // program's message, never with an uncaught exception.
+        try {
+            return c.run(args);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "%s\n", tqx::StringOrEmpty(tqx::msg::kNotEnoughMemory));
+            return tqx::cli::kExitFailure;
+        }
     }
     std::fprintf(stderr, "tqx-cli: unknown command '%s'\n", argv[1]);
     PrintOverview();

@@ -27,13 +27,14 @@ int RunProfile(const std::vector<std::string>& args);
 
 const Command kProfileCommand{
     "profile", "create the main and the present profile from a scanned target",
-    "usage: tqx-cli profile --scan FILE --marks ULx,ULy,URx,URy,BRx,BRy (--target REF.Q60 | --type N)\n"
+    "usage: tqx-cli profile --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy] (--target REF.Q60 | --type N)\n"
     "                       --media reflective|film --out PATH.icm [--model CODE[:VARIANT]]\n"
     "                       [--description TEXT] [--dct-dir DIR] [--overwrite]\n"
     "  --scan FILE         the scanned target: TIFF or PNG, 8 or 16 bits per sample; a scan\n"
     "                      taller than wide is turned to landscape first, as the scanner's is\n"
     "  --marks LIST        upper-left, upper-right and bottom-right registration marks, in\n"
-    "                      pixels of the landscape scan (origin top left, y downwards)\n"
+    "                      pixels of the landscape scan (origin top left, y downwards);\n"
+    "                      without it they are found in the scan and printed\n"
     "  --target FILE       the target's IT8.7 reference data file, checked as the program's\n"
     "                      \"Select Target Data File...\" checks it\n"
     "  --type N            the entry N of the Type menu instead (see 'tqx-cli targets')\n"
@@ -98,14 +99,14 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
                         "--dct-dir"},
                        {"--overwrite"}))
         return options.usageStatus;
-    for (const char* required : {"--scan", "--marks", "--media", "--out"})
+    for (const char* required : {"--scan", "--media", "--out"})
         if (!options.Has(required)) return UsageError(kProfileCommand, std::string("missing ") + required);
     if (options.Has("--target") == options.Has("--type"))
         return UsageError(kProfileCommand, "give either --target or --type");
     if (!options.Positionals().empty()) return UsageError(kProfileCommand, "unexpected " + options.Positionals()[0]);
     std::string media = *options.Value("--media");
     if (media != "reflective" && media != "film") return UsageError(kProfileCommand, "unknown media " + media);
-    if (!ParseIntegerList(*options.Value("--marks"), 6, request.marks))
+    if (options.Has("--marks") && !ParseIntegerList(*options.Value("--marks"), 6, request.marks))
         return UsageError(kProfileCommand, "--marks needs six integers");
     if (auto model = options.Value("--model")) {
         ScannerIdentity identity;
@@ -183,7 +184,8 @@ int RunProfile(const std::vector<std::string>& args) {
     const fs::path present = answer.folder / PresentProfileName(session.Identity(), request.film);
     if (!MayWrite(answer, present, request.overwrite, start.Op())) return kExitFailure;
 
-    if (!LoadScanFile(request.scan, request.film, request.marks, RenderPresent, session.Image(), start.Op()))
+    if (!LoadScanFile(request.scan, request.film, request.marks, RenderPresent, session.Image(), start.Op()) ||
+        !FindMarksUnlessGiven(request.marks, session.TargetFile(), session.Image(), start.Op()))
         return kExitFailure;
     PreparedCreation prepared = session.PrepareCreation();
     if (prepared.outcome != CreationOutcome::Prepared) return kExitFailure;

@@ -1,6 +1,13 @@
 #include "cli/scan_input.h"
 
+#include <cstdio>
+#include <string>
+
+#include "engine/mark_proposal.h"
+#include "engine/reference_data.h"
 #include "engine/scan_file.h"
+#include "shell/operator.h"
+#include "shell/string_table.h"
 
 namespace tqx::cli {
 
@@ -8,6 +15,28 @@ bool LoadScanFile(const std::filesystem::path& file, bool film, const std::vecto
                   const PresentRenderer& renderPresent, TargetImage& image, Operator& op) {
     if (!LoadTargetScan(file, film, renderPresent, image, op)) return false;
     if (marks.size() == 6) image.marks = {{marks[0], marks[1]}, {marks[2], marks[3]}, {marks[4], marks[5]}};
+    return true;
+}
+
+bool FindMarksUnlessGiven(const std::vector<int>& marks, const std::filesystem::path& targetFile,
+                          TargetImage& image, Operator& op) {
+    if (!marks.empty()) return true;
+    NeutralTable neutrals{};
+    MeasurementTable measurements{};
+    const int count = PreparseTargetData(targetFile.string(), image.bitsPerChannel, neutrals, measurements);
+    if (count == 0) {
+        op.ShowMessage(msg::kNoPatchesInTarget);
+        return false;
+    }
+    const MarkProposal proposal = ProposeMarks(image, count, UpdateKodakFlag(targetFile.string(), true));
+    if (!proposal.found) {
+        op.ShowMessage(msg::kMarksNotFound, StringOrEmpty(proposal.reason));
+        return false;
+    }
+    image.marks = proposal.marks;
+    char confidence[16];
+    std::snprintf(confidence, sizeof confidence, "%.2f", proposal.confidence);
+    std::printf("%s %s\n", FormatMessage(msg::kMarksFound, confidence).c_str(), MarksText(proposal.marks).c_str());
     return true;
 }
 

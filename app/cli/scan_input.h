@@ -20,4 +20,11 @@ namespace tqx::cli {
 bool LoadScanFile(const std::filesystem::path& file, bool film, const std::vector<int>& marks,
                   const PresentRenderer& renderPresent, TargetImage& image, Operator& op);
 
+// When no marks were given, finds them in the loaded scan for the layout of
+// the target data file and prints them; false, with a message that names
+// --marks, when they cannot be found with confidence. With marks given it
+// only returns true.
+bool FindMarksUnlessGiven(const std::vector<int>& marks, const std::filesystem::path& targetFile,
+                          TargetImage& image, Operator& op);
+
 }  // namespace tqx::cli

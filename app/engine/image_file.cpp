@@ -1,30 +1,60 @@
 #include "engine/image_file.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include "engine/image_file_formats.h"
+#include "shell/operator.h"
+#include "shell/string_table.h"
 
 namespace tqx {
 namespace image_file {
 
-bool AllocatePixels(RasterImage& image, std::string& error) {
-    if (image.width <= 0 || image.height <= 0) {
+namespace {
+
+constexpr uint64_t kMegabyte = uint64_t{1} << 20;
+constexpr int kPlaneChannels = 3;  // grey is spread to R, G and B
+
+uint64_t Megabytes(uint64_t bytes) { return (bytes + kMegabyte - 1) / kMegabyte; }
+
+}  // namespace
+
+bool CheckDeclaredSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits,
+                       std::string& error) {
+    if (width == 0 || height == 0) {
         error = "the image has no pixels";
         return false;
     }
-    if (static_cast<uint32_t>(image.width) > kMaxDimension || static_cast<uint32_t>(image.height) > kMaxDimension) {
-        error = "the image is too large";
-        return false;
-    }
-    const uint64_t bytes = static_cast<uint64_t>(image.RowBytes()) * static_cast<uint64_t>(image.height);
-    if (bytes > kMaxImageBytes) {
-        error = "the image is too large";
-        return false;
-    }
-    image.pixels.assign(static_cast<size_t>(bytes), 0);
-    return true;
+    // Beyond kMaxDimension the sizes would not even fit the image's counts.
+    const bool tooWide = width > kMaxDimension || height > kMaxDimension;
+    const uint64_t planeBytes = tooWide ? 0 : width * height * kPlaneChannels * (bitsPerSample > 8 ? 2u : 1u);
+    if (!tooWide && planeBytes <= limits.maxPlaneBytes) return true;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    const std::string beyond =
+        tooWide ? ", more than " + std::to_string(kMaxDimension) + " on a side"
+                : " need " + std::to_string(Megabytes(planeBytes)) + " MB of image planes, more than the " +
+                      std::to_string(limits.maxPlaneBytes / kMegabyte) + " MB allowed";
+    error = FormatMessage(msg::kImageTooLarge, size + beyond);
+    return false;
+}
+
+void PrepareRows(RasterImage& image, int32_t width, int32_t height, int bitsPerSample, int channels) {
+    image.width = width;
+    image.height = height;
+    image.bitsPerSample = bitsPerSample;
+    image.channels = channels;
+    image.pixels.clear();
+    image.pixels.reserve(image.RowBytes() * static_cast<size_t>(height));
+}
+
+uint8_t* AppendRow(RasterImage& image) {
+    const size_t start = image.pixels.size();
+    image.pixels.resize(start + image.RowBytes());
+    return image.pixels.data() + start;
 }
 
 bool CheckWritable(const RasterImage& image, std::string& error) {
@@ -48,6 +78,18 @@ bool CheckWritable(const RasterImage& image, std::string& error) {
 }
 
 }  // namespace image_file
+
+ImageLimits ImageLimits::FromEnvironment() {
+    ImageLimits limits;
+    const char* text = std::getenv("TQX_MAX_IMAGE_MB");
+    if (text == nullptr || *text == '\0') return limits;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long megabytes = std::strtoull(text, &end, 10);
+    if (errno == 0 && *end == '\0' && megabytes > 0 && megabytes <= UINT64_MAX / image_file::kMegabyte)
+        limits.maxPlaneBytes = megabytes * image_file::kMegabyte;
+    return limits;
+}
 
 namespace {
 
@@ -76,17 +118,23 @@ FileKind DetectKind(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-bool ReadImageFile(const std::filesystem::path& path, RasterImage& image, std::string& error) {
+bool ReadImageFile(const std::filesystem::path& path, RasterImage& image, std::string& error,
+                   const ImageLimits& limits) {
     RasterImage result;
     bool ok = false;
-    switch (DetectKind(path, error)) {
-    case FileKind::Tiff:
-        ok = image_file::ReadTiff(path, result, error);
-        break;
-    case FileKind::Png:
-        ok = image_file::ReadPng(path, result, error);
-        break;
-    case FileKind::Unknown:
+    try {
+        switch (DetectKind(path, error)) {
+        case FileKind::Tiff:
+            ok = image_file::ReadTiff(path, limits, result, error);
+            break;
+        case FileKind::Png:
+            ok = image_file::ReadPng(path, limits, result, error);
+            break;
+        case FileKind::Unknown:
+            return false;
+        }
+    } catch (const std::bad_alloc&) {
+        error = StringOrEmpty(msg::kNotEnoughMemory);
         return false;
     }
     if (ok) {

@@ -25,10 +25,27 @@ struct RasterImage {
     const uint8_t* Row(int32_t y) const { return pixels.data() + RowBytes() * static_cast<size_t>(y); }
 };
 
+// The ceiling on what a file may declare, as the bytes of the RGB raw plane
+// the image becomes (three samples a pixel at the file's depth, whatever
+// its channels). The default holds a 16-bit scan of a full 8.5 x 11.7 inch
+// bed at 1200 dpi (about 820 MiB); $TQX_MAX_IMAGE_MB sets another.
+inline constexpr uint64_t kDefaultMaxPlaneBytes = uint64_t{1} << 30;
+
+struct ImageLimits {
+    uint64_t maxPlaneBytes = kDefaultMaxPlaneBytes;
+
+    // The default, or $TQX_MAX_IMAGE_MB megabytes when that is a positive number.
+    static ImageLimits FromEnvironment();
+};
+
 // Reads a TIFF or PNG file (chosen by its content, not its name). Grey,
-// RGB and RGBA (alpha dropped) are accepted. On failure returns false and
-// sets error to a one-line reason.
-bool ReadImageFile(const std::filesystem::path& path, RasterImage& image, std::string& error);
+// RGB and RGBA (alpha dropped) are accepted. A declared size beyond the
+// limits is refused before anything is allocated, and the pixel buffer
+// grows only with the data actually decoded. On failure returns false,
+// leaves image as it was and sets error to a one-line reason (message 2006
+// when memory runs out).
+bool ReadImageFile(const std::filesystem::path& path, RasterImage& image, std::string& error,
+                   const ImageLimits& limits = ImageLimits::FromEnvironment());
 
 bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std::string& error);
 bool WritePng(const std::filesystem::path& path, const RasterImage& image, std::string& error);

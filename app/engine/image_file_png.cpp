@@ -2,6 +2,7 @@
 // RGB, alpha dropped. libpng reports errors by longjmp, so the functions that
 // arm it hold only plain values; buffers live in their callers.
 #include <png.h>
+#include <sys/types.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -45,7 +46,9 @@ bool IsLittleEndianHost() {
 
 struct PngHeader {
     png_uint_32 width = 0, height = 0;
-    int bits = 0, channels = 0;
+    int bits = 0, channels = 0;   // after the transformations
+    int fileBitsPerPixel = 0;     // as stored
+    bool interlaced = false;
 };
 
 // Reads the header and sets the transformations to 8/16-bit grey or RGB.
@@ -56,6 +59,8 @@ bool ReadPngHeader(png_structp png, png_infop info, std::FILE* file, PngHeader* 
     png_init_io(png, file);
     png_set_user_limits(png, kMaxDimension, kMaxDimension);
     png_read_info(png, info);
+    header->fileBitsPerPixel = png_get_bit_depth(png, info) * png_get_channels(png, info);
+    header->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     png_set_expand(png);
     png_set_strip_alpha(png);
     if (png_get_bit_depth(png, info) == 16 && IsLittleEndianHost()) {
@@ -70,7 +75,7 @@ bool ReadPngHeader(png_structp png, png_infop info, std::FILE* file, PngHeader* 
     return true;
 }
 
-bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
+bool ReadAllRows(png_structp png, png_infop info, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -79,16 +84,61 @@ bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
-std::vector<png_bytep> RowPointers(RasterImage& image) {
+// Interlaced rows fill in over seven passes, so they need the whole image
+// at once; the deflate bound (PngDataCanHold) keeps that to what the file's
+// data can decode to.
+bool ReadInterlacedRows(png_structp png, png_infop info, RasterImage& image) {
+    for (int32_t y = 0; y < image.height; ++y) AppendRow(image);
     std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-    for (int32_t y = 0; y < image.height; ++y) {
-        rows[static_cast<size_t>(y)] = image.Row(y);
-    }
-    return rows;
+    for (int32_t y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = image.Row(y);
+    return ReadAllRows(png, info, rows.data());
 }
 
-bool ReadPngFile(std::FILE* file, png_structp png, png_infop info, RasterImage& image, const PngError& pngError,
-                 std::string& error) {
+// Plain rows are added one by one as they decode: a file whose data stops
+// early never costs the memory of the rows it lacks.
+bool ReadPlainRows(png_structp png, png_infop info, RasterImage* image) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    for (int32_t y = 0; y < image->height; ++y) png_read_row(png, AppendRow(*image), nullptr);
+    png_read_end(png, info);
+    return true;
+}
+
+// The image data (IDAT) bytes of a PNG file, from a walk over the chunk
+// headers; the file is left at its start.
+uint64_t ImageDataBytes(std::FILE* file) {
+    constexpr long kSignatureBytes = 8;
+    constexpr off_t kCrcBytes = 4;
+    uint64_t total = 0;
+    unsigned char head[8];  // length, type
+    if (std::fseek(file, kSignatureBytes, SEEK_SET) == 0) {
+        while (std::fread(head, 1, sizeof head, file) == sizeof head) {
+            const uint32_t length = (uint32_t{head[0]} << 24) | (uint32_t{head[1]} << 16) |
+                                    (uint32_t{head[2]} << 8) | uint32_t{head[3]};
+            if (std::memcmp(head + 4, "IDAT", 4) == 0) total += length;
+            if (std::memcmp(head + 4, "IEND", 4) == 0 ||
+                fseeko(file, static_cast<off_t>(length) + kCrcBytes, SEEK_CUR) != 0)
+                break;
+        }
+    }
+    std::rewind(file);
+    return total;
+}
+
+// Deflate packs at most 1032 bytes into one, so image data this much smaller
+// than the declared pixels is cut short (or forged): it is refused before
+// the pixels are allocated.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
+bool PngDataCanHold(uint64_t dataBytes, png_uint_32 width, png_uint_32 height, int bitsPerPixel) {
+    const uint64_t packedRow = (static_cast<uint64_t>(width) * static_cast<uint64_t>(bitsPerPixel) + 7) / 8;
+    return dataBytes * kDeflateMaxRatio >= packedRow * height;
+}
+
+bool ReadPngFile(std::FILE* file, png_structp png, png_infop info, const ImageLimits& limits, RasterImage& image,
+                 const PngError& pngError, std::string& error) {
+    const uint64_t dataBytes = ImageDataBytes(file);
     PngHeader header;
     if (!ReadPngHeader(png, info, file, &header)) {
         error = std::string("bad PNG header: ") + pngError.text;
@@ -98,19 +148,22 @@ bool ReadPngFile(std::FILE* file, png_structp png, png_infop info, RasterImage& 
         error = "PNG of an unsupported pixel layout";
         return false;
     }
-    image.width = static_cast<int32_t>(header.width);
-    image.height = static_cast<int32_t>(header.height);
-    image.bitsPerSample = header.bits;
-    image.channels = header.channels;
-    if (!AllocatePixels(image, error)) {
+    if (!CheckDeclaredSize(header.width, header.height, header.bits, limits, error)) {
         return false;
     }
+    if (!PngDataCanHold(dataBytes, header.width, header.height, header.fileBitsPerPixel)) {
+        error = "PNG data is cut short: " + std::to_string(dataBytes) + " bytes of image data cannot hold " +
+                std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
+        return false;
+    }
+    PrepareRows(image, static_cast<int32_t>(header.width), static_cast<int32_t>(header.height), header.bits,
+                header.channels);
     if (png_get_rowbytes(png, info) != image.RowBytes()) {
         error = "PNG rows do not match the image width";
         return false;
     }
-    std::vector<png_bytep> rows = RowPointers(image);
-    if (!ReadPngRows(png, info, rows.data())) {
+    const bool read = header.interlaced ? ReadInterlacedRows(png, info, image) : ReadPlainRows(png, info, &image);
+    if (!read) {
         error = std::string("PNG data is damaged or cut short: ") + pngError.text;
         return false;
     }
@@ -137,7 +190,7 @@ bool WritePngRows(png_structp png, png_infop info, std::FILE* file, const Raster
 
 }  // namespace
 
-bool ReadPng(const std::filesystem::path& path, RasterImage& image, std::string& error) {
+bool ReadPng(const std::filesystem::path& path, const ImageLimits& limits, RasterImage& image, std::string& error) {
     FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         error = "cannot open " + path.string();
@@ -151,9 +204,13 @@ bool ReadPng(const std::filesystem::path& path, RasterImage& image, std::string&
         error = "not enough memory to read PNG";
         return false;
     }
-    const bool ok = ReadPngFile(file.get(), png, info, image, pngError, error);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return ok;
+    // Also when an allocation of ours throws.
+    struct ReadStruct {
+        png_structp png;
+        png_infop info;
+        ~ReadStruct() { png_destroy_read_struct(&png, &info, nullptr); }
+    } owner{png, info};
+    return ReadPngFile(file.get(), png, info, limits, image, pngError, error);
 }
 
 }  // namespace tqx::image_file

@@ -3,9 +3,11 @@
 // uncompressed RGB or grey in strips, so that large scans write quickly.
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -36,14 +38,16 @@ struct TiffCloser {
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
-TiffHandle OpenTiff(const std::filesystem::path& path, const char* mode, TiffMessages& messages) {
+TiffHandle OpenTiff(const std::filesystem::path& path, const char* mode, const ImageLimits& limits,
+                    TiffMessages& messages) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) {
         return nullptr;
     }
     TIFFOpenOptionsSetErrorHandlerExtR(options, CollectError, &messages);
     TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreWarning, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageBytes));
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<uint64_t>(
+                                                     limits.maxPlaneBytes, std::numeric_limits<tmsize_t>::max())));
     TIFF* tiff = TIFFOpenExt(path.c_str(), mode, options);
     TIFFOpenOptionsFree(options);
     return TiffHandle(tiff);
@@ -90,10 +94,24 @@ bool ReadLayout(TIFF* tiff, TiffLayout& layout, std::string& error) {
     return true;
 }
 
+// Every strip must lie inside the file before a pixel is allocated: a small
+// file whose header declares a huge image fails here, not after gigabytes.
+bool StripsInsideFile(TIFF* tiff, uint64_t fileBytes, std::string& error) {
+    const uint32_t strips = TIFFNumberOfStrips(tiff);
+    for (uint32_t s = 0; s < strips; ++s) {
+        const uint64_t offset = TIFFGetStrileOffset(tiff, s);
+        const uint64_t bytes = TIFFGetStrileByteCount(tiff, s);
+        if (bytes == 0 || offset > fileBytes || bytes > fileBytes - offset) {
+            error = "TIFF data is cut short: strip " + std::to_string(s) + " lies beyond the end of the file";
+            return false;
+        }
+    }
+    return true;
+}
+
 // Copies the first channels of a decoded row of `stride` samples per pixel.
-void PickSamples(const uint8_t* line, int bytesPerSample, int stride, RasterImage& image, int32_t y, int channel,
-                 int channelCount) {
-    uint8_t* out = image.Row(y);
+void PickSamples(const uint8_t* line, int bytesPerSample, int stride, const RasterImage& image, uint8_t* out,
+                 int channel, int channelCount) {
     const size_t outStride = image.BytesPerPixel();
     const size_t inStride = static_cast<size_t>(stride) * bytesPerSample;
     for (int32_t x = 0; x < image.width; ++x) {
@@ -102,6 +120,8 @@ void PickSamples(const uint8_t* line, int bytesPerSample, int stride, RasterImag
     }
 }
 
+// Rows are added as they decode; separate planes fill the rows of the
+// first pass with their channel.
 bool ReadRows(TIFF* tiff, const TiffLayout& layout, RasterImage& image, const TiffMessages& messages,
               std::string& error) {
     const tmsize_t lineBytes = TIFFScanlineSize(tiff);
@@ -120,7 +140,8 @@ bool ReadRows(TIFF* tiff, const TiffLayout& layout, RasterImage& image, const Ti
                 error = Reason("TIFF data is damaged or cut short at row " + std::to_string(y), messages);
                 return false;
             }
-            PickSamples(line.data(), bytesPerSample, perPixel, image, y, planar ? pass : 0,
+            uint8_t* row = pass == 0 ? AppendRow(image) : image.Row(y);
+            PickSamples(line.data(), bytesPerSample, perPixel, image, row, planar ? pass : 0,
                         planar ? 1 : image.channels);
         }
     }
@@ -129,28 +150,25 @@ bool ReadRows(TIFF* tiff, const TiffLayout& layout, RasterImage& image, const Ti
 
 }  // namespace
 
-bool ReadTiff(const std::filesystem::path& path, RasterImage& image, std::string& error) {
+bool ReadTiff(const std::filesystem::path& path, const ImageLimits& limits, RasterImage& image, std::string& error) {
     TiffMessages messages;
-    TiffHandle tiff = OpenTiff(path, "r", messages);
+    TiffHandle tiff = OpenTiff(path, "r", limits, messages);
     if (!tiff) {
         error = Reason("cannot read TIFF " + path.string(), messages);
         return false;
     }
     TiffLayout layout;
-    if (!ReadLayout(tiff.get(), layout, error)) {
+    if (!ReadLayout(tiff.get(), layout, error) ||
+        !CheckDeclaredSize(layout.width, layout.height, layout.bits, limits, error))
+        return false;
+    std::error_code ec;
+    const uintmax_t fileBytes = std::filesystem::file_size(path, ec);
+    if (ec || !StripsInsideFile(tiff.get(), fileBytes, error)) {
+        if (ec) error = "cannot read TIFF " + path.string();
         return false;
     }
-    if (layout.width > kMaxDimension || layout.height > kMaxDimension) {
-        error = "the image is too large";
-        return false;
-    }
-    image.width = static_cast<int32_t>(layout.width);
-    image.height = static_cast<int32_t>(layout.height);
-    image.bitsPerSample = layout.bits;
-    image.channels = layout.samples >= 3 ? 3 : 1;
-    if (!AllocatePixels(image, error)) {
-        return false;
-    }
+    PrepareRows(image, static_cast<int32_t>(layout.width), static_cast<int32_t>(layout.height), layout.bits,
+                layout.samples >= 3 ? 3 : 1);
     return ReadRows(tiff.get(), layout, image, messages, error);
 }
 
@@ -164,7 +182,7 @@ bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std:
         return false;
     }
     TiffMessages messages;
-    TiffHandle tiff = OpenTiff(path, "w", messages);
+    TiffHandle tiff = OpenTiff(path, "w", ImageLimits{}, messages);
     if (!tiff) {
         error = Reason("cannot create " + path.string(), messages);
         return false;

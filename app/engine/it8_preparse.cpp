@@ -70,8 +70,12 @@ size_t FindFirstEntry(std::string_view text) {
 
 class Preparse {
 public:
-    Preparse(int bits, NeutralTable& neutrals, MeasurementTable& measurements)
+    // The X, Y, Z go into a copy of the table first: a file the pre-parse
+    // refuses leaves the measurement table as it was.
+    Preparse(int bits, NeutralTable& neutrals, const MeasurementTable& measurements)
         : bits_(std::clamp(bits, 1, 16)), neutrals_(neutrals), measurements_(measurements) {}
+
+    const MeasurementTable& Measurements() const { return measurements_; }
 
     int Run(const std::string& path) {
         if (!file_.Open(path)) return 0;
@@ -175,7 +179,7 @@ private:
     int numbers_ = kPreparseValues;
     int bits_;
     NeutralTable& neutrals_;
-    MeasurementTable& measurements_;
+    MeasurementTable measurements_;
     it8::File file_;
     std::string buffer_;
 };
@@ -184,7 +188,10 @@ private:
 
 int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
                        MeasurementTable& measurements) {
-    return Preparse(bitsPerChannel, neutrals, measurements).Run(path);
+    Preparse preparse(bitsPerChannel, neutrals, measurements);
+    const int count = preparse.Run(path);
+    if (count > 0) measurements = preparse.Measurements();
+    return count;
 }
 
 }  // namespace tqx

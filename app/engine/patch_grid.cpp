@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tqx {
 namespace {
@@ -19,7 +20,15 @@ double Distance(PixelPoint a, PixelPoint b) { return std::hypot(double(b.x) - a.
 
 double Direction(PixelPoint from, PixelPoint to) { return std::atan2(double(to.y) - from.y, double(to.x) - from.x); }
 
-int32_t Truncate(double value) { return static_cast<int32_t>(std::trunc(value)); }
+// Toward zero, and held to the 32-bit range: marks far apart (a caller may
+// place them anywhere) put grid points beyond it, where a plain conversion
+// is undefined.
+int32_t Truncate(double value) {
+    constexpr double kLowest = std::numeric_limits<int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<int32_t>::max();
+    if (!(value == value)) return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), kLowest, kHighest));
+}
 
 bool CentreInside(const TargetImage& image, PixelPoint p) {
     return p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height;

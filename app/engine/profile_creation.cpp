@@ -10,6 +10,7 @@
 #include "engine/profile_pair.h"
 #include "engine/patch_tables.h"
 #include "engine/reference_data.h"
+#include "engine/sampled_patch_check.h"
 #include "shell/operator.h"
 #include "shell/settings_file.h"
 #include "shell/string_table.h"
@@ -211,6 +212,10 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
         return Stopped(result, CreationOutcome::ProfileNotWritten);
     }
     SamplePatches(image, SamplePlane::Sampling, count, kodak, *job.measurements);
+    if (!SampledPatchesAgree(*job.measurements, references, count, kodak, op)) {
+        busy.Stop();
+        return Stopped(result, CreationOutcome::PatchesDisagree);
+    }
     busy.Progress(kProgressSampled);
     ProfileDescription description = MakeDescription(ProfileText(answer.description, op));
     if (!RunBuilder(job, pair.MainTemporary(), references, count, description, 0)) {

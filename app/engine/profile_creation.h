@@ -67,6 +67,7 @@ enum class CreationOutcome {
     Cancelled,
     NoPatches,          // the pre-parse found no usable data
     SamplingOutside,    // message 2009
+    PatchesDisagree,    // the sampled patches are not the reference's target
     ProfileNotWritten,  // the builder, or placing its file, failed
     NotReady,           // no image, no builder or no tables bound
 };

@@ -26,8 +26,9 @@ bool AcceptTargetDataFile(const std::string& path, bool film, Operator& op);
 // N, writing the reference X, Y, Z to measurements (file order, columns 20-22
 // of rows A-H left out) and the gray-scale targets to neutrals as device
 // codes of bitsPerChannel bits. Returns 0 when the file cannot be read as a
-// target data file; the neutral table is then cleared if the entries had
-// been reached. Never fails otherwise.
+// target data file; the measurement table is then left as it was and the
+// neutral table cleared if the entries had been reached. Never fails
+// otherwise.
 int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
                        MeasurementTable& measurements);
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <system_error>
 
@@ -48,6 +49,14 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     size_t eq = t.find('=');
     if (eq == npos) return std::nullopt;
     return KeyLine{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+}
+
+// Appending in place: gcc 12 misreads a chain of operator+ on temporaries
+// at -O3 as an overlapping copy (-Wrestrict).
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
+    return text;
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != npos; }
@@ -149,11 +158,11 @@ bool SettingsFile::Set(std::string_view section, std::string_view key, std::stri
         section.find(']') != npos || key.find('=') != npos || key.front() == '[' || key.front() == ';')
         return false;
     // A line added to a file written with CR LF keeps its convention.
-    std::string cr = newline_ == "\r\n" ? "\r" : "";
-    std::string keyLine = std::string(key) + "=" + std::string(value) + cr;
+    std::string_view cr = newline_ == "\r\n" ? "\r" : "";
+    std::string keyLine = Joined({key, "=", value, cr});
     size_t header = FindSection(section);
     if (header == npos) {
-        lines_.push_back({"[" + std::string(section) + "]" + cr});
+        lines_.push_back({Joined({"[", section, "]", cr})});
         lines_.push_back({keyLine});
         return true;
     }
@@ -161,7 +170,7 @@ bool SettingsFile::Set(std::string_view section, std::string_view key, std::stri
     if (at != npos) {
         // The key keeps the spelling it was written with.
         std::string_view written = ParseKeyLine(lines_[at].text)->key;
-        lines_[at].text = std::string(written) + "=" + std::string(value) + cr;
+        lines_[at].text = Joined({written, "=", value, cr});
         return true;
     }
     // After the section's last non-blank line, so blank separators stay put.

@@ -41,13 +41,26 @@ constexpr StringEntry kStrings[] = {
     {2100, "The selected target data file lists no patches."},
     {2101, "The profile %s could not be written."},
     {2102, "The selected target data file lists fewer patches than its target layout needs."},
-    {2110, "The calibration date could not be recorded in %s."},
-    {2111, "The calibration files of scanner %s could not be written."},
-    {2112, "The scanner reports no scanning area."},
-    {2113, "The selected target data file holds entries whose values cannot be read."},
-    {2114, "The registration marks do not frame the target's patches. Place them on the upper left, upper "
+    {2103, "The gray-scale patches of the scan do not run from light to dark. Check the registration marks, and "
+           "that the scan is not turned or mirrored."},
+    {2104, "The colours of the scanned patches do not match the selected target data file. Check the "
+           "registration marks and the target type."},
+    {2105, "The registration marks could not be found: %s Give them with --marks ULx,ULy,URx,URy,BRx,BRy."},
+    {2106, "the scan cannot be searched."},
+    {2107, "the scan shows no regular grid of patches on plain paper."},
+    {2108, "the patch grid does not have the rows and columns of the selected target."},
+    {2109, "the patch edges do not line up in one straight grid."},
+    {2110, "no gray scale runs from light to dark below the patch grid (is the scan turned or mirrored?)."},
+    {2111, "part of the target lies outside the scan."},
+    {2112, "Registration marks found with confidence %s:"},
+    {2116, "The image is too large to read: %s."},
+    {2120, "The calibration date could not be recorded in %s."},
+    {2121, "The calibration files of scanner %s could not be written."},
+    {2122, "The scanner reports no scanning area."},
+    {2123, "The selected target data file holds entries whose values cannot be read."},
+    {2124, "The registration marks do not frame the target's patches. Place them on the upper left, upper "
            "right and bottom right marks of the target."},
-    {2115, "Profiles keep the first %s characters of a description: the main and the present profile may "
+    {2125, "Profiles keep the first %s characters of a description: the main and the present profile may "
            "show the same name."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},

@@ -56,12 +56,23 @@ inline constexpr int kNoVtxCms = 2045;
 inline constexpr int kNoPatchesInTarget = 2100;
 inline constexpr int kProfileNotWritten = 2101;
 inline constexpr int kTooFewPatches = 2102;
-inline constexpr int kCalibrationDateNotRecorded = 2110;
-inline constexpr int kTonalFilesNotWritten = 2111;
-inline constexpr int kNoScanArea = 2112;
-inline constexpr int kReferenceNotReadInFull = 2113;
-inline constexpr int kMarksDoNotSpanGrid = 2114;
-inline constexpr int kDescriptionCut = 2115;
+inline constexpr int kGrayScaleOutOfOrder = 2103;
+inline constexpr int kPatchesDisagree = 2104;
+inline constexpr int kMarksNotFound = 2105;       // "%s": one of the reasons below
+inline constexpr int kMarksScanUnusable = 2106;
+inline constexpr int kMarksNoPatchGrid = 2107;
+inline constexpr int kMarksLayoutMismatch = 2108;
+inline constexpr int kMarksIrregularGrid = 2109;
+inline constexpr int kMarksNoGrayScale = 2110;
+inline constexpr int kMarksOutsideImage = 2111;
+inline constexpr int kMarksFound = 2112;          // "%s": the confidence; the marks follow
+inline constexpr int kCalibrationDateNotRecorded = 2120;
+inline constexpr int kTonalFilesNotWritten = 2121;
+inline constexpr int kNoScanArea = 2122;
+inline constexpr int kReferenceNotReadInFull = 2123;
+inline constexpr int kMarksDoNotSpanGrid = 2124;
+inline constexpr int kDescriptionCut = 2125;
+inline constexpr int kImageTooLarge = 2116;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.

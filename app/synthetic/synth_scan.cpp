@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "synthetic/synth_defects.h"
 #include "synthetic/synth_noise.h"
 
 namespace tqx::synth {
@@ -19,7 +20,6 @@ constexpr double kTargetTop = -1.0, kTargetBottom = 15.6;
 constexpr double kTargetCentreColumn = (kTargetLeft + kTargetRight) / 2.0;
 constexpr double kTargetCentreRow = (kTargetTop + kTargetBottom) / 2.0;
 constexpr double kBedMargin = 0.86;      // of the scan the target may cover
-constexpr double kPatchHalf = 0.45;      // patches fill 90 % of a pitch
 constexpr double kMarkArm = 0.25;        // cross arms, in pitches
 constexpr double kMarkHalfWidthPx = 1.2;  // cross line half-width, in pixels
 constexpr double kMaxAngleDegrees = 10.0;
@@ -65,9 +65,10 @@ struct Frame {
     double columnDx, columnDy;     // target coordinates gained per pixel step in x
     double rowDx, rowDy;           // ... and per pixel step in y
     double markHalfWidth;          // in pitches
+    double patchHalf;              // half a patch's side, in pitches
 };
 
-Frame FrameFromMarks(const SynthScan& scan) {
+Frame FrameFromMarks(const SynthScan& scan, double patchFill) {
     const double ux = (scan.UR.x - scan.UL.x) / kMarkColumns, uy = (scan.UR.y - scan.UL.y) / kMarkColumns;
     const double vx = (scan.BR.x - scan.UR.x) / kMarkRows, vy = (scan.BR.y - scan.UR.y) / kMarkRows;
     const double det = ux * vy - vx * uy;
@@ -79,6 +80,7 @@ Frame FrameFromMarks(const SynthScan& scan) {
     frame.rowDx = -uy / det;
     frame.rowDy = ux / det;
     frame.markHalfWidth = kMarkHalfWidthPx / scan.pitch;
+    frame.patchHalf = patchFill / 2.0;
     return frame;
 }
 
@@ -115,23 +117,23 @@ bool OnMark(double column, double row, double halfWidth) {
 }
 
 // Which palette slot a point of the target shows.
-int SlotAt(double column, double row, double markHalfWidth) {
+int SlotAt(double column, double row, const Frame& frame) {
     if (column < kTargetLeft || column >= kTargetRight || row < kTargetTop || row >= kTargetBottom) {
         return kBedSlot;
     }
     const double nearestColumn = std::floor(column + 0.5);
-    const bool inColumn = std::abs(column - nearestColumn) < kPatchHalf;
+    const bool inColumn = std::abs(column - nearestColumn) < frame.patchHalf;
     const double nearestRow = std::floor(row + 0.5);
     if (inColumn && nearestRow >= 1 && nearestRow <= kGridRows && nearestColumn >= 1 &&
-        nearestColumn <= kGridColumns && std::abs(row - nearestRow) < kPatchHalf) {
+        nearestColumn <= kGridColumns && std::abs(row - nearestRow) < frame.patchHalf) {
         return (static_cast<int>(nearestRow) - 1) * kGridColumns + static_cast<int>(nearestColumn) - 1;
     }
-    if (inColumn && std::abs(row - kNeutralRow) < kPatchHalf && nearestColumn >= 0 &&
+    if (inColumn && std::abs(row - kNeutralRow) < frame.patchHalf && nearestColumn >= 0 &&
         nearestColumn < kNeutralSteps) {
         return kNeutralSlot + static_cast<int>(nearestColumn);
     }
     if (row < 0.5 || (row > 12.5 && row < 14.0)) {
-        if (OnMark(column, row, markHalfWidth)) {
+        if (OnMark(column, row, frame.markHalfWidth)) {
             return kMarkSlot;
         }
     }
@@ -142,16 +144,18 @@ uint16_t ToCode(float value) {
     return static_cast<uint16_t>(std::clamp(value + 0.5f, 0.0f, 65535.0f));
 }
 
-void RenderRows(const Palette& palette, const Frame& frame, const ScanOptions& options, SynthScan& scan) {
+// With blur or dust the noise comes last (AddNoise), as the sensor adds it
+// after the optics; otherwise it is added here in the same pass.
+void RenderRows(const Palette& palette, const Frame& frame, const ScanOptions& options, bool noisy,
+                SynthScan& scan) {
     NoiseSource noise(options.seed, options.noise);
-    const bool noisy = options.noise > 0.0;
     uint16_t* out = scan.pixels.data();
     for (int y = 0; y < scan.height; ++y) {
         const double dx0 = -frame.originX, dy = y - frame.originY;
         double column = dx0 * frame.columnDx + dy * frame.columnDy;
         double row = dx0 * frame.rowDx + dy * frame.rowDy;
         for (int x = 0; x < scan.width; ++x, out += 3) {
-            const auto& codes = palette.codes[SlotAt(column, row, frame.markHalfWidth)];
+            const auto& codes = palette.codes[SlotAt(column, row, frame)];
             for (int c = 0; c < 3; ++c) {
                 out[c] = ToCode(noisy ? codes[c] + noise.Sample() : codes[c]);
             }
@@ -161,11 +165,20 @@ void RenderRows(const Palette& palette, const Frame& frame, const ScanOptions& o
     }
 }
 
+void AddNoise(const ScanOptions& options, SynthScan& scan) {
+    NoiseSource noise(options.seed, options.noise);
+    for (uint16_t& sample : scan.pixels) {
+        sample = ToCode(sample + noise.Sample());
+    }
+}
+
 bool OptionsUsable(const ScanOptions& options) {
     constexpr int kMaxSide = 65535;
+    constexpr double kMaxBlur = 20.0;
     return options.width > 0 && options.height > 0 && options.width <= kMaxSide && options.height <= kMaxSide &&
            std::abs(options.angleDegrees) <= kMaxAngleDegrees && options.noise >= 0.0 &&
-           std::isfinite(options.noise);
+           std::isfinite(options.noise) && options.blur >= 0.0 && options.blur <= kMaxBlur &&
+           options.dustSpecks >= 0 && options.patchFill >= 0.5 && options.patchFill <= 1.0;
 }
 
 }  // namespace
@@ -181,7 +194,15 @@ int RenderScan(const TargetColours& colours, const ScanOptions& options, SynthSc
         return 0;
     }
     result.pixels.resize(static_cast<size_t>(result.width) * static_cast<size_t>(result.height) * 3);
-    RenderRows(BuildPalette(colours, options), FrameFromMarks(result), options, result);
+    const bool defects = options.blur > 0.0 || options.dustSpecks > 0;
+    const bool noisy = options.noise > 0.0;
+    RenderRows(BuildPalette(colours, options), FrameFromMarks(result, options.patchFill), options,
+               noisy && !defects, result);
+    if (defects) {
+        SprinkleDust(result, options.dustSpecks, options.seed);
+        BlurScan(result, options.blur);
+        if (noisy) AddNoise(options, result);
+    }
     scan = std::move(result);
     return 1;
 }

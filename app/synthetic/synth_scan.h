@@ -48,6 +48,9 @@ struct ScanOptions {
     double angleDegrees = 0.4;  // clockwise tilt of the target on the bed
     double noise = 48.0;        // standard deviation per sample, in 16-bit codes
     uint32_t seed = 1;
+    double blur = 0.0;       // standard deviation of the optics' blur, in pixels
+    int dustSpecks = 0;      // specks of dust and lint on the glass
+    double patchFill = 0.9;  // share of a pitch a patch covers; 1 leaves no paper between patches
     DeviceResponse response = DefaultResponse();
     PatchColour paper{86.0, 89.0, 74.0, true};  // the target's base between patches
     PatchColour bed{52.0, 54.0, 50.0, true};    // the scanner bed around it
@@ -70,8 +73,8 @@ struct SynthScan {
 inline constexpr double kMinimumPitch = 16.0;
 
 // Returns 1 with the scan rendered, 0 when the options cannot give a usable
-// scan (sizes, angle beyond 10 degrees, negative noise, a pitch below
-// kMinimumPitch).
+// scan (sizes, angle beyond 10 degrees, negative noise or blur, a patch fill
+// outside 0.5 to 1, a pitch below kMinimumPitch).
 int RenderScan(const TargetColours& colours, const ScanOptions& options, SynthScan& scan);
 
 }  // namespace tqx::synth

@@ -20,7 +20,7 @@ inline constexpr int64_t kPairedSamplesThreshold = int64_t{1} << 20;
 class BytePairTables {
 public:
     // step: samples per pixel (1, 3 or 4); tables: one per sample of a pixel.
-    BytePairTables(int step, const void* const* tables) : step_(step), count_(Cycle(step)) {
+    BytePairTables(int step, const void* const* tables) : count_(Cycle(step)) {
         pairs_.reset(new (std::nothrow) uint16_t[static_cast<size_t>(count_) * kEntries]);
         if (!pairs_) return;
         for (int k = 0; k < count_; ++k) {
@@ -68,7 +68,6 @@ private:
         std::memcpy(out, &v, sizeof v);
     }
 
-    int step_;
     int count_;
     std::unique_ptr<uint16_t[]> pairs_;
 };

@@ -5,8 +5,7 @@
 #include <numbers>
 
 #include "device_response.h"
-#include "engine/patch_tables.h"
-#include "engine/reference_data.h"
+#include "synthetic/reference_colours.h"
 
 namespace scanhost {
 namespace {
@@ -29,30 +28,6 @@ constexpr double kCodeScale = 1.0 / 65535.0;
 
 void ToUnit(const std::array<double, 3>& codes, double rgb[3]) {
     for (int c = 0; c < 3; ++c) rgb[c] = codes[static_cast<size_t>(c)] * kCodeScale;
-}
-
-// The patch colours of a reference file in the renderer's grid positions.
-bool ReadColours(const std::filesystem::path& file, synth::TargetColours& colours) {
-    tqx::NeutralTable neutrals{};
-    tqx::MeasurementTable measurements{};
-    int n = tqx::PreparseTargetData(file.string(), 16, neutrals, measurements);
-    if (n <= 0) return false;
-    bool kodak = tqx::UpdateKodakFlag(file.string(), false);
-    tqx::PatchReferenceArray reference(n);
-    int stored = tqx::ReadReferenceData(file.string(), n, kodak, reference);
-    auto positions = tqx::PatchLayout::For(n, kodak).GridPositions();
-    if (stored < static_cast<int>(positions.size()) + tqx::kNeutralCount) return false;
-    for (size_t k = 0; k < positions.size(); ++k) {
-        const auto& r = reference.records[k];
-        int row = positions[k].row, column = positions[k].column;
-        if (row < 1 || row > synth::kGridRows || column < 1 || column > synth::kGridColumns) continue;
-        colours.grid[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = {r.X, r.Y, r.Z, true};
-    }
-    for (int i = 0; i < tqx::kNeutralCount && i < synth::kNeutralSteps; ++i) {
-        const auto& r = reference.records[positions.size() + static_cast<size_t>(i)];
-        colours.neutrals[static_cast<size_t>(i)] = {r.X, r.Y, r.Z, true};
-    }
-    return true;
 }
 
 class ChartScene final : public BedScene {
@@ -129,7 +104,7 @@ std::unique_ptr<BedScene> MakeBedScene(const SimDevice& device, const std::files
         if (file.is_relative()) file = q60Folder / file;
         synth::TargetColours colours;
         auto chart = std::make_unique<ChartScene>(device.target, response);
-        if (ReadColours(file, colours) && chart->Render(colours)) return chart;
+        if (synth::ReadReferenceColours(file.string(), colours) && chart->Render(colours)) return chart;
     }
     return std::make_unique<FlatScene>(response);
 }

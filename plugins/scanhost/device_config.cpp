@@ -10,9 +10,6 @@
 namespace scanhost {
 namespace {
 
-// More resolutions than any scanner lists; the count travels in 16 bits.
-constexpr size_t kMaxResolutions = 256;
-
 // One section of the configuration, read through the settings-file reader.
 // A value that cannot be what its key means is refused, named with its file
 // and key on stderr (the simulated hardware has no other voice), and the

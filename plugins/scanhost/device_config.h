@@ -28,13 +28,17 @@ struct FaultConfig {
     int32_t shortReadAtLine = -1;  // the read that reaches this line delivers one line too few
 };
 
+// More resolutions than any scanner lists; the count crosses the plugin
+// boundary in 16 bits, and the simulator never announces or copies more.
+inline constexpr size_t kMaxResolutions = 256;
+
 struct SimDevice {
     uint16_t modelCode = 0;
     uint16_t modelVariant = 0;
     std::string name;
     uint16_t bedWidth = 8500;   // thousandths of an inch
     uint16_t bedHeight = 11700;
-    std::vector<uint16_t> resolutions{75, 100, 150, 200, 300, 600, 1200};
+    std::vector<uint16_t> resolutions{75, 100, 150, 200, 300, 600, 1200};  // at most kMaxResolutions
     bool anyResolution = false;
     uint16_t depthWord = 0x8000;
     bool reflective = true;

@@ -105,7 +105,8 @@ void Simulator::Open(uint8_t* block) {
     Put<uint16_t>(block, kOpenCountList1, 4);
     Put<uint16_t>(block, kOpenCountList2, 4);
     Put<uint16_t>(block, kOpenCountList3, 4);
-    Put<uint16_t>(block, kOpenCountResolutions, static_cast<uint16_t>(d->resolutions.size()));
+    Put<uint16_t>(block, kOpenCountResolutions,
+                  static_cast<uint16_t>(std::min(d->resolutions.size(), kMaxResolutions)));
 }
 
 void Simulator::Capabilities(uint8_t* block) {
@@ -132,9 +133,10 @@ void Simulator::Capabilities(uint8_t* block) {
     const uint32_t* sources[3] = {imageTypes, depths, holders};
     for (int i = 0; i < 3; ++i)
         if (void* p = GetAddress(block, lists[i])) std::memcpy(p, sources[i], sizeof imageTypes);
-    if (void* p = GetAddress(block, kCapResolutions))
-        std::memcpy(p, d->resolutions.data(), d->resolutions.size() * sizeof(uint16_t));
-    Put<uint16_t>(block, kCapResolutionCount, static_cast<uint16_t>(d->resolutions.size()));
+    // The program sized the list from command 0's 16-bit count: never more.
+    const size_t count = std::min(d->resolutions.size(), kMaxResolutions);
+    if (void* p = GetAddress(block, kCapResolutions)) std::memcpy(p, d->resolutions.data(), count * sizeof(uint16_t));
+    Put<uint16_t>(block, kCapResolutionCount, static_cast<uint16_t>(count));
 }
 
 void Simulator::ReadParameters(uint8_t* block) {

@@ -225,6 +225,35 @@ TEST_F(ProfileCommand, ATypeMenuEntryNamesTheTargetAndTheSavedScannerStays) {
     EXPECT_NE(text.find("Q60R1 Type=1"), std::string::npos) << text;
 }
 
+TEST_F(ProfileCommand, WithoutMarksFindsAndPrintsThemAndProfilesAsWithThem) {
+    const std::string scanAndTarget = " --scan " + Quote(scan_) + " --target '" + kTarget + "' --media reflective";
+    CliRun r = Cli("profile" + scanAndTarget + " --model 4B17:0003 --out " + Quote(out_ / "found.icm"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Registration marks found with confidence "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(": " + marks_ + "\n"), std::string::npos) << r.out << " expected " << marks_;
+    CliRun found = Cli("evaluate --profile " + Quote(out_ / "found.icm") + scanAndTarget);
+    CliRun given = Cli("evaluate --profile " + Quote(out_ / "found.icm") + scanAndTarget + " --marks " + marks_);
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(MeanDeltaE(found.out), MeanDeltaE(given.out)) << found.out << given.out;
+}
+
+// A Kodak chart lacks the columns 20-22 of rows A-H that a 288-entry file lists.
+TEST_F(ProfileCommand, WithoutMarksAChartOfAnotherLayoutStopsNamingMarks) {
+    const fs::path kodakScan = out_ / "kodak.png";
+    const std::string render = std::string("'") + TQX_SYNTHSCAN_PATH + "' --target '" + TQX_SOURCE_DIR +
+                               "/data/Q60/Q60R1_200402.Q60' --width 900 --height 600 --out " + Quote(kodakScan) +
+                               " > /dev/null";
+    ASSERT_EQ(std::system(render.c_str()), 0);
+    const std::string scanAndTarget = " --scan " + Quote(kodakScan) + " --target '" + kTarget + "' --media reflective";
+    CliRun r = Cli("profile" + scanAndTarget + " --model 4B17:0003 --out " + Quote(out_ / "k.icm"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "The registration marks could not be found: the patch grid does not have the rows and columns of the "
+              "selected target. Give them with --marks ULx,ULy,URx,URy,BRx,BRy.\n");
+    EXPECT_FALSE(fs::exists(out_ / "k.icm"));
+    EXPECT_EQ(Cli("evaluate --profile " + Quote(out_ / "k.icm") + scanAndTarget).status, 1);
+}
+
 TEST_F(ProfileCommand, BadUsageExitsWithTwoAndHelpNamesEveryOption) {
     EXPECT_EQ(Cli(Profile("")).status, 2) << "no --out";
     EXPECT_EQ(Cli(Profile("--out x.icm --media paper")).status, 2);

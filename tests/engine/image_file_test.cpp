@@ -5,9 +5,16 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "engine/image_file_formats.h"
+#include "shell/string_table.h"
 
 namespace tqx {
 namespace {
@@ -140,23 +147,51 @@ TEST_F(ImageFileTest, CorruptedBytesNeverCrashTheReaders) {
     }
 }
 
-TEST_F(ImageFileTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
-    TIFF* tiff = TIFFOpen(Path("huge.tif").c_str(), "w");
+// A 16-bit RGB TIFF whose header declares width x height but whose data
+// holds only the first row.
+void WriteTiffOfFirstRowOnly(const fs::path& path, uint32_t width, uint32_t height) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 70000u);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 70000u);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1u);
-    std::vector<uint8_t> row(70000u * 6u, 0);
+    std::vector<uint8_t> row(width * 6u, 0);
     TIFFWriteScanline(tiff, row.data(), 0, 0);
     TIFFClose(tiff);
-    RasterImage read;
-    std::string error;
-    EXPECT_FALSE(ReadImageFile(Path("huge.tif"), read, error));
-    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+}
+
+// A PNG whose header declares width x height but whose data stops after
+// `rows` rows of zeros.
+void WritePngOfFirstRowsOnly(const fs::path& path, uint32_t width, uint32_t height, int bits, int colourType,
+                             int rows) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, bits, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(width * 6u, 0);
+    for (int y = 0; y < rows; ++y) png_write_row(png, row.data());
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+TEST_F(ImageFileTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
+    WriteTiffOfFirstRowOnly(Path("huge.tif"), 70000, 70000);
+    // A decompression bomb: 2 GB of grey (6 GB of planes) from a few kilobytes.
+    WritePngOfFirstRowsOnly(Path("bomb.png"), 46000, 46000, 8, PNG_COLOR_TYPE_GRAY, 300);
+    for (const char* name : {"huge.tif", "bomb.png"}) {
+        RasterImage read;
+        std::string error;
+        EXPECT_FALSE(ReadImageFile(Path(name), read, error));
+        EXPECT_NE(error.find("too large"), std::string::npos) << name << ": " << error;
+    }
 }
 
 // Files from other programs: alpha is dropped, planar TIFFs are interleaved.
@@ -231,6 +266,76 @@ TEST_F(ImageFileTest, WritersRefuseImagesTheyCannotStore) {
         EXPECT_FALSE(format.write(Path(format.name), odd, error));
         EXPECT_FALSE(format.write(Path(format.name), shortBuffer, error));
         EXPECT_FALSE(format.write(dir_ / "no_such_folder" / format.name, Gradient(2, 2, 8, 1), error));
+    }
+}
+
+
+// The ceiling counts the RGB raw plane a file becomes: grey is spread to
+// three samples, 16 bits take two bytes each.
+TEST(ImageLimitsTest, CeilingHoldsAFullBedAt1200DpiAndRefusesMoreWithTheMessage) {
+    using image_file::CheckDeclaredSize;
+    std::string error;
+    EXPECT_TRUE(CheckDeclaredSize(10200, 14040, 16, ImageLimits{}, error)) << error;
+    EXPECT_FALSE(CheckDeclaredSize(46000, 46000, 8, ImageLimits{}, error));
+    EXPECT_EQ(error.rfind(std::string(StringText(msg::kImageTooLarge)).substr(0, 20), 0), 0u) << error;
+    EXPECT_NE(error.find("46000 x 46000 pixels need 6054 MB"), std::string::npos) << error;
+    EXPECT_FALSE(CheckDeclaredSize(uint64_t{1} << 32, 1, 8, ImageLimits{uint64_t{1} << 62}, error))
+        << "a side beyond the reader's range is refused whatever the ceiling";
+    EXPECT_TRUE(CheckDeclaredSize(1000, 1000, 8, ImageLimits{3000000}, error));
+    EXPECT_FALSE(CheckDeclaredSize(1000, 1000, 16, ImageLimits{3000000}, error));
+    EXPECT_FALSE(CheckDeclaredSize(0, 5, 8, ImageLimits{}, error));
+}
+
+TEST_F(ImageFileTest, TheCeilingComesFromTheEnvironmentOrTheCaller) {
+    std::string error;
+    ASSERT_TRUE(WritePng(Path("grey.png"), Gradient(700, 600, 8, 1), error)) << error;
+    RasterImage read;
+    ASSERT_EQ(setenv("TQX_MAX_IMAGE_MB", "1", 1), 0);
+    EXPECT_FALSE(ReadImageFile(Path("grey.png"), read, error));
+    EXPECT_NE(error.find("more than the 1 MB allowed"), std::string::npos) << error;
+    ASSERT_EQ(setenv("TQX_MAX_IMAGE_MB", "many", 1), 0);
+    EXPECT_TRUE(ReadImageFile(Path("grey.png"), read, error)) << "a malformed setting keeps the default";
+    unsetenv("TQX_MAX_IMAGE_MB");
+    EXPECT_FALSE(ReadImageFile(Path("grey.png"), read, error, ImageLimits{700 * 600 * 3 - 1}));
+    EXPECT_TRUE(ReadImageFile(Path("grey.png"), read, error, ImageLimits{700 * 600 * 3})) << error;
+}
+
+// Reads path in a child process and returns the child's peak resident size
+// in megabytes, or -1 when the read succeeded.
+long PeakMegabytesOfFailedRead(const fs::path& path, std::string& error) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -2;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        RasterImage read;
+        std::string reason;
+        const bool ok = ReadImageFile(path, read, reason);
+        [[maybe_unused]] ssize_t ignored = write(pipeFds[1], reason.data(), reason.size());
+        _exit(ok ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    char text[512];
+    const ssize_t got = read(pipeFds[0], text, sizeof text);
+    close(pipeFds[0]);
+    error.assign(text, got > 0 ? static_cast<size_t>(got) : 0);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 0) return -1;
+    return usage.ru_maxrss / 1024;
+}
+
+// A header that declares 600 MB of planes in front of a few kilobytes of data.
+TEST_F(ImageFileTest, ASmallFileDeclaringAHugeImageFailsWithoutItsMemory) {
+    WriteTiffOfFirstRowOnly(Path("header.tif"), 10000, 10000);
+    WritePngOfFirstRowsOnly(Path("header.png"), 10000, 10000, 16, PNG_COLOR_TYPE_RGB, 500);  // some data, no end
+    for (const char* name : {"header.tif", "header.png"}) {
+        std::string error;
+        const long peak = PeakMegabytesOfFailedRead(Path(name), error);
+        EXPECT_GE(peak, 0) << name << " must fail";
+        EXPECT_LT(peak, 300) << name << ": " << error;
+        EXPECT_NE(error.find("cut short"), std::string::npos) << name << ": " << error;
     }
 }
 

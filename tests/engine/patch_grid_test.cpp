@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace tqx {
@@ -83,6 +84,16 @@ TEST(PatchGridTest, MisorderedMarksComputeNoOverlay) {
         EXPECT_FALSE(ComputePatchCentres(image, overlay));
         EXPECT_EQ(overlay.markerSize, -7) << "nothing is computed";
     }
+}
+
+// Marks at the ends of the 32-bit range put grid points far beyond it.
+TEST(PatchGridTest, MarksFarApartGiveCentresHeldToTheIntegerRange) {
+    const RegistrationMarks far{{-2000000000, 5}, {2000000000, 5}, {2000000000, 2100000000}};
+    const GridGeometry grid = MeasureGrid(far);
+    EXPECT_EQ(NeutralCentre(grid, far, 0).y, std::numeric_limits<int32_t>::max());  // 14.5 of 13 pitches down
+    const RegistrationMarks up{{5, 2000000000}, {6, 1900000000}, {7, -2100000000}};
+    EXPECT_EQ(NeutralCentre(MeasureGrid(up), up, 0).y, std::numeric_limits<int32_t>::min());
+    EXPECT_FALSE(SamplingAreaInside(BlankImage(640, 480, far), 288, false));
 }
 
 TEST(PatchGridTest, WindowMustLieWhollyInsideTheImage) {

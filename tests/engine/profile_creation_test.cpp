@@ -14,6 +14,7 @@
 #include "engine/patch_tables.h"
 #include "engine/profgen_binding.h"
 #include "cli_run.h"
+#include "engine/reference_data.h"
 #include "recording_operator.h"
 #include "reference_test_files.h"
 #include "shell/settings_file.h"
@@ -53,9 +54,11 @@ struct SaveDialog {
     int asked = 0;
 };
 
-// A 2400 x 1600 scan whose marks span W = 2300 and H = 1300; every patch
-// has its own colour so that the two samplings can be told apart.
-void PaintTarget(TargetImage& image) {
+// A 2400 x 1600 scan whose marks span W = 2300 and H = 1300. Every patch
+// shows the reference colour of its record (X, Y, Z as linear R, G, B), so
+// that the scan agrees with the target file and the two samplings can be
+// told apart.
+void PaintTarget(TargetImage& image, const std::string& targetFile) {
     image.width = 2400;
     image.height = 1600;
     image.bitsPerChannel = 8;
@@ -63,26 +66,23 @@ void PaintTarget(TargetImage& image) {
     image.marks = {{50, 50}, {2350, 50}, {2350, 1350}};
     RegistrationMarks marks = image.marks;
     GridGeometry grid = MeasureGrid(marks);
-    auto paint = [&](PixelPoint c, int seed) {
-        for (int y = c.y - 20; y < c.y + 20; ++y)
-            for (int x = c.x - 20; x < c.x + 20; ++x) {
-                uint8_t* p = &image.raw8[(static_cast<size_t>(y) * image.width + x) * 3];
-                p[0] = static_cast<uint8_t>(30 + (seed * 37) % 200);
-                p[1] = static_cast<uint8_t>(30 + (seed * 53) % 200);
-                p[2] = static_cast<uint8_t>(30 + (seed * 71) % 200);
-            }
-    };
-    int seed = 0;
-    for (int r = 1; r <= kGridRows; ++r)
-        for (int c = 1; c <= kGridColumns; ++c) paint(PatchCentre(grid, marks, r, c), ++seed);
-    for (int i = 0; i < kNeutralCount; ++i) {
-        PixelPoint c = NeutralCentre(grid, marks, i);
+    NeutralTable neutrals{};
+    MeasurementTable unused{};
+    const int count = PreparseTargetData(targetFile, 8, neutrals, unused);
+    PatchReferenceArray reference(count);
+    ReadReferenceData(targetFile, count, false, reference);
+    size_t record = 0;
+    auto paint = [&](PixelPoint c) {
+        const PatchReference& r = reference.records[record++];
+        const uint8_t rgb[3] = {static_cast<uint8_t>(2.4 * r.X), static_cast<uint8_t>(2.4 * r.Y),
+                                static_cast<uint8_t>(2.4 * r.Z)};
         for (int y = c.y - 20; y < c.y + 20; ++y)
             for (int x = c.x - 20; x < c.x + 20; ++x)
-                for (int k = 0; k < 3; ++k)
-                    image.raw8[(static_cast<size_t>(y) * image.width + x) * 3 + k] =
-                        static_cast<uint8_t>(250 - i * 10);
-    }
+                std::copy(rgb, rgb + 3, &image.raw8[(static_cast<size_t>(y) * image.width + x) * 3]);
+    };
+    for (int r = 1; r <= kGridRows; ++r)
+        for (int c = 1; c <= kGridColumns; ++c) paint(PatchCentre(grid, marks, r, c));
+    for (int i = 0; i < kNeutralCount; ++i) paint(NeutralCentre(grid, marks, i));
     BuildPlanes(image, false, [](TargetImage& img) {
         img.present.resize(img.SampleCount());
         for (size_t i = 0; i < img.present.size(); ++i) img.present[i] = static_cast<uint8_t>(img.sampling[i] / 2);
@@ -100,8 +100,8 @@ protected:
                ("tqx_create_" + std::to_string(getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_ / "P");
-        PaintTarget(image_);
         job_.targetDataFile = testing::BundledTarget("R080311.Q60");
+        PaintTarget(image_, job_.targetDataFile);
         job_.scanner = {0x4B17, 0x0003, true, 8};
         job_.film = true;
         job_.image = &image_;
@@ -376,6 +376,18 @@ TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(op_.progressEnded, 1);
+}
+
+// A row off, every patch shows its neighbour's colour and the gray scale
+// the card: no profile from that.
+TEST_F(ProfileCreation, PatchesThatAreNotTheTargetFilesStopBeforeAnyProfile) {
+    for (PixelPoint* mark : {&image_.marks.UL, &image_.marks.UR, &image_.marks.BR}) mark->y -= 100;
+    EXPECT_EQ(Run().outcome, CreationOutcome::PatchesDisagree);
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kGrayScaleOutOfOrder});
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
+    EXPECT_EQ(tonalRuns_, 0);
+    EXPECT_FALSE(op_.waitCursor.back());
 }
 
 TEST_F(ProfileCreation, AFailedMainProfileIsNamedAndNothingFollows) {

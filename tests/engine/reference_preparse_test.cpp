@@ -110,6 +110,15 @@ TEST(PreparseTargetData, EntryWithThreeNumbersEndsWithNoEntriesAndClearedNeutral
     const Preparsed p = Preparse(text);
     EXPECT_EQ(p.n, 0);
     for (const NeutralPatch& n : p.neutrals) EXPECT_FALSE(IsPresentNeutral(n));
+
+    // The rows read before the broken entry do not stay behind in the table.
+    TempFile file(text);
+    MeasurementTable measurements{};
+    measurements[0] = {1, 2, 3, 4, 5, 6};
+    NeutralTable neutrals{};
+    EXPECT_EQ(PreparseTargetData(file.path(), 16, neutrals, measurements), 0);
+    EXPECT_EQ(measurements[0].X, 4);
+    EXPECT_EQ(measurements[1].X, 0);
 }
 
 TEST(PreparseTargetData, StepsOfAnEarlierFileDoNotCarryOver) {

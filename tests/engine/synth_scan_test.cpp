@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "engine/patch_sampling.h"
+#include "synthetic_target_scan.h"
 
 namespace tqx {
 namespace {
@@ -33,22 +34,6 @@ TargetColours DistinctColours(bool kodakGap) {
     return colours;
 }
 
-TargetImage ScanAsTarget(const synth::SynthScan& scan) {
-    RasterImage raster;
-    raster.width = scan.width;
-    raster.height = scan.height;
-    raster.bitsPerSample = 16;
-    raster.channels = 3;
-    raster.pixels.resize(scan.pixels.size() * 2);
-    std::memcpy(raster.pixels.data(), scan.pixels.data(), raster.pixels.size());
-    TargetImage image;
-    std::string error;
-    EXPECT_TRUE(LoadRawPlane(raster, 0, image, error)) << error;
-    BuildPlanes(image, false, {});
-    image.marks = {{scan.UL.x, scan.UL.y}, {scan.UR.x, scan.UR.y}, {scan.BR.x, scan.BR.y}};
-    return image;
-}
-
 // What sampling must find at a patch: its noise-free codes through the gamma table.
 std::array<double, 3> ExpectedSampling(const TargetImage& image, const synth::ScanOptions& options,
                                        const PatchColour& colour) {
@@ -64,7 +49,7 @@ void ExpectSampledLikeRendered(const TargetColours& colours, const synth::ScanOp
                                bool kodak) {
     synth::SynthScan scan;
     ASSERT_EQ(synth::RenderScan(colours, options, scan), 1);
-    const TargetImage image = ScanAsTarget(scan);
+    const TargetImage image = testing::ImageOfScan(scan, false);
     ASSERT_TRUE(SamplingAreaInside(image, entryCount, kodak));
     MeasurementTable table{};
     const int count = SamplePatches(image, SamplePlane::Sampling, entryCount, kodak, table);
@@ -106,6 +91,44 @@ TEST(SynthScanTest, SmallestScanStillSamplesCleanly) {
     options.height = 340;
     options.angleDegrees = 0.8;
     ExpectSampledLikeRendered(DistinctColours(false), options, 252, false);
+}
+
+TEST(SynthScanTest, BlurredGaplessPatchesStillSampleTheRenderedColours) {
+    synth::ScanOptions options;
+    options.width = 1500;
+    options.height = 1000;
+    options.angleDegrees = -1.0;
+    options.blur = 2.0;
+    options.patchFill = 1.0;
+    ExpectSampledLikeRendered(DistinctColours(false), options, 288, false);
+}
+
+// Specks mark a few pixels; the noise, added after the optics, keeps its size.
+TEST(SynthScanTest, DustSpecksAreFewAndTheNoiseOutlastsTheBlur) {
+    synth::ScanOptions options;
+    options.width = 800;
+    options.height = 500;
+    options.noise = 0.0;
+    options.blur = 1.0;
+    synth::SynthScan clean, dusty;
+    ASSERT_EQ(synth::RenderScan(DistinctColours(false), options, clean), 1);
+    options.dustSpecks = 40;
+    ASSERT_EQ(synth::RenderScan(DistinctColours(false), options, dusty), 1);
+    size_t marked = 0;
+    for (size_t i = 0; i < clean.pixels.size(); ++i) marked += std::abs(clean.pixels[i] - dusty.pixels[i]) > 2000;
+    EXPECT_GT(marked, 40u);
+    EXPECT_LT(marked, 40u * 3 * 100);
+
+    options.noise = 200.0;
+    synth::SynthScan noisy;
+    ASSERT_EQ(synth::RenderScan(DistinctColours(false), options, noisy), 1);
+    double sum = 0, squares = 0, n = 0;
+    for (size_t i = 0; i < noisy.pixels.size(); i += 3, ++n) {
+        const double d = double(noisy.pixels[i]) - dusty.pixels[i];
+        sum += d;
+        squares += d * d;
+    }
+    EXPECT_NEAR(std::sqrt(squares / n - (sum / n) * (sum / n)), 200.0, 10.0);
 }
 
 TEST(SynthScanTest, MarksSpanTheGridRectangleAtTheTilt) {
@@ -167,6 +190,8 @@ TEST(SynthScanTest, UnusableOptionsRenderNothing) {
                         +[](synth::ScanOptions& o) { o.angleDegrees = 12.0; },
                         +[](synth::ScanOptions& o) { o.angleDegrees = std::nan(""); },
                         +[](synth::ScanOptions& o) { o.noise = -1.0; },
+                        +[](synth::ScanOptions& o) { o.blur = -0.5; },
+                        +[](synth::ScanOptions& o) { o.patchFill = 0.3; },
                         +[](synth::ScanOptions& o) { o.width = 70000; },
                         +[](synth::ScanOptions& o) { o.height = 0; }}) {
         synth::ScanOptions options;

@@ -162,6 +162,19 @@ TEST_F(ScanhostPlugin, OpenFillsCountsAndCapabilities) {
     EXPECT_FALSE(plugin_.ErrorText().empty());
 }
 
+// The list crosses the boundary with a 16-bit count: beyond 65535 entries
+// it would wrap, and the capability list would overrun the program's buffer.
+TEST_F(ScanhostPlugin, OverLongResolutionListsAreCutOnBothSidesOfTheCount) {
+    constexpr uint16_t kMostResolutions = 256;  // the simulator's limit
+    std::string list = "1";
+    for (int k = 2; k <= 65537; ++k) list.append(",").append(std::to_string(k));
+    Configure("[Device 0]\nModelCode=0x3C\nResolutions=" + list + "\n");
+    auto caps = OpenDevice();
+    ASSERT_EQ(resolutions_.size(), kMostResolutions);
+    EXPECT_EQ(sh::Get<uint16_t>(caps.data(), sh::kCapResolutionCount), kMostResolutions);
+    EXPECT_EQ(resolutions_.back(), kMostResolutions);
+}
+
 TEST_F(ScanhostPlugin, LampReportsElapsedSecondsAndTimer) {
     Configure(kTwoDevices);
     OpenDevice();

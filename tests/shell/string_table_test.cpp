@@ -38,7 +38,8 @@ TEST(StringTable, StepTextsFollowTheInstructionSteps) {
 }
 
 TEST(StringTable, HoldsEveryNamedId) {
-    std::vector<int> ids = {2000, 2044, 2045, 2100, 2101, 5001, 5002, 5003, 5004, 5006};
+    std::vector<int> ids = {2000, 2044, 2045, 5001, 5002, 5003, 5004, 5006};
+    for (int id = 2100; id <= 2112; ++id) ids.push_back(id);
     for (int id = 2002; id <= 2007; ++id) ids.push_back(id);
     for (int id = 2009; id <= 2022; ++id) {
         if (id != 2010) ids.push_back(id);

@@ -27,7 +27,8 @@ inline std::string SlurpFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-inline std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+// Appended, not "'" + ...: gcc 12 at -O3 misreads that as an overlapping copy.
+inline std::string Quoted(const std::filesystem::path& path) { return std::string("'").append(path.string()) + "'"; }
 
 inline CliRun RunProgram(const std::filesystem::path& program, const std::string& arguments,
                          const std::string& environment = {}) {

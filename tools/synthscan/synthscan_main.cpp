@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/image_file.h"
-#include "engine/reference_data.h"
+#include "synthetic/reference_colours.h"
 #include "synthetic/synth_scan.h"
 
 namespace {
@@ -24,7 +24,9 @@ constexpr const char* kUsage =
     "  --height H      scan height in pixels, at most the width (default 2000)\n"
     "  --angle DEG     clockwise tilt of the target, -10 to 10 (default 0.4)\n"
     "  --noise S       noise standard deviation in 16-bit codes (default 48)\n"
-    "  --seed N        noise seed (default 1)\n"
+    "  --seed N        noise and dust seed (default 1)\n"
+    "  --blur S        blur of the optics, standard deviation in pixels (default 0)\n"
+    "  --dust N        specks of dust on the glass (default 0)\n"
     "Prints the registration marks as ULx,ULy,URx,URy,BRx,BRy.\n";
 
 struct Arguments {
@@ -61,6 +63,10 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
             ok = ParseNumber(value, args.options.noise);
         } else if (name == "--seed") {
             ok = ParseNumber(value, args.options.seed);
+        } else if (name == "--blur") {
+            ok = ParseNumber(value, args.options.blur);
+        } else if (name == "--dust") {
+            ok = ParseNumber(value, args.options.dustSpecks);
         } else {
             ok = false;
         }
@@ -69,35 +75,6 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
         }
     }
     return !args.target.empty() && !args.out.empty();
-}
-
-// The reference values in layout order, placed at their grid positions.
-bool ReadColours(const std::string& path, tqx::synth::TargetColours& colours, std::string& error) {
-    tqx::NeutralTable neutrals{};
-    tqx::MeasurementTable measurements{};
-    const int count = tqx::PreparseTargetData(path, 16, neutrals, measurements);
-    if (count == 0) {
-        error = "no patches could be read from " + path;
-        return false;
-    }
-    const bool kodak = tqx::UpdateKodakFlag(path, true);
-    tqx::PatchReferenceArray reference(count);
-    const int stored = tqx::ReadReferenceData(path, count, kodak, reference);
-    const auto positions = tqx::PatchLayout::For(count, kodak).GridPositions();
-    if (stored < static_cast<int>(positions.size()) + tqx::kNeutralCount) {
-        error = path + " lists fewer patches than its layout";
-        return false;
-    }
-    size_t record = 0;
-    for (const tqx::GridPosition& p : positions) {
-        const PatchReference& r = reference.records[record++];
-        colours.grid[p.row - 1][p.column - 1] = {r.X, r.Y, r.Z, true};
-    }
-    for (int i = 0; i < tqx::kNeutralCount; ++i) {
-        const PatchReference& r = reference.records[record++];
-        colours.neutrals[i] = {r.X, r.Y, r.Z, true};
-    }
-    return true;
 }
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
@@ -129,13 +106,13 @@ int main(int argc, char** argv) {
     }
     std::string error;
     tqx::synth::TargetColours colours;
-    if (!ReadColours(args.target, colours, error)) {
-        std::fprintf(stderr, "tqx-synthscan: %s\n", error.c_str());
+    if (!tqx::synth::ReadReferenceColours(args.target, colours)) {
+        std::fprintf(stderr, "tqx-synthscan: %s lists fewer patches than its layout needs\n", args.target.c_str());
         return kExitFailure;
     }
     tqx::synth::SynthScan scan;
     if (!tqx::synth::RenderScan(colours, args.options, scan)) {
-        std::fprintf(stderr, "tqx-synthscan: the scan size, angle or noise cannot give a usable scan\n");
+        std::fprintf(stderr, "tqx-synthscan: the scan size, angle, noise or blur cannot give a usable scan\n");
         return kExitFailure;
     }
     if (!WriteScan(scan, args.out, error)) {

@@ -2,7 +2,12 @@
 // the builder, the scanner manager, the display and the colour-matching
 // library, except the one named by -DTQX_OMIT_<name>. Staged in place of one
 // of them, it is the "wrong library" with exactly one entry missing. Binding
-// only looks the entries up; none of them is ever called.
+// only looks the entries up; start-up calls only the colour-matching
+// library's CM_Initialize (answering that it cannot start) and CM_Terminate,
+// which therefore have their real types: a call through a pointer of another
+// type is undefined (clang's sanitizer stops at it).
+#include <cstdint>
+
 #define FAKE_ENTRY(name) \
     extern "C" __attribute__((visibility("default"))) int name() { return 0; }
 
@@ -40,10 +45,10 @@ FAKE_ENTRY(ShowImage)
 FAKE_ENTRY(EndShowImage)
 #endif
 #ifndef TQX_OMIT_CM_Initialize
-FAKE_ENTRY(CM_Initialize)
+extern "C" __attribute__((visibility("default"))) int32_t CM_Initialize(const char*, int32_t) { return 0; }
 #endif
 #ifndef TQX_OMIT_CM_Terminate
-FAKE_ENTRY(CM_Terminate)
+extern "C" __attribute__((visibility("default"))) void CM_Terminate() {}
 #endif
 #ifndef TQX_OMIT_CM_InitThread
 FAKE_ENTRY(CM_InitThread)

@@ -1,0 +1,93 @@
+// Scan files (TIFF and PNG) through the program's own loading path into the
+// target image's planes, under a small image ceiling so that declared sizes
+// are refused long before the fuzzer's memory limit. A load that succeeds
+// gives consistent planes within the ceiling; one that fails says why and
+// leaves the target image empty.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/scan_input.h"
+#include "engine/image_file.h"
+#include "engine/present_render.h"
+#include "engine/target_image.h"
+#include "fuzz_support.h"
+
+namespace tqx::fuzz {
+namespace {
+
+constexpr uint64_t kCeilingMegabytes = 16;
+
+void CheckRasterRead(const std::string& path) {
+    RasterImage image;
+    image.width = 3;
+    image.pixels = {1, 2, 3};
+    std::string error;
+    if (!ReadImageFile(path, image, error)) {
+        FUZZ_CHECK(!error.empty());
+        FUZZ_CHECK(image.width == 3 && image.pixels.size() == 3);
+        return;
+    }
+    FUZZ_CHECK(image.width > 0 && image.height > 0);
+    FUZZ_CHECK(image.bitsPerSample == 8 || image.bitsPerSample == 16);
+    FUZZ_CHECK(image.channels == 1 || image.channels == 3);
+    FUZZ_CHECK(image.pixels.size() == image.RowBytes() * static_cast<size_t>(image.height));
+}
+
+TargetImage Sentinel() {
+    TargetImage image;
+    image.width = 2;
+    image.height = 1;
+    image.raw8 = {9, 9, 9, 9, 9, 9};
+    image.marks.UL = {7, 7};
+    return image;
+}
+
+void CheckPlanes(const TargetImage& image) {
+    FUZZ_CHECK(image.width > 0 && image.height > 0 && image.width >= image.height);
+    FUZZ_CHECK(image.bitsPerChannel == 8 || image.bitsPerChannel == 16);
+    const uint64_t planeBytes = uint64_t{image.width} * image.height * 3 * (image.RawIsWide() ? 2 : 1);
+    FUZZ_CHECK(planeBytes <= kCeilingMegabytes << 20);
+    const size_t samples = image.SampleCount();
+    FUZZ_CHECK((image.RawIsWide() ? image.raw16.size() : image.raw8.size()) == samples);
+    FUZZ_CHECK((image.RawIsWide() ? image.raw8.size() : image.raw16.size()) == 0);
+    FUZZ_CHECK(image.sampling.size() == samples && image.present.size() == samples && image.display.size() == samples);
+    FUZZ_CHECK(image.gamma.size() == image.GammaEntries() * 3);
+    for (uint16_t v : image.raw16) FUZZ_CHECK(v <= image.MaxRawValue());
+    for (uint16_t v : image.gamma) FUZZ_CHECK(v <= image.MaxRawValue());
+    const size_t rowBytes = size_t{image.width} * 3;
+    FUZZ_CHECK(std::memcmp(image.display.data(), image.sampling.data() + (image.height - 1) * rowBytes, rowBytes) == 0);
+}
+
+}  // namespace
+}  // namespace tqx::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("TQX_MAX_IMAGE_MB", std::to_string(tqx::fuzz::kCeilingMegabytes).c_str(), 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tqx;
+    using namespace tqx::fuzz;
+    const std::string path = WriteInput("scan", data, size).string();
+    CheckRasterRead(path);
+
+    TargetImage image = Sentinel();
+    CountingOperator op;
+    const bool film = size % 2 == 1;
+    // The present rendering builds full-depth tables: now and then, so that the
+    // readers get most of the executions.
+    const PresentRenderer renderer = size % 8 == 0 ? PresentRenderer(RenderPresent) : PresentRenderer();
+    if (cli::LoadScanFile(path, film, {}, renderer, image, op)) {
+        FUZZ_CHECK(op.shown == 0);
+        CheckPlanes(image);
+    } else {
+        // A failed load says why once and leaves the target image empty.
+        FUZZ_CHECK(op.shown == 1);
+        FUZZ_CHECK(image.width == 0 && image.height == 0 && image.raw8.empty() && image.raw16.empty() &&
+                   image.sampling.empty() && image.display.empty());
+    }
+    return 0;
+}

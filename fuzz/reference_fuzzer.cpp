@@ -1,0 +1,142 @@
+// The reference data file through every reader, in the order of a profiling
+// run: the custom-file check, the maker flag, the pre-parse, the patch
+// layout of what it counted, and the full read (with that count and with an
+// arbitrary one). Each reader must keep to what it promises about the
+// tables it fills.
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/patch_tables.h"
+#include "engine/reference_data.h"
+#include "fuzz_support.h"
+#include "shell/string_table.h"
+
+namespace tqx::fuzz {
+namespace {
+
+constexpr uint16_t kUntouchedWord = 0xA5A5;
+constexpr double kUntouchedValue = -12345.25;
+constexpr int kBitDepths[] = {8, 10, 12, 14, 16};
+
+void CheckHeaderReaders(const std::string& path, std::string_view bytes) {
+    const bool film = bytes.size() % 2 == 1;
+    const int result = CheckTargetDataFile(path, film);
+    FUZZ_CHECK(result == 0 || result == msg::kInvalidTargetFile);
+    if (result == 0) {
+        FUZZ_CHECK(bytes.substr(0, 5) == "IT8.7" && bytes.size() > 6 && bytes[6] == (film ? '1' : '2'));
+    }
+    const std::string_view header = bytes.substr(0, 512);
+    if (header.find("MANUFACTURE") == std::string_view::npos) {
+        FUZZ_CHECK(UpdateKodakFlag(path, false));
+    }
+}
+
+bool Untouched(const NeutralPatch& p) {
+    const uint16_t words[10] = {p.reserved0, p.R, p.G, p.B, p.X, p.Y, p.Z, p.reserved7, p.reserved8, p.reserved9};
+    for (uint16_t w : words)
+        if (w != kUntouchedWord) return false;
+    return true;
+}
+
+// The pre-parse writes only target words 4-6 of the steps it names (after
+// clearing the table), and the X, Y, Z of a prefix of at most N rows.
+int CheckPreparse(const std::string& path, int bits) {
+    NeutralTable neutrals;
+    std::memset(neutrals.data(), 0xA5, sizeof(NeutralPatch) * neutrals.size());
+    MeasurementTable measurements;
+    for (PatchMeasurement& row : measurements) row = {kUntouchedValue, kUntouchedValue, kUntouchedValue,
+                                                      kUntouchedValue, kUntouchedValue, kUntouchedValue};
+    const int count = PreparseTargetData(path, bits, neutrals, measurements);
+    FUZZ_CHECK(count >= 0 && count <= kMaxPatches);
+
+    bool allUntouched = true;
+    for (const NeutralPatch& p : neutrals) allUntouched = allUntouched && Untouched(p);
+    const uint32_t fullScale = (1u << bits) - 1;
+    for (const NeutralPatch& p : neutrals) {
+        if (allUntouched) break;
+        FUZZ_CHECK(p.reserved0 == 0 && p.R == 0 && p.G == 0 && p.B == 0);
+        FUZZ_CHECK(p.reserved7 == 0 && p.reserved8 == 0 && p.reserved9 == 0);
+        FUZZ_CHECK(p.X <= fullScale && p.Y <= fullScale && p.Z <= fullScale);
+        if (count == 0) FUZZ_CHECK(p.X == 0 && p.Y == 0 && p.Z == 0);
+    }
+
+    int written = 0;
+    for (const PatchMeasurement& row : measurements) {
+        FUZZ_CHECK(row.R == kUntouchedValue && row.G == kUntouchedValue && row.B == kUntouchedValue);
+        const bool changed = row.X != kUntouchedValue || row.Y != kUntouchedValue || row.Z != kUntouchedValue;
+        if (!changed) break;
+        FUZZ_CHECK(std::isfinite(row.X) && std::isfinite(row.Y) && std::isfinite(row.Z));
+        ++written;
+    }
+    for (int m = written; m < kMaxPatches; ++m) FUZZ_CHECK(measurements[static_cast<size_t>(m)].X == kUntouchedValue);
+    FUZZ_CHECK(written <= count);
+    return count;
+}
+
+// The layout rule: the grid positions of the kind, each once, in reading order.
+void CheckLayout(int count, bool kodak) {
+    const PatchLayout layout = PatchLayout::For(count, kodak);
+    const auto expected = count == kFullTargetCount                ? PatchLayout::Kind::Full
+                          : count == kKodakTargetCount && kodak ? PatchLayout::Kind::Kodak
+                                                                 : PatchLayout::Kind::Standard;
+    FUZZ_CHECK(layout.kind() == expected);
+    const std::vector<GridPosition> positions = layout.GridPositions();
+    FUZZ_CHECK(static_cast<int>(positions.size()) == layout.GridCount());
+    FUZZ_CHECK(layout.PatchCount() == layout.GridCount() + kNeutralCount);
+    std::pair<int, int> previous{0, 0};
+    for (const GridPosition& p : positions) {
+        FUZZ_CHECK(p.row >= 1 && p.row <= kGridRows && p.column >= 1 && p.column <= kGridColumns);
+        FUZZ_CHECK(layout.Contains(p.row, p.column));
+        FUZZ_CHECK(std::make_pair(p.row, p.column) > previous);
+        previous = {p.row, p.column};
+    }
+    int contained = 0;
+    for (int row = 1; row <= kGridRows; ++row)
+        for (int column = 1; column <= kGridColumns; ++column) contained += layout.Contains(row, column) ? 1 : 0;
+    FUZZ_CHECK(contained == layout.GridCount());
+}
+
+// The full read stores at most N (and at most its capacity) whole records
+// of finite values, front to back, and nothing beyond them.
+void CheckFullRead(const std::string& path, int count, int capacity, bool kodak) {
+    PatchReferenceArray reference(capacity);
+    for (PatchReference& r : reference.records) r = {kUntouchedValue, kUntouchedValue, kUntouchedValue,
+                                                     kUntouchedValue, kUntouchedValue, kUntouchedValue};
+    reference.storedDoubles = 7;
+    const int stored = ReadReferenceData(path, count, kodak, reference);
+    FUZZ_CHECK(stored >= 0 && stored <= std::max(count, 0) && stored <= capacity);
+    FUZZ_CHECK(reference.storedDoubles == stored * 6 && reference.StoredRecords() == stored);
+    for (int k = 0; k < capacity; ++k) {
+        const PatchReference& r = reference.records[static_cast<size_t>(k)];
+        const double values[6] = {r.X, r.Y, r.Z, r.L, r.a, r.b};
+        for (double v : values) {
+            if (k < stored) FUZZ_CHECK(std::isfinite(v));
+            else FUZZ_CHECK(v == kUntouchedValue);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tqx::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tqx::fuzz;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string path = WriteInput("target.q60", data, size).string();
+    CheckHeaderReaders(path, bytes);
+    const bool kodak = tqx::UpdateKodakFlag(path, size % 2 == 0);
+    const int count = CheckPreparse(path, kBitDepths[size % 5]);
+    CheckLayout(count, kodak);
+    CheckLayout(static_cast<int>(size % 300), !kodak);
+    CheckFullRead(path, count, count, kodak);
+    if (size % 4 == 0) {  // now and then a count and capacity of the fuzzer's own choosing
+        const int arbitrary = static_cast<int>(size / 4 % 301) - 1;
+        CheckFullRead(path, arbitrary, static_cast<int>(size % 7) * 50, !kodak);
+    }
+    return 0;
+}
