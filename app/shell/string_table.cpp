@@ -102,6 +102,8 @@ constexpr StringEntry kStrings[] = {
     {3118, "Scanned targets (*.tif *.tiff *.png *.TIF *.TIFF *.PNG);;All files (*)"},
     {3120, "Profiling Procedure"},
     {3121, "Instruction:"},
+    {3122, "The registration marks were found and placed. Check them with \"Next Mark>>\"; click a mark to "
+           "place it again. Then click \"Create Profile...\"."},
     {3130, "Save Profile As"},
     {3131, "Current Directory:"},
     {3132, "Profile Filename:"},

@@ -140,6 +140,7 @@ inline constexpr int kScanFileFilter = 3118;
 // Instruction window.
 inline constexpr int kInstructionCaption = 3120;
 inline constexpr int kInstructionLabel = 3121;
+inline constexpr int kMarksProposedText = 3122;  // the marks found in the scan
 
 // Save dialog.
 inline constexpr int kSaveProfileCaption = 3130;

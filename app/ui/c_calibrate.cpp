@@ -11,6 +11,7 @@
 
 #include "accuracy/target_accuracy.h"
 #include "engine/frame_proposal.h"
+#include "engine/mark_proposal.h"
 #include "scanner/cscan.h"
 #include "shell/application.h"
 #include "ui/c_image_wnd.h"
@@ -286,7 +287,21 @@ void CCalibrate::RunScan() {
     Session& session = context_.app.GetSession();
     const ViewRect frame = model_->Frame().Frame();
     const ViewRect picture = model_->Frame().Picture();
-    RunStep([&session, frame, picture] { return session.Scan(frame, picture); }, [this](bool ok) { ScanDone(ok); });
+    RunScanStep([&session, frame, picture] { return session.Scan(frame, picture); });
+}
+
+// The scan (or the scan file read), then, still on the worker, the search
+// for its registration marks.
+void CCalibrate::RunScanStep(std::function<bool()> scan) {
+    Session& session = context_.app.GetSession();
+    auto proposal = std::make_shared<MarkProposal>();
+    RunStep(
+        [&session, scan = std::move(scan), proposal] {
+            if (!scan()) return false;
+            *proposal = ProposeMarksForTarget(session.Image(), session.TargetFile().string());
+            return true;
+        },
+        [this, proposal](bool ok) { ScanDone(ok, *proposal); });
 }
 
 void CCalibrate::ChooseScanFile() {
@@ -300,19 +315,16 @@ void CCalibrate::ChooseScanFile() {
 void CCalibrate::RunOpenScan() {
     Session& session = context_.app.GetSession();
     const std::filesystem::path file = scanFile_;
-    RunStep([&session, file] { return session.OpenScan(file); }, [this](bool ok) { ScanDone(ok); });
+    RunScanStep([&session, file] { return session.OpenScan(file); });
 }
 
-void CCalibrate::ScanDone(bool ok) {
+// Marks found in the scan are placed as brackets the operator checks and may
+// click again; without them the operator places all three.
+void CCalibrate::ScanDone(bool ok, const MarkProposal& proposal) {
     const TargetImage& image = context_.app.GetSession().Image();
     Carry(model_->ScanFinished(ok, image.width, image.height));
-    if (ok) ProposeMarks();
+    if (ok && proposal.found && model_) Carry(model_->MarksProposed(proposal.marks));
 }
-
-// Where the marks found in the scan will be proposed, as brackets the
-// operator may still click again, once the analysis library finds them;
-// until then the operator places all three.
-void CCalibrate::ProposeMarks() {}
 
 void CCalibrate::CreateProfile() {
     Session& session = context_.app.GetSession();

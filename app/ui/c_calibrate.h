@@ -25,6 +25,7 @@ class QLabel;
 class QProgressBar;
 
 namespace tqx {
+struct MarkProposal;
 struct PreparedCreation;
 struct SaveProfileAnswer;
 }  // namespace tqx
@@ -66,11 +67,11 @@ private:
     void RunScan();
     void ChooseScanFile();
     void RunOpenScan();
-    void ScanDone(bool ok);
+    void RunScanStep(std::function<bool()> scan);
+    void ScanDone(bool ok, const MarkProposal& proposal);
     void CreateProfile();
     void BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer);
     void PlaceInstruction(bool besideImage);
-    void ProposeMarks();
     void ConnectProgress();
 
     ProfilingContext context_;

@@ -20,8 +20,8 @@ CInstruct::CInstruct(QWidget* owner) : QDialog(owner), text_(new QLabel) {
     frame->setFrameShape(QFrame::StyledPanel);
     auto* inner = new QVBoxLayout(frame);
     Named(text_, workflow::control::kInstructionText)->setWordWrap(true);
-    // Room for the longest step's three lines.
-    text_->setMinimumHeight(3 * fontMetrics().lineSpacing() + 4);
+    // Room for the longest step's lines.
+    text_->setMinimumHeight(4 * fontMetrics().lineSpacing() + 4);
     text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     inner->addWidget(text_);
     layout->addWidget(frame);

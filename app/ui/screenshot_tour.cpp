@@ -16,9 +16,9 @@
 #include <functional>
 
 #include "engine/image_file.h"
-#include "engine/reference_data.h"
 #include "shell/application.h"
 #include "shell/clock.h"
+#include "synthetic/reference_colours.h"
 #include "synthetic/synth_scan.h"
 #include "ui/c_about.h"
 #include "ui/c_calibrate.h"
@@ -81,29 +81,6 @@ T* ShownWindow() {
     return nullptr;
 }
 
-// The chosen target's reference values at the renderer's grid positions.
-bool ReadColours(const std::string& path, synth::TargetColours& colours) {
-    NeutralTable neutrals{};
-    MeasurementTable measurements{};
-    const int count = PreparseTargetData(path, 16, neutrals, measurements);
-    if (count == 0) return false;
-    const bool kodak = UpdateKodakFlag(path, true);
-    PatchReferenceArray reference(count);
-    const int stored = ReadReferenceData(path, count, kodak, reference);
-    const std::vector<GridPosition> grid = PatchLayout::For(count, kodak).GridPositions();
-    if (stored < static_cast<int>(grid.size()) + kNeutralCount) return false;
-    size_t record = 0;
-    for (const GridPosition& p : grid) {
-        const PatchReference& r = reference.records[record++];
-        colours.grid[size_t(p.row - 1)][size_t(p.column - 1)] = {r.X, r.Y, r.Z, true};
-    }
-    for (size_t i = 0; i < size_t{kNeutralCount}; ++i) {
-        const PatchReference& r = reference.records[record++];
-        colours.neutrals[i] = {r.X, r.Y, r.Z, true};
-    }
-    return true;
-}
-
 // A scan of the chosen target as another scanner program would save it,
 // with its marks known: the marks and the overlay are then shown where they
 // belong.
@@ -112,7 +89,7 @@ bool WriteTargetScan(const fs::path& reference, const fs::path& file, synth::Syn
     synth::ScanOptions options;
     options.width = 1500;
     options.height = 1000;
-    if (!ReadColours(reference.string(), colours) || !synth::RenderScan(colours, options, scan)) return false;
+    if (!synth::ReadReferenceColours(reference.string(), colours) || !synth::RenderScan(colours, options, scan)) return false;
     RasterImage image;
     image.width = scan.width;
     image.height = scan.height;

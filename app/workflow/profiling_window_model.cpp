@@ -166,7 +166,25 @@ Effects ProfilingWindowModel::CreationFinished(bool created) {
     return End(created ? Effects{Effect::EndProfiling} : Effects{});
 }
 
+std::optional<InstructionStep> ProfilingWindowModel::InstructionTexts() const {
+    if (marksProposed_) return InstructionStep{text::kStepCaption + kLastStep - 1, ui::kMarksProposedText};
+    return StepTexts(step_, setup_.innerMarks);
+}
+
+Effects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
+    if (phase_ != 2 || Busy() || !alignment_.ProposeMarks(marks)) return {};
+    controls_.Enable(kPreviewOrCreate, true);
+    controls_.Enable(kShowPatches, true);
+    controls_.Enable(kNextMark, true);
+    controls_.Enable(kScanOrPrevious, false);
+    controls_.FocusAndDefault(kPreviewOrCreate);
+    step_ = kLastStep;
+    marksProposed_ = true;
+    return {Effect::RepaintImage};
+}
+
 Effects ProfilingWindowModel::MarkPlaced(int mark) {
+    marksProposed_ = false;
     // Next Mark leads only to a placed mark: placing mark 1 again after
     // stepping back must not leave it enabled towards an unplaced mark 2.
     const int current = alignment_.CurrentMark();
@@ -185,6 +203,7 @@ Effects ProfilingWindowModel::MarkPlaced(int mark) {
 
 Effects ProfilingWindowModel::NextMark() {
     if (!alignment_.NextMark()) return {};
+    marksProposed_ = false;
     const int current = alignment_.CurrentMark();
     controls_.Enable(kScanOrPrevious, true);
     if (alignment_.MarksPlaced() < current || current == kBottomRightMark) {
@@ -197,6 +216,7 @@ Effects ProfilingWindowModel::NextMark() {
 
 Effects ProfilingWindowModel::PreviousMark() {
     if (!alignment_.PreviousMark()) return {};
+    marksProposed_ = false;
     const int current = alignment_.CurrentMark();
     controls_.Enable(kNextMark, true);
     if (current == kUpperLeftMark) {
@@ -209,6 +229,7 @@ Effects ProfilingWindowModel::PreviousMark() {
 
 Effects ProfilingWindowModel::GotoStep1() {
     phase_ = 1;
+    marksProposed_ = false;
     controls_.SetCaption(kPreviewOrCreate, ui::kPreview);
     controls_.SetCaption(kScanOrPrevious, ui::kScan);
     controls_.Enable(kPreviewOrCreate, true);

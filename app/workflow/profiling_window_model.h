@@ -54,7 +54,7 @@ public:
 
     bool InstructionWindowOpen() const { return instructionOpen_; }
     int InstructionStepNumber() const { return step_; }
-    std::optional<InstructionStep> InstructionTexts() const { return StepTexts(step_, setup_.innerMarks); }
+    std::optional<InstructionStep> InstructionTexts() const;
 
     const std::string& StatusText() const { return status_; }
     bool ProgressVisible() const { return controls_[control::kProgressBar].visible; }
@@ -80,6 +80,11 @@ public:
     // without the warm-up gate; its reading ends with ScanFinished.
     Effects ScanFileChosen(bool chosen);
     Effects ScanFinished(bool ok, int32_t width, int32_t height);
+    // The marks the mark finder found in the scan, right after it and before
+    // any click: all three placed, the first one's corner shown, Create
+    // Profile... and Show Patches usable, and the instruction says they were
+    // found. The operator may still step through them and click them again.
+    Effects MarksProposed(const RegistrationMarks& marks);
     Effects CreationFinished(bool created);
 
     // The status line and progress bar of a long step (through the
@@ -121,6 +126,7 @@ private:
     bool followImage_ = true;
     bool instructionOpen_ = false;
     int step_ = 0;
+    bool marksProposed_ = false;  // until the operator moves on from the proposal
     Step running_ = Step::None;
     bool closeWaiting_ = false;
 

@@ -91,6 +91,16 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
         QVERIFY(frame.left * kBedWidth / Profiling(main)->Frame().Picture().Width() < kTargetLeft);
         QVERIFY(Profiling(main)->Alignment().HasScan());
         QCOMPARE(Profiling(main)->Alignment().ComputedCentres(), size_t{0});
+        // The marks found in the scan are proposed where the target's are.
+        const RegistrationMarks expected = ExpectedMarks(frame, Profiling(main)->Frame().Picture(),
+                                                         program.GetSession().Image());
+        const RegistrationMarks& proposed = Profiling(main)->Alignment().Marks();
+        QCOMPARE(Profiling(main)->Alignment().MarksPlaced(), 3);
+        for (auto [a, b] : {std::pair{proposed.UL, expected.UL}, {proposed.UR, expected.UR}, {proposed.BR, expected.BR}})
+            QVERIFY2(std::abs(a.x - b.x) <= 3 && std::abs(a.y - b.y) <= 3, qPrintable(QString("%1,%2 %3,%4")
+                                                                                  .arg(a.x).arg(a.y).arg(b.x).arg(b.y)));
+        QCOMPARE(profiling.Instruction()->findChild<QLabel*>(ui::ControlName(ctl::kInstructionText))->text(),
+                 QString::fromUtf8(StringText(tqx::ui::kMarksProposedText)));
         QVERIFY(profiling.ImageView()->PicturesDrawn() > 0);
         QCOMPARE(ButtonText(profiling, ctl::kPreviewOrCreate), QString("Create Profile..."));
         QCOMPARE(ButtonText(profiling, ctl::kScanOrPrevious), QString("<<Previous Mark"));
@@ -156,6 +166,7 @@ void WorkflowTest::GotoStep1LeavesNoTraceOfTheScan() {
         TestProgram::Click(profiling, ctl::kShowPatches);
         TestProgram::Click(profiling, ctl::kGotoStep1);
         QCOMPARE(Profiling(main)->Phase(), 1);
+        QCOMPARE(Profiling(main)->Alignment().MarksPlaced(), 0);
         QCOMPARE(program.GetSession().Image().width, uint16_t{0});
         QVERIFY(program.GetSession().Image().sampling.empty());
         QCOMPARE(ButtonText(profiling, ctl::kPreviewOrCreate), QString("Preview"));
@@ -166,15 +177,15 @@ void WorkflowTest::GotoStep1LeavesNoTraceOfTheScan() {
         QCOMPARE(profiling.Instruction()->windowTitle(), QString::fromUtf8(StringText(4001)));
 
         // The frame went with the scan: a new preview proposes one, and the
-        // next scan starts over at mark 1 with nothing placed.
+        // next scan starts over at mark 1 with only the marks found in it.
         QVERIFY(!Profiling(main)->Frame().HasFrame());
         TestProgram::Click(profiling, ctl::kPreviewOrCreate);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Frame().HasFrame(), 20000);
         TestProgram::Click(profiling, ctl::kScanOrPrevious);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(main), 20000);
         QCOMPARE(Profiling(main)->Alignment().CurrentMark(), 1);
-        QCOMPARE(Profiling(main)->Alignment().MarksPlaced(), 0);
-        QVERIFY(!patches->isChecked() && !patches->isEnabled());
+        QCOMPARE(Profiling(main)->Alignment().ComputedCentres(), size_t{0});
+        QVERIFY(!patches->isChecked());
     });
     QCOMPARE(status, 0);
     QVERIFY(program.op.RecordedBoxes().isEmpty());

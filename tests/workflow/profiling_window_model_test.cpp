@@ -133,6 +133,31 @@ TEST_F(ProfilingWindow, AScanFileGoesOnAsAScanWithoutTheWarmUpGateAndOnlyInPhase
     EXPECT_TRUE(Enabled(kOpenScan));
 }
 
+TEST_F(ProfilingWindow, FoundMarksArePlacedForTheOperatorToCheckAndClickAgain) {
+    const RegistrationMarks found{{40, 30}, {2950, 40}, {2940, 1700}};
+    EXPECT_TRUE(w.MarksProposed(found).empty());  // no scan yet
+    Open();
+    Scan();
+    EXPECT_EQ(w.MarksProposed(found), Effects{Effect::RepaintImage});
+    EXPECT_EQ(w.Alignment().MarksPlaced(), 3);
+    EXPECT_EQ(w.Alignment().CurrentMark(), 1);
+    EXPECT_EQ(w.Alignment().Marks().BR, found.BR);
+    ASSERT_TRUE(w.Alignment().Bracket());
+    EXPECT_EQ(w.Alignment().Bracket()->points[1], w.Alignment().ImageToView(found.UL));
+    for (int id : {kPreviewOrCreate, kShowPatches, kNextMark}) EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(kScanOrPrevious));
+    ExpectFocusAndDefault(kPreviewOrCreate);
+    EXPECT_EQ(w.InstructionTexts()->textId, ui::kMarksProposedText);
+    EXPECT_TRUE(w.MarksProposed(found).empty());  // only once, before any click
+
+    w.Press(kNextMark);  // checking the second: its own step's text
+    EXPECT_EQ(w.Alignment().CurrentMark(), 2);
+    EXPECT_EQ(w.InstructionTexts()->textId, 4053);
+    Click();  // placed again where the operator clicks
+    EXPECT_NE(w.Alignment().Marks().UR, found.UR);
+    EXPECT_TRUE(Enabled(kPreviewOrCreate));
+}
+
 TEST_F(ProfilingWindow, FailedScanReturnsToPhaseOneWithTheFrameMarchingAgain) {
     Open();
     Scan(false);
