@@ -90,7 +90,12 @@ CMain::CMain(const ProfilingContext& context, CalibrationWorker& calibration, st
     setFixedWidth(520);
 }
 
-CMain::~CMain() { DestroyProfilingWindow(); }
+// A profiling window still there goes with the main window, not later.
+CMain::~CMain() {
+    if (!profiling_) return;
+    profiling_->Detach();
+    delete profiling_.data();
+}
 
 CMenuButton* CMain::MenuButton(int controlId) const { return Control<CMenuButton>(*this, controlId); }
 

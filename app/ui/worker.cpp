@@ -20,7 +20,6 @@ Worker::~Worker() {
 bool Worker::Run(std::function<bool()> task, std::function<void(bool)> done) {
     if (busy_) return false;
     busy_ = true;
-    emit started();
     QMetaObject::invokeMethod(context_, [this, task = std::move(task), done = std::move(done)] {
         const bool result = task();
         QMetaObject::invokeMethod(
@@ -28,7 +27,6 @@ bool Worker::Run(std::function<bool()> task, std::function<void(bool)> done) {
             [this, done, result] {
                 busy_ = false;
                 if (done) done(result);
-                emit finished(result);
             },
             Qt::QueuedConnection);
     });

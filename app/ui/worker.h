@@ -1,6 +1,6 @@
-// The worker thread of the desktop program: preview, scan, complete
-// calibration and profile creation run here, one at a time, so the windows
-// stay responsive. A task's completion is delivered back on the window
+// The worker thread of the desktop program: preview, scan, reading a scan
+// file and profile creation run here, one at a time, so the windows stay
+// responsive (the complete calibration has a thread of its own). A task's completion is delivered back on the window
 // thread. Everything a task tells the operator goes through QtOperator,
 // which hands it to the window thread.
 #pragma once
@@ -24,10 +24,6 @@ public:
     // Waits, handling the window thread's events (the task may be waiting
     // for a box there), until the running task has been delivered.
     void WaitIdle();
-
-signals:
-    void started();
-    void finished(bool result);
 
 private:
     QThread thread_;
