@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/image_file_formats.h"
+#include "engine/image_orientation.h"
 
 namespace tqx::image_file {
 namespace {
@@ -169,7 +170,14 @@ bool ReadTiff(const std::filesystem::path& path, const ImageLimits& limits, Rast
     }
     PrepareRows(image, static_cast<int32_t>(layout.width), static_cast<int32_t>(layout.height), layout.bits,
                 layout.samples >= 3 ? 3 : 1);
-    return ReadRows(tiff.get(), layout, image, messages, error);
+    if (!ReadRows(tiff.get(), layout, image, messages, error)) return false;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (!MakeUpright(image, orientation)) {
+        error = "not enough memory to turn the TIFF upright";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tqx::image_file

@@ -176,7 +176,7 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
 
     // Steps 4-8.
     BusyIndicator busy(op);
-    RefreshDisplayPlane(image);
+    if (!image.display.empty()) RefreshDisplayPlane(image);  // only one that a view holds
     busy.StartProgress();
     result.profile = answer.Path();
     result.presentProfile = result.profile.parent_path() / PresentProfileName(job.scanner, job.film);

@@ -2,10 +2,7 @@
 
 #include <new>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "analysis/rotate_engine.h"
 #include "engine/image_file.h"
 #include "shell/operator.h"
 #include "shell/string_table.h"
@@ -15,16 +12,8 @@ namespace {
 
 constexpr int16_t kLandscapeTurn = 90;
 
-bool TurnToLandscape(RasterImage& scan) {
-    if (scan.width >= scan.height) return true;
-    std::vector<uint8_t> turned(scan.pixels.size());
-    if (!RotateInterleaved(scan.pixels.data(), scan.width, scan.height, scan.channels, scan.bitsPerSample,
-                           kLandscapeTurn, turned.data()))
-        return false;
-    scan.pixels.swap(turned);
-    std::swap(scan.width, scan.height);
-    return true;
-}
+// A scan taller than wide is turned to landscape on its way into the raw plane.
+int16_t LandscapeTurn(const RasterImage& scan) { return scan.width < scan.height ? kLandscapeTurn : 0; }
 
 }  // namespace
 
@@ -38,11 +27,7 @@ bool LoadTargetScan(const std::filesystem::path& file, bool film, const PresentR
             op.ShowText(file.string() + ": " + error);
             return false;
         }
-        if (!TurnToLandscape(scan)) {
-            op.ShowMessage(msg::kNotEnoughMemory);
-            return false;
-        }
-        if (!LoadRawPlane(scan, scan.bitsPerSample, image, error)) {
+        if (!LoadRawPlane(scan, scan.bitsPerSample, image, error, LandscapeTurn(scan))) {
             op.ShowText(file.string() + ": " + error);
             return false;
         }

@@ -1,7 +1,7 @@
 // A scan file turned into the image planes that a scan from the scanner
 // gives: read (TIFF or PNG), turned to landscape when taller than wide, the
-// raw plane at the file's depth, the gamma table of the media, the sampling,
-// present and display planes. For targets scanned with another program.
+// raw plane at the file's depth, the gamma table of the media, the sampling
+// and present planes. For targets scanned with another program.
 #pragma once
 
 #include <filesystem>

@@ -5,18 +5,13 @@
 #include <cstring>
 #include <limits>
 
+#include "analysis/rotate_engine.h"
 #include "engine/plane_storage.h"
 
 namespace tqx {
 namespace {
 
 constexpr int32_t kMaxTargetDimension = std::numeric_limits<uint16_t>::max();
-
-uint16_t ReadWord(const uint8_t* at) {
-    uint16_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
 
 bool CheckScan(const RasterImage& scan, int bitsPerChannel, std::string& error) {
     if (scan.width <= 0 || scan.height <= 0) {
@@ -45,44 +40,99 @@ bool CheckScan(const RasterImage& scan, int bitsPerChannel, std::string& error) 
     return true;
 }
 
-template <typename Sample, typename Read>
-void SpreadToRgb(const RasterImage& scan, std::vector<Sample>& plane, Read read) {
+// The scan's samples, read as the plane's own sample type and limited to
+// maxValue; grey is spread to R, G and B.
+template <typename Sample>
+void SpreadToRgb(const RasterImage& scan, Sample maxValue, std::vector<Sample>& plane) {
     const size_t pixels = static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height);
-    plane.resize(pixels * 3);
-    const size_t sampleBytes = static_cast<size_t>(scan.bitsPerSample / 8);
+    SizePlane(plane, pixels * 3);
     const uint8_t* in = scan.pixels.data();
+    Sample* out = plane.data();
+    const auto read = [in, maxValue](size_t i) {
+        Sample value;
+        std::memcpy(&value, in + i * sizeof(Sample), sizeof value);
+        return std::min(value, maxValue);
+    };
     if (scan.channels == 3) {
         for (size_t i = 0; i < pixels * 3; ++i) {
-            plane[i] = read(in + i * sampleBytes);
+            out[i] = read(i);
         }
         return;
     }
     for (size_t i = 0; i < pixels; ++i) {
-        const Sample grey = read(in + i * sampleBytes);
-        plane[3 * i] = plane[3 * i + 1] = plane[3 * i + 2] = grey;
+        out[3 * i] = out[3 * i + 1] = out[3 * i + 2] = read(i);
     }
+}
+
+template <typename Sample>
+void Clamp(std::vector<Sample>& plane, Sample maxValue) {
+    if (maxValue == std::numeric_limits<Sample>::max()) return;
+    for (Sample& value : plane) value = std::min(value, maxValue);
+}
+
+bool IsQuarterTurn(int16_t turn) { return turn % 180 != 0 && turn % 90 == 0; }
+
+// The scan turned by a right angle into a new image.
+bool Turned(const RasterImage& scan, int16_t turn, RasterImage& turned) {
+    const bool quarter = IsQuarterTurn(turn);
+    turned.width = quarter ? scan.height : scan.width;
+    turned.height = quarter ? scan.width : scan.height;
+    turned.bitsPerSample = scan.bitsPerSample;
+    turned.channels = scan.channels;
+    turned.pixels.resize(scan.RowBytes() * static_cast<size_t>(scan.height));
+    return RotateInterleaved(scan.pixels.data(), scan.width, scan.height, scan.channels, scan.bitsPerSample, turn,
+                             turned.pixels.data()) == 1;
+}
+
+// The raw plane from the scan, turned on the way. An RGB scan is turned
+// straight into the plane, so that its samples are moved only once; grey is
+// turned first and spread after.
+template <typename Sample>
+bool FillRawPlane(const RasterImage& scan, int16_t turn, Sample maxValue, std::vector<Sample>& plane) {
+    if (turn % 360 == 0) {
+        SpreadToRgb(scan, maxValue, plane);
+        return true;
+    }
+    if (scan.channels == 1) {
+        RasterImage turned;
+        if (!Turned(scan, turn, turned)) return false;
+        SpreadToRgb(turned, maxValue, plane);
+        return true;
+    }
+    SizePlane(plane, static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height) * 3);
+    if (!RotateInterleaved(scan.pixels.data(), scan.width, scan.height, 3, scan.bitsPerSample, turn,
+                           reinterpret_cast<uint8_t*>(plane.data())))
+        return false;
+    Clamp(plane, maxValue);
+    return true;
 }
 
 }  // namespace
 
-bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error) {
+bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
+                  int16_t turn) {
     if (bitsPerChannel == 0) {
         bitsPerChannel = scan.bitsPerSample;
     }
     if (!CheckScan(scan, bitsPerChannel, error)) {
         return false;
     }
-    image = TargetImage{};
-    image.width = static_cast<uint16_t>(scan.width);
-    image.height = static_cast<uint16_t>(scan.height);
-    image.bitsPerChannel = bitsPerChannel;
-    if (bitsPerChannel == 8) {
-        SpreadToRgb(scan, image.raw8, [](const uint8_t* at) { return *at; });
-        return true;
+    if (turn % 90 != 0) {
+        error = "a scan is turned by right angles only";
+        return false;
     }
-    const uint16_t maxValue = image.MaxRawValue();
-    SpreadToRgb(scan, image.raw16, [maxValue](const uint8_t* at) { return std::min(ReadWord(at), maxValue); });
-    return true;
+    const bool quarter = IsQuarterTurn(turn);
+    image = TargetImage{};
+    image.width = static_cast<uint16_t>(quarter ? scan.height : scan.width);
+    image.height = static_cast<uint16_t>(quarter ? scan.width : scan.height);
+    image.bitsPerChannel = bitsPerChannel;
+    const bool filled = bitsPerChannel == 8 ? FillRawPlane<uint8_t>(scan, turn, 255, image.raw8)
+                                            : FillRawPlane<uint16_t>(scan, turn, image.MaxRawValue(), image.raw16);
+    if (!filled) {
+        image = TargetImage{};
+        error = "the scan cannot be turned";
+    }
+    return filled;
 }
 
 uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel) {
@@ -99,9 +149,7 @@ uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, in
 }
 
 void ClampRawPlane(TargetImage& image) {
-    if (!image.RawIsWide() || image.bitsPerChannel >= 16) return;
-    const uint16_t maxValue = image.MaxRawValue();
-    for (uint16_t& v : image.raw16) v = std::min(v, maxValue);
+    if (image.RawIsWide()) Clamp(image.raw16, image.MaxRawValue());
 }
 
 void BuildGammaTable(TargetImage& image, double exponent) {
@@ -117,23 +165,25 @@ void BuildGammaTable(TargetImage& image, double exponent) {
 
 namespace {
 
-// Calls emit(index, value through the gamma table) for every raw sample.
+// Calls emit(index, value through the gamma table) for the raw samples
+// first .. first + count - 1, index counted from first.
 template <typename Emit>
-void ForEachGammaSample(const TargetImage& image, Emit emit) {
+void ForEachGammaSample(const TargetImage& image, size_t first, size_t count, Emit emit) {
     const size_t entries = image.GammaEntries();
     const uint16_t* tables[3] = {image.gamma.data(), image.gamma.data() + entries, image.gamma.data() + 2 * entries};
-    const size_t count = image.SampleCount();
     if (image.RawIsWide()) {
+        const uint16_t* raw = image.raw16.data() + first;
         for (size_t i = 0; i < count; i += 3) {
             for (size_t c = 0; c < 3; ++c) {
-                emit(i + c, tables[c][image.raw16[i + c]]);
+                emit(i + c, tables[c][raw[i + c]]);
             }
         }
         return;
     }
+    const uint8_t* raw = image.raw8.data() + first;
     for (size_t i = 0; i < count; i += 3) {
         for (size_t c = 0; c < 3; ++c) {
-            emit(i + c, tables[c][image.raw8[i + c]]);
+            emit(i + c, tables[c][raw[i + c]]);
         }
     }
 }
@@ -146,11 +196,15 @@ bool RawPlaneReady(const TargetImage& image) {
 
 }  // namespace
 
-void MapRawThroughGamma(const TargetImage& image, uint16_t* out) {
-    if (!RawPlaneReady(image)) {
+void MapRawThroughGamma(const TargetImage& image, uint16_t* out) { MapRawThroughGamma(image, 0, image.height, out); }
+
+void MapRawThroughGamma(const TargetImage& image, int32_t firstRow, int32_t rows, uint16_t* out) {
+    if (!RawPlaneReady(image) || firstRow < 0 || rows < 0 || int64_t{firstRow} + rows > image.height) {
         return;
     }
-    ForEachGammaSample(image, [out](size_t i, uint16_t value) { out[i] = value; });
+    const size_t rowSamples = static_cast<size_t>(image.width) * 3;
+    ForEachGammaSample(image, static_cast<size_t>(firstRow) * rowSamples, static_cast<size_t>(rows) * rowSamples,
+                       [out](size_t i, uint16_t value) { out[i] = value; });
 }
 
 void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
@@ -160,7 +214,8 @@ void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane) {
     }
     const int drop = image.bitsPerChannel - 8;
     uint8_t* out = plane.data();
-    ForEachGammaSample(image, [out, drop](size_t i, uint16_t value) { out[i] = static_cast<uint8_t>(value >> drop); });
+    ForEachGammaSample(image, 0, image.SampleCount(),
+                       [out, drop](size_t i, uint16_t value) { out[i] = static_cast<uint8_t>(value >> drop); });
 }
 
 void RefreshDisplayPlane(TargetImage& image) {
@@ -177,14 +232,14 @@ void RefreshDisplayPlane(TargetImage& image) {
 
 void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPresent) {
     image.marks = RegistrationMarks{};
+    image.display = {};
     BuildGammaTable(image, film ? kFilmGamma : kReflectiveGamma);
     MapRawToEightBits(image, image.sampling);
-    image.present.clear();
+    image.present = {};  // released before the new one is rendered
     if (!renderPresent || !renderPresent(image) || image.present.size() != image.SampleCount()) {
         SizePlane(image.present, image.sampling.size());
         std::copy(image.sampling.begin(), image.sampling.end(), image.present.begin());
     }
-    RefreshDisplayPlane(image);
 }
 
 }  // namespace tqx

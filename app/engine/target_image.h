@@ -59,8 +59,11 @@ inline constexpr double kFilmGamma = 1.0 / 2.0;
 // plane, replacing whatever the target image held; grey is spread to R, G
 // and B. bitsPerChannel may be lower than the file's 16 bits (10, 12, 14)
 // when the scanner delivered fewer; samples above its range are clamped.
+// turn, a multiple of 90 degrees clockwise, turns the scan on its way into
+// the plane (90 and 270 swap width and height) without a turned copy.
 // Fails, with a reason, for sizes beyond 65535 pixels or an empty image.
-bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error);
+bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
+                  int16_t turn = 0);
 
 // Sizes the raw plane for an RGB scan of width x height at bitsPerChannel
 // (8 to 16), replacing whatever the image held, and returns its first byte,
@@ -77,12 +80,19 @@ void BuildGammaTable(TargetImage& image, double exponent);
 // the present rendering). out receives SampleCount() samples.
 void MapRawThroughGamma(const TargetImage& image, uint16_t* out);
 
+// The same for rows firstRow .. firstRow + rows - 1 only, which out receives
+// (rows x width x 3 samples); nothing for rows outside the image.
+void MapRawThroughGamma(const TargetImage& image, int32_t firstRow, int32_t rows, uint16_t* out);
+
 // Raw through the gamma table, reduced to 8 bits by dropping the low
 // bitsPerChannel - 8 bits: the sampling plane, and the present plane when
 // no present rendering can be made.
 void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane);
 
-// The display plane: the sampling plane in reverse row order.
+// The display plane: the sampling plane in reverse row order, for a view
+// that draws rows bottom to top. It is made only on request: no step of the
+// engine reads it, and beside the three planes a run needs it would cost
+// another half of the raw plane.
 void RefreshDisplayPlane(TargetImage& image);
 
 // Fills image.present from the raw plane and the gamma table; false when it
@@ -90,9 +100,9 @@ void RefreshDisplayPlane(TargetImage& image);
 using PresentRenderer = std::function<bool(TargetImage&)>;
 
 // What a scan does once the raw plane holds the landscape image: the gamma
-// table for the media, the sampling plane, the present plane (through
-// renderPresent, or the gamma table alone when it is empty or fails) and
-// the display plane. The marks are reset, since they belong to the old image.
+// table for the media, the sampling plane and the present plane (through
+// renderPresent, or the gamma table alone when it is empty or fails). The
+// marks and any display plane are dropped, since they belong to the old image.
 void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPresent);
 
 }  // namespace tqx

@@ -2,6 +2,7 @@
 #include "image_region.h"
 #include "pixel_access.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -40,9 +41,27 @@ struct SaturationArgs {
 
 using SaturationRowsFn = void (*)(const Region&, const SaturationArgs&);
 
-inline int32_t Clamp(int32_t v, int32_t maximum) { return v < 0 ? 0 : (v > maximum ? maximum : v); }
+// A desaturation by at most a half moves each channel towards the other two
+// and never past them: trunc(k × d) lies between 0 and k × d, and with
+// -1/2 <= k <= 0 every sum r + t1 + t2 stays within the pixel's own smallest
+// and largest channel. Such amounts need no clamp.
+bool NeedsClamp(int16_t amount) { return amount > 0 || amount < -kAmountUnits / 2; }
 
-template <typename Sample, typename From, typename To>
+template <bool Clamped>
+inline int64_t Limit(int64_t v, int64_t maximum) {
+    if constexpr (Clamped) return std::min(std::max(v, int64_t{0}), maximum);
+    return v;
+}
+
+// Samples narrower than their storage (10 to 14 bits in a word) are masked
+// so that stray high bits cannot index outside the table.
+template <bool Masked>
+inline int64_t Within(int64_t sample, int64_t maximum) {
+    if constexpr (Masked) return sample & maximum;
+    return sample;
+}
+
+template <typename Sample, typename From, typename To, bool Clamped, bool Masked>
 struct SaturationRows {
     static void Row(const uint8_t* srcRows[3], uint8_t* dstRows[3], int32_t width, const SaturationArgs& a) {
         const uint8_t* in[3] = {From::template Channel<Sample>(srcRows, 0), From::template Channel<Sample>(srcRows, 1),
@@ -52,20 +71,23 @@ struct SaturationRows {
         constexpr int64_t inStep = From::template PixelBytes<Sample>();
         constexpr int64_t outStep = To::template PixelBytes<Sample>();
         // Locals, not reads through the arguments: byte stores may alias
-        // anything, which would reload them for every pixel.
+        // anything, which would reload them for every pixel. Pointer-wide
+        // arithmetic indexes the table without widening every difference.
         const int32_t* const diff = a.diff;
-        const int32_t maximum = a.maximum;
+        const int64_t maximum = a.maximum;
         for (int64_t x = 0; x < width; ++x) {
             // All three are read before any is written, for in-place use.
-            int32_t r = LoadSample<Sample>(in[0] + x * inStep) & maximum;
-            int32_t g = LoadSample<Sample>(in[1] + x * inStep) & maximum;
-            int32_t b = LoadSample<Sample>(in[2] + x * inStep) & maximum;
-            const int32_t rOut = r + diff[r - g] + diff[r - b];
-            const int32_t gOut = g + diff[g - r] + diff[g - b];
-            const int32_t bOut = b + diff[b - r] + diff[b - g];
-            StoreSample<Sample>(out[0] + x * outStep, static_cast<Sample>(Clamp(rOut, maximum)));
-            StoreSample<Sample>(out[1] + x * outStep, static_cast<Sample>(Clamp(gOut, maximum)));
-            StoreSample<Sample>(out[2] + x * outStep, static_cast<Sample>(Clamp(bOut, maximum)));
+            const int64_t r = Within<Masked>(LoadSample<Sample>(in[0] + x * inStep), maximum);
+            const int64_t g = Within<Masked>(LoadSample<Sample>(in[1] + x * inStep), maximum);
+            const int64_t b = Within<Masked>(LoadSample<Sample>(in[2] + x * inStep), maximum);
+            // Truncation towards zero makes the table odd, T[-d] = -T[d]:
+            // three look-ups serve all six terms.
+            const int64_t rg = diff[r - g];
+            const int64_t rb = diff[r - b];
+            const int64_t gb = diff[g - b];
+            StoreSample<Sample>(out[0] + x * outStep, static_cast<Sample>(Limit<Clamped>(r + rg + rb, maximum)));
+            StoreSample<Sample>(out[1] + x * outStep, static_cast<Sample>(Limit<Clamped>(g - rg + gb, maximum)));
+            StoreSample<Sample>(out[2] + x * outStep, static_cast<Sample>(Limit<Clamped>(b - rb - gb, maximum)));
             if constexpr (To::kPadded) dstRows[0][x * outStep] = 0;
         }
     }
@@ -83,15 +105,20 @@ struct SaturationRows {
     }
 };
 
-SaturationRowsFn ByteRows(int16_t srcLayout, int16_t dstLayout) {
+template <typename Sample, typename From, typename To, bool Masked = false>
+SaturationRowsFn RowsFor(bool clamped) {
+    return clamped ? SaturationRows<Sample, From, To, true, Masked>::Run
+                   : SaturationRows<Sample, From, To, false, Masked>::Run;
+}
+
+SaturationRowsFn ByteRows(int16_t srcLayout, int16_t dstLayout, bool clamped) {
     using u8 = uint8_t;
-    if (srcLayout == kLayoutPlanar && dstLayout == kLayoutPlanar) return SaturationRows<u8, Planes, Planes>::Run;
-    if (srcLayout == kLayoutPlanar && dstLayout == kLayoutInterleaved) return SaturationRows<u8, Planes, Triple>::Run;
-    if (srcLayout == kLayoutPlanar && dstLayout == kLayoutPadded) return SaturationRows<u8, Planes, Padded>::Run;
-    if (srcLayout == kLayoutInterleaved && dstLayout == kLayoutInterleaved)
-        return SaturationRows<u8, Triple, Triple>::Run;
-    if (srcLayout == kLayoutInterleaved && dstLayout == kLayoutPadded) return SaturationRows<u8, Triple, Padded>::Run;
-    if (srcLayout == kLayoutPadded && dstLayout == kLayoutPadded) return SaturationRows<u8, Padded, Padded>::Run;
+    if (srcLayout == kLayoutPlanar && dstLayout == kLayoutPlanar) return RowsFor<u8, Planes, Planes>(clamped);
+    if (srcLayout == kLayoutPlanar && dstLayout == kLayoutInterleaved) return RowsFor<u8, Planes, Triple>(clamped);
+    if (srcLayout == kLayoutPlanar && dstLayout == kLayoutPadded) return RowsFor<u8, Planes, Padded>(clamped);
+    if (srcLayout == kLayoutInterleaved && dstLayout == kLayoutInterleaved) return RowsFor<u8, Triple, Triple>(clamped);
+    if (srcLayout == kLayoutInterleaved && dstLayout == kLayoutPadded) return RowsFor<u8, Triple, Padded>(clamped);
+    if (srcLayout == kLayoutPadded && dstLayout == kLayoutPadded) return RowsFor<u8, Padded, Padded>(clamped);
     return nullptr;
 }
 
@@ -100,10 +127,11 @@ bool ThreeWordDepth(int16_t bits) { return bits == 30 || bits == 36 || bits == 4
 // 48 bits in layout 7 are four words a pixel, not three.
 bool ThreeWordPixels(const ImageDesc& d) { return ThreeWordDepth(d.bitsPerPixel) && d.layout != kLayoutFour; }
 
-SaturationRowsFn FindRows(const ImageDesc& src, const ImageDesc& dst) {
-    if (src.bitsPerPixel == 24 && dst.bitsPerPixel == 24) return ByteRows(src.layout, dst.layout);
+SaturationRowsFn FindRows(const ImageDesc& src, const ImageDesc& dst, bool clamped) {
+    if (src.bitsPerPixel == 24 && dst.bitsPerPixel == 24) return ByteRows(src.layout, dst.layout, clamped);
     if (ThreeWordPixels(src) && ThreeWordPixels(dst) && src.bitsPerPixel == dst.bitsPerPixel)
-        return SaturationRows<uint16_t, Triple, Triple>::Run;
+        return src.bitsPerPixel == 48 ? RowsFor<uint16_t, Triple, Triple>(clamped)
+                                      : RowsFor<uint16_t, Triple, Triple, true>(clamped);
     return nullptr;
 }
 
@@ -113,7 +141,7 @@ int16_t AdjustSaturation(const ImageDesc* src, ImageDesc* dst, const Rect* srcRe
                          int16_t amount) {
     if (src == nullptr || dst == nullptr) return 0;
     const ImageDesc source = *src;
-    SaturationRowsFn rows = FindRows(source, *dst);
+    SaturationRowsFn rows = FindRows(source, *dst, NeedsClamp(amount));
     if (rows == nullptr) return 0;
     ImageDesc completed;
     Region region;

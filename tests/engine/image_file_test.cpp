@@ -233,6 +233,47 @@ TEST_F(ImageFileTest, RgbaAndPlanarTiffAreReadAsRgb) {
     }
 }
 
+// A grey 3 x 2 picture stored in each of the eight orientations reads back
+// upright: its stored rows and columns are whatever the corner tag says.
+TEST_F(ImageFileTest, TiffOrientationIsHonoured) {
+    // Upright: a b c / d e f.
+    const std::vector<uint8_t> upright = {'a', 'b', 'c', 'd', 'e', 'f'};
+    struct Stored {
+        int orientation;
+        uint32_t width, height;
+        std::vector<uint8_t> pixels;
+    } cases[] = {
+        {ORIENTATION_TOPLEFT, 3, 2, {'a', 'b', 'c', 'd', 'e', 'f'}},
+        {ORIENTATION_TOPRIGHT, 3, 2, {'c', 'b', 'a', 'f', 'e', 'd'}},
+        {ORIENTATION_BOTRIGHT, 3, 2, {'f', 'e', 'd', 'c', 'b', 'a'}},
+        {ORIENTATION_BOTLEFT, 3, 2, {'d', 'e', 'f', 'a', 'b', 'c'}},
+        {ORIENTATION_LEFTTOP, 2, 3, {'a', 'd', 'b', 'e', 'c', 'f'}},
+        {ORIENTATION_RIGHTTOP, 2, 3, {'c', 'f', 'b', 'e', 'a', 'd'}},
+        {ORIENTATION_RIGHTBOT, 2, 3, {'f', 'c', 'e', 'b', 'd', 'a'}},
+        {ORIENTATION_LEFTBOT, 2, 3, {'d', 'a', 'e', 'b', 'f', 'c'}},
+    };
+    for (const Stored& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        TIFF* tiff = TIFFOpen(Path("turned.tif").c_str(), "w");
+        ASSERT_NE(tiff, nullptr);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, c.width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, c.height);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, c.orientation);
+        for (uint32_t y = 0; y < c.height; ++y)
+            TIFFWriteScanline(tiff, const_cast<uint8_t*>(c.pixels.data() + y * c.width), y, 0);
+        TIFFClose(tiff);
+        RasterImage read;
+        std::string error;
+        ASSERT_TRUE(ReadImageFile(Path("turned.tif"), read, error)) << error;
+        EXPECT_EQ(read.width, 3);
+        EXPECT_EQ(read.height, 2);
+        EXPECT_EQ(read.pixels, upright);
+    }
+}
+
 TEST_F(ImageFileTest, PalettePngIsExpandedToRgb) {
     std::FILE* file = std::fopen(Path("palette.png").c_str(), "wb");
     ASSERT_NE(file, nullptr);

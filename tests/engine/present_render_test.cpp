@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace tqx {
@@ -85,6 +86,43 @@ TEST(RenderPresent, WideSamplesGoThroughCurveAndSaturationAtFullDepth) {
             const int adjusted = c[k] + pull(c[k] - c[(k + 1) % 3]) + pull(c[k] - c[(k + 2) % 3]);
             EXPECT_EQ(image.present[size_t(k)], adjusted >> (bits - 8)) << bits << " bits, channel " << k;
         }
+    }
+}
+
+// A scan large enough to be rendered in several strips, with a gamma table
+// that is not the identity, against the whole image rendered in one piece.
+TEST(RenderPresent, StripsGiveTheSamePlaneAsTheWholeImage) {
+    for (int bits : {8, 14}) {
+        TargetImage image = Flat(bits, 0, 0, 0, 700, 520);
+        std::mt19937 random(static_cast<uint32_t>(bits));
+        const uint32_t top = (1u << bits) - 1;
+        for (size_t i = 0; i < image.SampleCount(); ++i) {
+            const auto value = static_cast<uint16_t>(random() & top);
+            if (image.RawIsWide()) image.raw16[i] = value;
+            else image.raw8[i] = static_cast<uint8_t>(value);
+        }
+        for (size_t i = 0; i < image.gamma.size(); ++i) image.gamma[i] = static_cast<uint16_t>((i * 7 + i / 5) & top);
+
+        std::vector<uint16_t> whole(image.SampleCount());
+        MapRawThroughGamma(image, whole.data());
+        const int16_t bytes = bits > 8 ? 2 : 1;
+        std::vector<uint8_t> tables(size_t{3} * (size_t{1} << bits) * static_cast<size_t>(bytes));
+        imaging::ToneTableSet set{int32_t{1} << bits, bytes, {}};
+        for (int t = 0; t < 3; ++t) set.table[t] = tables.data() + tables.size() / 3 * static_cast<size_t>(t);
+        ASSERT_EQ(imaging::BuildToneTables(1, 0x7, kPresentCurve.data(), kPresentCurve.data(), kPresentCurve.data(),
+                                           nullptr, &set), 1);
+        std::vector<uint8_t> narrow(whole.begin(), whole.end());
+        imaging::ImageDesc desc{static_cast<int16_t>(3 * bits), imaging::kLayoutInterleaved,
+                                image.width * 3 * bytes, image.width, image.height,
+                                bits > 8 ? reinterpret_cast<uint8_t*>(whole.data()) : narrow.data(), nullptr, nullptr};
+        ASSERT_EQ(imaging::ApplyToneTables(&desc, &desc, nullptr, nullptr, &set), 1);
+        ASSERT_EQ(imaging::AdjustSaturation(&desc, &desc, nullptr, nullptr, kPresentSaturation), 1);
+        std::vector<uint8_t> expected(image.SampleCount());
+        for (size_t i = 0; i < expected.size(); ++i)
+            expected[i] = bits > 8 ? static_cast<uint8_t>(whole[i] >> (bits - 8)) : narrow[i];
+
+        ASSERT_TRUE(RenderPresent(image)) << bits;
+        EXPECT_TRUE(image.present == expected) << bits << " bits";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/target_image.h"
 
+#include "analysis/rotate_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +98,36 @@ TEST(TargetImageTest, GammaTableFollowsTheExponentAtFullDepth) {
     EXPECT_EQ(image.gamma[128], static_cast<uint16_t>(std::lround(255 * std::pow(128 / 255.0, 1 / 1.8))));
 }
 
+// Turning on the way into the raw plane gives the plane of the scan turned
+// beforehand, with grey spread and samples above the depth clamped.
+TEST(TargetImageTest, ScanTurnedIntoTheRawPlaneEqualsTheTurnedScan) {
+    struct Case {
+        int bits, channels, bitsPerChannel;
+    };
+    for (const Case c : {Case{8, 3, 8}, Case{16, 3, 16}, Case{16, 3, 12}, Case{16, 1, 14}, Case{8, 1, 8}}) {
+        RasterImage scan = Scan(7, 11, c.bits, c.channels, 0);
+        for (size_t i = 0; i < scan.pixels.size(); ++i) scan.pixels[i] = static_cast<uint8_t>(i * 37 + i / 7);
+        for (int16_t turn : {int16_t{90}, int16_t{270}, int16_t{180}, int16_t{-90}}) {
+            const bool quarter = turn % 180 != 0;
+            RasterImage turned = Scan(quarter ? 11 : 7, quarter ? 7 : 11, c.bits, c.channels, 0);
+            ASSERT_EQ(RotateInterleaved(scan.pixels.data(), 7, 11, c.channels, c.bits, turn, turned.pixels.data()), 1);
+            TargetImage expected, image;
+            std::string error;
+            ASSERT_TRUE(LoadRawPlane(turned, c.bitsPerChannel, expected, error)) << error;
+            ASSERT_TRUE(LoadRawPlane(scan, c.bitsPerChannel, image, error, turn)) << error;
+            EXPECT_EQ(image.width, expected.width);
+            EXPECT_EQ(image.height, expected.height);
+            EXPECT_EQ(image.raw8, expected.raw8) << c.bits << "/" << c.channels << " by " << turn;
+            EXPECT_EQ(image.raw16, expected.raw16) << c.bits << "/" << c.channels << " to " << c.bitsPerChannel
+                                                   << " bits by " << turn;
+        }
+    }
+    TargetImage image;
+    std::string error;
+    EXPECT_FALSE(LoadRawPlane(Scan(4, 6, 8, 3, 1), 8, image, error, 45));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(TargetImageTest, PlanesComeFromRawThroughTheGammaTable) {
     RasterImage scan = Scan(2, 3, 16, 3, 16384);
     std::memcpy(scan.pixels.data() + scan.RowBytes() * 2, "\xff\xff", 2);  // R of the last row's first pixel
@@ -108,12 +140,16 @@ TEST(TargetImageTest, PlanesComeFromRawThroughTheGammaTable) {
     EXPECT_EQ(image.sampling[0], 128) << "32768 with the low 8 bits dropped";
     EXPECT_EQ(image.sampling[12], 255);
     EXPECT_EQ(image.present, image.sampling) << "no present rendering: the gamma table alone";
+    EXPECT_TRUE(image.display.empty()) << "the display plane is made only on request";
+    RefreshDisplayPlane(image);
+    ASSERT_EQ(image.display.size(), 18u);
     EXPECT_EQ(image.display[0], 255) << "the display plane runs bottom to top";
     EXPECT_EQ(image.display[12], 128);
     EXPECT_EQ(image.marks.BR, (PixelPoint{0, 0})) << "old marks do not belong to a new scan";
 
     BuildPlanes(image, false, {});
     EXPECT_EQ(image.sampling[0], static_cast<uint8_t>(std::lround(65535 * std::pow(16384 / 65535.0, 1 / 1.8)) >> 8));
+    EXPECT_TRUE(image.display.empty()) << "the old image's display plane is dropped";
 }
 
 TEST(TargetImageTest, PresentRendererFillsThePresentPlaneOrFallsBack) {

@@ -66,6 +66,33 @@ TEST(AdjustSaturation, DocumentedPixelsAndLimits) {
     }
 }
 
+// Desaturations of up to a half skip the clamp; pixels with channels at both
+// ends of the range show whether the result ever leaves it, on either side of
+// that bound.
+TEST(AdjustSaturation, StrongDesaturationStaysInRangeOnBothSidesOfAHalf) {
+    for (Format f : {Format{24, 1}, Format{48, 1}}) {
+        const int bits = BitsPerChannel(f);
+        const int32_t top = (1 << bits) - 1;
+        const int32_t levels[] = {0, 1, top / 3, top / 2, top - 1, top};
+        TestImage image(f, 6 * 6, 6);
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 36; ++x) {
+                image.Set(x, y, 0, uint32_t(levels[x / 6]));
+                image.Set(x, y, 1, uint32_t(levels[x % 6]));
+                image.Set(x, y, 2, uint32_t(levels[y]));
+            }
+        for (int16_t amount : {int16_t{-149}, int16_t{-150}, int16_t{-151}, int16_t{-299}}) {
+            TestImage adjusted = image;
+            ImageDesc d = adjusted.Desc();
+            ASSERT_EQ(AdjustSaturation(&d, &d, nullptr, nullptr, amount), 1);
+            for (int32_t y = 0; y < 6; ++y)
+                for (int32_t x = 0; x < 36; ++x)
+                    ASSERT_EQ(PixelOf(adjusted, x, y), Reference(PixelOf(image, x, y), amount, bits))
+                        << bits << "-bit, amount " << amount << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST(AdjustSaturation, EveryCombinationInPlaceAndInRectangles) {
     for (const Combination& c : kSupported) {
         const int bits = BitsPerChannel(c.src);

@@ -79,7 +79,7 @@ TEST(HeadlessScan, PreviewFrameAndScanGiveThePlanesTheEngineSamples) {
         ASSERT_EQ(image.raw16.size(), image.SampleCount());
         ASSERT_EQ(image.sampling.size(), image.SampleCount());
         EXPECT_EQ(image.present.size(), image.SampleCount());
-        EXPECT_EQ(image.display.size(), image.SampleCount());
+        EXPECT_TRUE(image.display.empty()) << "made only for a view that asks for it";
 
         // The gamma table of a reflective scan at full depth: 1/1.8.
         ASSERT_EQ(image.gamma.size(), 3 * image.GammaEntries());

@@ -32,6 +32,15 @@ struct Workspace {
     bool ready = false;
 };
 
+// The scan alone is 36 MB; the folder goes when the benchmark ends.
+struct RemovedAtExit {
+    fs::path root;
+    ~RemovedAtExit() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
 const Workspace& Scan() {
     static Workspace w = [] {
         Workspace s;
@@ -49,6 +58,7 @@ const Workspace& Scan() {
         s.ready = !s.marks.empty();
         return s;
     }();
+    static const RemovedAtExit cleanup{w.root};
     return w;
 }
 
