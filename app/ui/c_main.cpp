@@ -105,7 +105,9 @@ void CMain::Open() {
     model_.SetMediaAvailable(session.Choices().StartProfilingEnabled());
     RenderMenus();
     Render();
+    // Neither sized nor maximised.
     adjustSize();
+    setFixedSize(size());
     // The splash stays until 2000 ms after the program's start.
     QTimer::singleShot(static_cast<int>(context_.app.SplashRemainingMilliseconds()), this, &CMain::FinishOpening);
 }
