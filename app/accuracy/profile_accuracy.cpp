@@ -47,6 +47,7 @@ void Score(const std::vector<cmsCIELab>& colours, const PatchReference* referenc
         const cmsCIELab want{lightness(i), reference[i].a, reference[i].b};
         const double dE = cmsCIE2000DeltaE(&colours[i], &want, 1.0, 1.0, 1.0);
         sum += dE;
+        accuracy.differences.push_back(dE);
         accuracy.max = std::max(accuracy.max, dE);
     }
     accuracy.patches = static_cast<int>(colours.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "profgen.h"
 
@@ -13,6 +14,7 @@ struct ProfileAccuracy {
     double mean = 0.0;
     double max = 0.0;
     int patches = 0;
+    std::vector<double> differences;  // one per patch, in record order
 };
 
 // device supplies R, G, B on 0..255, reference L, a, b; count records each.

@@ -3,7 +3,6 @@
 // the profile's A2B0 table by LittleCMS; the result is compared with the
 // reference L*a*b* of the data file by CIEDE2000.
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,11 +11,8 @@
 #include "cli/cli_options.h"
 #include "cli/command.h"
 #include "cli/scan_input.h"
-#include "engine/patch_sampling.h"
+#include "accuracy/target_accuracy.h"
 #include "engine/present_render.h"
-#include "engine/patch_tables.h"
-#include "engine/reference_data.h"
-#include "accuracy/profile_accuracy.h"
 #include "shell/string_table.h"
 
 namespace tqx::cli {
@@ -59,35 +55,28 @@ int RunEvaluate(const std::vector<std::string>& args) {
     TargetImage image;
     if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
     if (!FindMarksUnlessGiven(marks, target, image, op)) return kExitFailure;
-    NeutralTable neutrals{};
-    MeasurementTable device{};
-    const int count = PreparseTargetData(target, image.bitsPerChannel, neutrals, device);
-    if (count == 0) {
+    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
+    TargetAccuracy measured;
+    switch (MeasureTargetAccuracy(profile, image, target, film, plane, measured)) {
+    case TargetAccuracyStatus::Measured:
+        break;
+    case TargetAccuracyStatus::NoPatches:
         op.ShowMessage(msg::kNoPatchesInTarget);
         return kExitFailure;
-    }
-    const bool kodak = UpdateKodakFlag(target, true);
-    PatchReferenceArray refs(count);
-    const int stored = ReadReferenceData(target, count, kodak, refs);
-    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
-    const int sampled = SamplePatches(image, plane, count, kodak, device);
-    if (sampled == 0) {
+    case TargetAccuracyStatus::SamplingOutside:
         op.ShowMessage(msg::kSamplingOutside);
         return kExitFailure;
-    }
-    // A score over part of the target would pass for the whole one.
-    if (stored < count || sampled < count) {
-        op.ShowMessage(stored < count ? msg::kReferenceNotReadInFull : msg::kTooFewPatches);
+    case TargetAccuracyStatus::ReferenceIncomplete:
+        op.ShowMessage(msg::kReferenceNotReadInFull);
         return kExitFailure;
-    }
-    ProfileAccuracy accuracy;
-    // A film profile is scored as it means its lightness: stretched to the gray scale.
-    const bool measured = film ? MeasureFilmProfileAccuracy(profile, device.data(), refs.data(), count, accuracy)
-                               : MeasureProfileAccuracy(profile, device.data(), refs.data(), count, accuracy);
-    if (!measured) {
+    case TargetAccuracyStatus::TooFewPatches:
+        op.ShowMessage(msg::kTooFewPatches);
+        return kExitFailure;
+    case TargetAccuracyStatus::ProfileUnreadable:
         op.ShowMessage(msg::kCannotOpenFile);
         return kExitFailure;
     }
+    const ProfileAccuracy& accuracy = measured.overall;
     std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
                 accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
     return kExitOk;

@@ -21,14 +21,11 @@ bool LoadScanFile(const std::filesystem::path& file, bool film, const std::vecto
 bool FindMarksUnlessGiven(const std::vector<int>& marks, const std::filesystem::path& targetFile,
                           TargetImage& image, Operator& op) {
     if (!marks.empty()) return true;
-    NeutralTable neutrals{};
-    MeasurementTable measurements{};
-    const int count = PreparseTargetData(targetFile.string(), image.bitsPerChannel, neutrals, measurements);
-    if (count == 0) {
+    const MarkProposal proposal = ProposeMarksForTarget(image, targetFile.string());
+    if (proposal.reason == msg::kNoPatchesInTarget) {
         op.ShowMessage(msg::kNoPatchesInTarget);
         return false;
     }
-    const MarkProposal proposal = ProposeMarks(image, count, UpdateKodakFlag(targetFile.string(), true));
     if (!proposal.found) {
         op.ShowMessage(msg::kMarksNotFound, StringOrEmpty(proposal.reason));
         return false;

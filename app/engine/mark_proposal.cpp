@@ -4,6 +4,7 @@
 
 #include "analysis/mark_finder.h"
 #include "engine/patch_tables.h"
+#include "engine/reference_data.h"
 #include "shell/string_table.h"
 
 namespace tqx {
@@ -47,6 +48,18 @@ MarkProposal ProposeMarks(const TargetImage& image, int entryCount, bool kodakTa
         proposal.reason = ReasonText(found.refusal);
     }
     return proposal;
+}
+
+MarkProposal ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile) {
+    NeutralTable neutrals{};
+    MeasurementTable measurements{};
+    const int count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, measurements);
+    if (count == 0) {
+        MarkProposal none;
+        none.reason = msg::kNoPatchesInTarget;
+        return none;
+    }
+    return ProposeMarks(image, count, UpdateKodakFlag(targetFile, true));
 }
 
 std::string MarksText(const RegistrationMarks& m) {

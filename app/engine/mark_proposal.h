@@ -20,6 +20,10 @@ struct MarkProposal {
 // entryCount and kodakTarget select the layout as for sampling.
 MarkProposal ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget);
 
+// The same with the layout of the target's reference data file; reason
+// msg::kNoPatchesInTarget when the file lists no patches.
+MarkProposal ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile);
+
 // The marks as tqx-cli's --marks takes them: "ULx,ULy,URx,URy,BRx,BRy".
 std::string MarksText(const RegistrationMarks& marks);
 

@@ -6,6 +6,7 @@
 #include "engine/scan_file.h"
 #include "engine/tonal_files.h"
 #include "scanner/cscan.h"
+#include "scanner/scanner_models.h"
 #include "shell/driver_editions.h"
 #include "shell/operator.h"
 
@@ -139,7 +140,15 @@ CreationResult Session::BuildProfiles(PreparedCreation& prepared, const SaveProf
     return lastResult_;
 }
 
+bool Session::MakersScannerSelected() const {
+    return identity_ || !scanner_ || scanner_->ModelCode() != kGenericScannerModel;
+}
+
 bool Session::WriteTonalFiles(int entryCount) {
+    // The tone and colour files are for the maker's drivers: with the
+    // generic scanner selected there is no driver to serve, whatever program
+    // made the scan.
+    if (!MakersScannerSelected() && tonalFolder_.empty()) return true;
     TonalFilesJob tonal;
     tonal.image = &image_;
     tonal.scanner = Identity();

@@ -86,6 +86,11 @@ public:
     MeasurementTable& Measurements() { return measurements_; }
     NeutralTable& Neutrals() { return neutrals_; }
 
+    // Not the generic scanner (a scanner of the maker's driver editions, one
+    // named on the command line, or none): only then are the tone and colour
+    // files written.
+    bool MakersScannerSelected() const;
+
     // The tone and colour files of the last creation (empty when not written).
     const std::filesystem::path& ToneFile() const { return toneFile_; }
     const std::filesystem::path& ColourFile() const { return colourFile_; }

@@ -90,6 +90,7 @@ constexpr StringEntry kStrings[] = {
     {3108, "If your target data file is not listed in the Type menu, exit this program and run the installer on "
            "the IT8 Calibration Data CD. IT8 calibration data can also be downloaded from the Veltrano Technical "
            "Support website."},
+    {3109, "&Window"},
     {3110, "Preview"},
     {3111, "Scan"},
     {3112, "Next Mark>>"},
@@ -97,8 +98,12 @@ constexpr StringEntry kStrings[] = {
     {3114, "Show Patches"},
     {3115, "Create Profile..."},
     {3116, "<<Previous Mark"},
+    {3117, "Open scanned target..."},
+    {3118, "Scanned targets (*.tif *.tiff *.png *.TIF *.TIFF *.PNG);;All files (*)"},
     {3120, "Profiling Procedure"},
     {3121, "Instruction:"},
+    {3122, "The registration marks were found and placed. Check them with \"Next Mark>>\"; click a mark to "
+           "place it again. Then click \"Create Profile...\"."},
     {3130, "Save Profile As"},
     {3131, "Current Directory:"},
     {3132, "Profile Filename:"},
@@ -107,6 +112,10 @@ constexpr StringEntry kStrings[] = {
     {3140, "Profiling Result"},
     {3141, "Profiling process is completed."},
     {3142, "Profile will take effect the next time you start Opticap."},
+    {3143, "Mean difference on the target's own patches (CIEDE2000): %s"},
+    {3144, "Each patch of the target, coloured by its difference: green below 1, yellow about 3, red 6 and more."},
+    {3145, "The accuracy of the profile could not be measured."},
+    {3146, "Largest difference: %s"},
     {3150, "Lamp Warm Up"},
     {3151, "Ignore Warm Up"},
     {3160, "Complete Calibration"},

@@ -124,6 +124,7 @@ inline constexpr int kMediaLabel = 3105;
 inline constexpr int kTargetGroup = 3106;
 inline constexpr int kTypeLabel = 3107;
 inline constexpr int kTargetNote = 3108;
+inline constexpr int kWindowMenu = 3109;
 
 // Profiling window.
 inline constexpr int kPreview = 3110;
@@ -133,10 +134,13 @@ inline constexpr int kGotoStep1 = 3113;
 inline constexpr int kShowPatches = 3114;
 inline constexpr int kCreateProfile = 3115;
 inline constexpr int kPreviousMark = 3116;
+inline constexpr int kOpenScannedTarget = 3117;
+inline constexpr int kScanFileFilter = 3118;
 
 // Instruction window.
 inline constexpr int kInstructionCaption = 3120;
 inline constexpr int kInstructionLabel = 3121;
+inline constexpr int kMarksProposedText = 3122;  // the marks found in the scan
 
 // Save dialog.
 inline constexpr int kSaveProfileCaption = 3130;
@@ -149,6 +153,10 @@ inline constexpr int kCancel = 3134;
 inline constexpr int kResultCaption = 3140;
 inline constexpr int kResultCompleted = 3141;
 inline constexpr int kResultTakesEffect = 3142;
+inline constexpr int kResultMeanDifference = 3143;  // "%s": the mean CIEDE2000
+inline constexpr int kResultAccuracyLegend = 3144;
+inline constexpr int kResultNoAccuracy = 3145;
+inline constexpr int kResultLargestDifference = 3146;
 
 // Lamp warm-up and complete calibration.
 inline constexpr int kWarmUpCaption = 3150;

@@ -96,6 +96,20 @@ std::optional<int> AlignmentModel::PlaceMark(Point click) {
     return placed;
 }
 
+bool AlignmentModel::ProposeMarks(const RegistrationMarks& marks) {
+    if (!HasScan() || marksPlaced_ > 0) return false;
+    marks_ = marks;
+    // Each bracket where a click on its own corner would have put it.
+    for (int mark = kUpperLeftMark; mark <= kBottomRightMark; ++mark) {
+        currentMark_ = mark;
+        clicks_[static_cast<size_t>(mark - 1)] = ImageToView(MarkOf(marks_, mark));
+    }
+    currentMark_ = kUpperLeftMark;
+    marksPlaced_ = kBottomRightMark;
+    RecomputeOverlay();
+    return true;
+}
+
 bool AlignmentModel::NextMark() {
     if (currentMark_ >= kBottomRightMark || currentMark_ > marksPlaced_) return false;
     ++currentMark_;

@@ -65,6 +65,9 @@ public:
     // earlier one); marks 1 and 2 then make the next mark current. The
     // answer is the mark placed, nothing for a click outside the picture.
     std::optional<int> PlaceMark(Point click);
+    // Marks found in the scan, placed as if clicked, while none has been
+    // placed yet; the first mark's corner is then shown. False otherwise.
+    bool ProposeMarks(const RegistrationMarks& marks);
     // Mark navigation within the marks placed and the one after them.
     bool NextMark();
     bool PreviousMark();

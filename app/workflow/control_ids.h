@@ -29,6 +29,8 @@ inline constexpr int kScanOrPrevious = 1023;   // "Scan", in phase 2 "<<Previous
 inline constexpr int kStatusText = 2010;
 inline constexpr int kProgressBar = 2012;
 inline constexpr int kShowPatches = 2016;
+// Our own: a scan made with another scanner program, opened from a file.
+inline constexpr int kOpenScan = 1030;
 
 // Instruction window.
 inline constexpr int kInstructionText = 1020;

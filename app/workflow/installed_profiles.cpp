@@ -20,9 +20,15 @@ std::string ProfileTitle(const std::string& path) {
 }
 
 std::vector<std::string> InstalledProfileNames(const uint8_t* records, int count) {
+    std::vector<std::string> paths;
+    if (!records || count <= 0) return paths;
+    for (int i = 0; i < count; ++i) paths.push_back(RecordPath(records + size_t(i) * kProfileRecordSize));
+    return InstalledProfileNames(paths);
+}
+
+std::vector<std::string> InstalledProfileNames(const std::vector<std::string>& paths) {
     std::vector<std::string> names;
-    if (!records || count <= 0) return names;
-    for (int i = 0; i < count; ++i) names.push_back(ProfileTitle(RecordPath(records + size_t(i) * kProfileRecordSize)));
+    for (const std::string& path : paths) names.push_back(ProfileTitle(path));
     std::stable_sort(names.begin(), names.end(),
                      [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
     return names;

@@ -26,5 +26,7 @@ std::string ProfileTitle(const std::string& path);
 // The titles of count records, sorted as the dialog's list sorts them
 // (without regard to case). Nothing for no records or a null list.
 std::vector<std::string> InstalledProfileNames(const uint8_t* records, int count);
+// The same for the profiles' paths as the application core lists them.
+std::vector<std::string> InstalledProfileNames(const std::vector<std::string>& paths);
 
 }  // namespace tqx::workflow

@@ -24,6 +24,7 @@ ProfilingWindowModel::ProfilingWindowModel(const ProfilingSetup& setup)
       controls_({
           {kPreviewOrCreate, Shown(ui::kPreview)},
           {kScanOrPrevious, Shown(ui::kScan)},
+          {kOpenScan, Shown(ui::kOpenScannedTarget)},
           {kNextMark, Hidden(ui::kNextMark)},
           {kGotoStep1, Hidden(ui::kGotoStep1)},
           {kShowPatches, Hidden(ui::kShowPatches)},
@@ -73,6 +74,7 @@ Effects ProfilingWindowModel::CloseRequested() {
 Effects ProfilingWindowModel::PressInPhase1(int controlId) {
     if (controlId == kPreviewOrCreate) return Begin(Step::WarmUpForPreview, Effect::RunWarmUpGate);
     if (controlId == kScanOrPrevious) return Begin(Step::WarmUpForScan, Effect::RunWarmUpGate);
+    if (controlId == kOpenScan) return Begin(Step::ChoosingScanFile, Effect::ChooseScanFile);
     return {};
 }
 
@@ -100,12 +102,22 @@ Effects ProfilingWindowModel::WarmUpEnded(bool passed) {
         frame_.ClearFrame();
         return Begin(Step::Preview, Effect::RunPreview);
     }
+    return EnterScan(Effect::RunScan);
+}
+
+Effects ProfilingWindowModel::ScanFileChosen(bool chosen) {
+    if (running_ != Step::ChoosingScanFile) return {};
+    if (!chosen) return End({});
+    return EnterScan(Effect::RunOpenScan);
+}
+
+Effects ProfilingWindowModel::EnterScan(Effect run) {
     phase_ = 2;
     frame_.Freeze();
     running_ = Step::Scan;
     Effects effects{Effect::NoteInstructionPlace};
     if (followImage_) effects.push_back(Effect::CentreInstructionOverImage);
-    effects.push_back(Effect::RunScan);
+    effects.push_back(run);
     return effects;
 }
 
@@ -139,6 +151,7 @@ Effects ProfilingWindowModel::ScanSucceeded(int32_t width, int32_t height) {
     controls_.SetCaption(kPreviewOrCreate, ui::kCreateProfile);
     controls_.SetCaption(kScanOrPrevious, ui::kPreviousMark);
     for (int id : {kNextMark, kShowPatches, kGotoStep1}) controls_.Show(id, true);
+    controls_.Show(kOpenScan, false);
     for (int id : {kShowPatches, kPreviewOrCreate, kScanOrPrevious, kNextMark}) controls_.Enable(id, false);
     controls_.Enable(kGotoStep1, true);
     controls_.Check(kShowPatches, false);
@@ -153,7 +166,25 @@ Effects ProfilingWindowModel::CreationFinished(bool created) {
     return End(created ? Effects{Effect::EndProfiling} : Effects{});
 }
 
+std::optional<InstructionStep> ProfilingWindowModel::InstructionTexts() const {
+    if (marksProposed_) return InstructionStep{text::kStepCaption + kLastStep - 1, ui::kMarksProposedText};
+    return StepTexts(step_, setup_.innerMarks);
+}
+
+Effects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
+    if (phase_ != 2 || Busy() || !alignment_.ProposeMarks(marks)) return {};
+    controls_.Enable(kPreviewOrCreate, true);
+    controls_.Enable(kShowPatches, true);
+    controls_.Enable(kNextMark, true);
+    controls_.Enable(kScanOrPrevious, false);
+    controls_.FocusAndDefault(kPreviewOrCreate);
+    step_ = kLastStep;
+    marksProposed_ = true;
+    return {Effect::RepaintImage};
+}
+
 Effects ProfilingWindowModel::MarkPlaced(int mark) {
+    marksProposed_ = false;
     // Next Mark leads only to a placed mark: placing mark 1 again after
     // stepping back must not leave it enabled towards an unplaced mark 2.
     const int current = alignment_.CurrentMark();
@@ -172,6 +203,7 @@ Effects ProfilingWindowModel::MarkPlaced(int mark) {
 
 Effects ProfilingWindowModel::NextMark() {
     if (!alignment_.NextMark()) return {};
+    marksProposed_ = false;
     const int current = alignment_.CurrentMark();
     controls_.Enable(kScanOrPrevious, true);
     if (alignment_.MarksPlaced() < current || current == kBottomRightMark) {
@@ -184,6 +216,7 @@ Effects ProfilingWindowModel::NextMark() {
 
 Effects ProfilingWindowModel::PreviousMark() {
     if (!alignment_.PreviousMark()) return {};
+    marksProposed_ = false;
     const int current = alignment_.CurrentMark();
     controls_.Enable(kNextMark, true);
     if (current == kUpperLeftMark) {
@@ -196,12 +229,14 @@ Effects ProfilingWindowModel::PreviousMark() {
 
 Effects ProfilingWindowModel::GotoStep1() {
     phase_ = 1;
+    marksProposed_ = false;
     controls_.SetCaption(kPreviewOrCreate, ui::kPreview);
     controls_.SetCaption(kScanOrPrevious, ui::kScan);
     controls_.Enable(kPreviewOrCreate, true);
     controls_.Enable(kScanOrPrevious, true);
     controls_.Check(kShowPatches, false);
     for (int id : {kNextMark, kShowPatches, kGotoStep1}) controls_.Show(id, false);
+    controls_.Show(kOpenScan, true);
     controls_.FocusAndDefault(kScanOrPrevious);
     status_.clear();
     alignment_.Discard();

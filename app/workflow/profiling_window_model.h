@@ -54,7 +54,7 @@ public:
 
     bool InstructionWindowOpen() const { return instructionOpen_; }
     int InstructionStepNumber() const { return step_; }
-    std::optional<InstructionStep> InstructionTexts() const { return StepTexts(step_, setup_.innerMarks); }
+    std::optional<InstructionStep> InstructionTexts() const;
 
     const std::string& StatusText() const { return status_; }
     bool ProgressVisible() const { return controls_[control::kProgressBar].visible; }
@@ -75,7 +75,16 @@ public:
     // Outcomes of the long steps.
     Effects WarmUpEnded(bool passed);
     Effects PreviewFinished(const PreviewOutcome& outcome);
+    // "Open scanned target..." in phase 1: the file dialog's answer. A file
+    // chosen goes on as a scan does (phase 2, the instruction window centred)
+    // without the warm-up gate; its reading ends with ScanFinished.
+    Effects ScanFileChosen(bool chosen);
     Effects ScanFinished(bool ok, int32_t width, int32_t height);
+    // The marks the mark finder found in the scan, right after it and before
+    // any click: all three placed, the first one's corner shown, Create
+    // Profile... and Show Patches usable, and the instruction says they were
+    // found. The operator may still step through them and click them again.
+    Effects MarksProposed(const RegistrationMarks& marks);
     Effects CreationFinished(bool created);
 
     // The status line and progress bar of a long step (through the
@@ -84,6 +93,8 @@ public:
     void ProgressBegun(const std::string& title);
     void ProgressAdvanced(int percent);
     void ProgressEnded();
+    // A status the step sets on its own ("Scan completed").
+    void StatusSet(const std::string& text) { status_ = text; }
 
     // The image view's mouse: in phase 1 the selection frame, in phase 2 a
     // click places the current mark.
@@ -95,12 +106,13 @@ public:
     bool AnimationTick() { return frame_.Tick(); }
 
 private:
-    enum class Step { None, WarmUpForPreview, WarmUpForScan, FirstPreview, Preview, Scan, Creation };
+    enum class Step { None, WarmUpForPreview, WarmUpForScan, ChoosingScanFile, FirstPreview, Preview, Scan, Creation };
 
     Effects Begin(Step step, Effect effect);
     Effects End(Effects effects);
     Effects PressInPhase1(int controlId);
     Effects PressInPhase2(int controlId);
+    Effects EnterScan(Effect run);
     Effects ScanSucceeded(int32_t width, int32_t height);
     Effects MarkPlaced(int mark);
     Effects NextMark();
@@ -114,6 +126,7 @@ private:
     bool followImage_ = true;
     bool instructionOpen_ = false;
     int step_ = 0;
+    bool marksProposed_ = false;  // until the operator moves on from the proposal
     Step running_ = Step::None;
     bool closeWaiting_ = false;
 

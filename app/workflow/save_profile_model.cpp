@@ -52,7 +52,17 @@ SaveProfileModel::SaveProfileModel(std::filesystem::path colourDirectory, const 
     : folder_(std::move(colourDirectory)), owner_(owner) {}
 
 void SaveProfileModel::FillFileNames(const uint8_t* records, int count) {
-    names_ = InstalledProfileNames(records, count);
+    SetNames(InstalledProfileNames(records, count));
+}
+
+void SaveProfileModel::FillFileNames(const std::vector<std::filesystem::path>& profiles) {
+    std::vector<std::string> paths;
+    for (const std::filesystem::path& profile : profiles) paths.push_back(profile.string());
+    SetNames(InstalledProfileNames(paths));
+}
+
+void SaveProfileModel::SetNames(std::vector<std::string> names) {
+    names_ = std::move(names);
     fileName_.clear();
     description_.clear();
 }

@@ -58,6 +58,7 @@ public:
     // The list from the colour-matching library's records; both texts are
     // cleared.
     void FillFileNames(const uint8_t* records, int count);
+    void FillFileNames(const std::vector<std::filesystem::path>& profiles);
 
     void SetFileNameText(const std::string& text) { fileName_ = text; }
     void SetDescriptionText(const std::string& text) { description_ = LimitDescription(text); }
@@ -72,6 +73,8 @@ public:
     std::optional<SaveProfileAnswer> Ok(Operator& op);
 
 private:
+    void SetNames(std::vector<std::string> names);
+
     std::filesystem::path folder_;
     ProfileOwner owner_;
     std::vector<std::string> names_;

@@ -12,6 +12,8 @@ enum class Effect {
     RunWarmUpGate,     // DecideWarmUp and the warm-up dialog -> WarmUpEnded
     RunPreview,        // the preview and the frame proposal -> PreviewFinished
     RunScan,           // the final scan -> ScanFinished
+    ChooseScanFile,    // the open-file dialog for a scan file -> ScanFileChosen
+    RunOpenScan,       // the chosen scan file read into the planes -> ScanFinished
     RunCreateProfile,  // profile creation with the save and result dialogs -> CreationFinished
     OpenHelp,
     EndProgram,        // the main window's Close

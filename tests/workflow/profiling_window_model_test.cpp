@@ -107,6 +107,57 @@ TEST_F(ProfilingWindow, ScanEntersPhaseTwoAndCentresAFollowingInstructionWindow)
     EXPECT_EQ(moved.WarmUpEnded(true), (Effects{Effect::NoteInstructionPlace, Effect::RunScan}));
 }
 
+TEST_F(ProfilingWindow, AScanFileGoesOnAsAScanWithoutTheWarmUpGateAndOnlyInPhaseOne) {
+    Open();
+    EXPECT_EQ(w.Press(kOpenScan), Effects{Effect::ChooseScanFile});
+    EXPECT_TRUE(w.Busy());
+    EXPECT_TRUE(w.ScanFileChosen(false).empty());
+    EXPECT_FALSE(w.Busy());
+    EXPECT_EQ(w.Phase(), 1);
+
+    w.Press(kOpenScan);
+    EXPECT_EQ(w.ScanFileChosen(true),
+              (Effects{Effect::NoteInstructionPlace, Effect::CentreInstructionOverImage, Effect::RunOpenScan}));
+    EXPECT_TRUE(w.WarmUpEnded(true).empty());  // no gate is waited for
+    w.ScanFinished(true, 3000, 2000);
+    EXPECT_EQ(w.InstructionStepNumber(), 2);
+    EXPECT_FALSE(C(kOpenScan).visible);
+    EXPECT_TRUE(w.Press(kOpenScan).empty());
+    w.Press(kGotoStep1);
+    EXPECT_TRUE(Enabled(kOpenScan));
+
+    w.Press(kOpenScan);
+    w.ScanFileChosen(true);
+    w.ScanFinished(false, 0, 0);  // an unreadable file: back to phase 1
+    EXPECT_EQ(w.Phase(), 1);
+    EXPECT_TRUE(Enabled(kOpenScan));
+}
+
+TEST_F(ProfilingWindow, FoundMarksArePlacedForTheOperatorToCheckAndClickAgain) {
+    const RegistrationMarks found{{40, 30}, {2950, 40}, {2940, 1700}};
+    EXPECT_TRUE(w.MarksProposed(found).empty());  // no scan yet
+    Open();
+    Scan();
+    EXPECT_EQ(w.MarksProposed(found), Effects{Effect::RepaintImage});
+    EXPECT_EQ(w.Alignment().MarksPlaced(), 3);
+    EXPECT_EQ(w.Alignment().CurrentMark(), 1);
+    EXPECT_EQ(w.Alignment().Marks().BR, found.BR);
+    ASSERT_TRUE(w.Alignment().Bracket());
+    EXPECT_EQ(w.Alignment().Bracket()->points[1], w.Alignment().ImageToView(found.UL));
+    for (int id : {kPreviewOrCreate, kShowPatches, kNextMark}) EXPECT_TRUE(Enabled(id)) << id;
+    EXPECT_FALSE(Enabled(kScanOrPrevious));
+    ExpectFocusAndDefault(kPreviewOrCreate);
+    EXPECT_EQ(w.InstructionTexts()->textId, ui::kMarksProposedText);
+    EXPECT_TRUE(w.MarksProposed(found).empty());  // only once, before any click
+
+    w.Press(kNextMark);  // checking the second: its own step's text
+    EXPECT_EQ(w.Alignment().CurrentMark(), 2);
+    EXPECT_EQ(w.InstructionTexts()->textId, 4053);
+    Click();  // placed again where the operator clicks
+    EXPECT_NE(w.Alignment().Marks().UR, found.UR);
+    EXPECT_TRUE(Enabled(kPreviewOrCreate));
+}
+
 TEST_F(ProfilingWindow, FailedScanReturnsToPhaseOneWithTheFrameMarchingAgain) {
     Open();
     Scan(false);
@@ -284,8 +335,8 @@ TEST_F(ProfilingWindow, StatusLineShowsTheStepWithItsPercentageAndTheBarHidesAtT
     EXPECT_EQ(w.ProgressValue(), 42);
     w.ProgressAdvanced(140);
     EXPECT_EQ(w.ProgressValue(), 100);
-    w.ProgressBegun("Scan completed");
     w.ProgressEnded();
+    w.StatusSet("Scan completed");  // the step's own word after its bar
     EXPECT_FALSE(w.ProgressVisible());
     EXPECT_EQ(w.StatusText(), "Scan completed");
 }

@@ -7,7 +7,7 @@
 
 #include "recording_front_end.h"
 #include "recording_operator.h"
-#include "staged_copy.h"
+#include "staged_paths.h"
 
 namespace {
 
@@ -27,12 +27,7 @@ private:
 
 void BM_StartUpToMainWindowReady(benchmark::State& state) {
     static testing::StagedCopy install("bench_startup");
-    ProgramPaths paths;
-    paths.programDirectory = install.Program();
-    paths.settingsFile = install.Program() / kSettingsFileName;
-    paths.colourDirectory = install.Root() / "icc";
-    paths.registryFile = install.Registry();
-    paths.windowsFolder = install.Root() / "windows";
+    const ProgramPaths paths = testing::PathsOf(install);
     for (auto _ : state) {
         testing::RecordingOperator op;
         testing::DrivenClock clock;

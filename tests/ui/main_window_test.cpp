@@ -1,0 +1,142 @@
+// The main window over the session's menus: media and model changes through
+// the drop-down buttons, the custom target file, the refusal to start
+// without a target, Help and the about box.
+#include <QMenu>
+#include <QTest>
+
+#include "test_program.h"
+#include "ui/c_about.h"
+#include "ui/menu_button.h"
+
+namespace tqx::testing {
+namespace {
+
+QAction* Entry(ui::CMenuButton& button, int command) {
+    for (QAction* action : button.Menu()->actions())
+        if (!action->isSeparator() && action->data().toInt() == command) return action;
+    return nullptr;
+}
+
+int Command(const std::vector<ModelEntry>& models, uint16_t code) {
+    for (const ModelEntry& entry : models)
+        if (entry.modelCode == code) return entry.command;
+    return 0;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void MediaAndModelChangesRebuildTheMenusTheyAffect();
+    void ACustomTargetIsCheckedBeforeItIsTaken();
+    void StartProfilingWithoutATargetShowsItsMessageOnly();
+    void HelpAndAboutComeFromTheWindow();
+};
+
+void MainWindowTest::MediaAndModelChangesRebuildTheMenusTheyAffect() {
+    TestProgram program("ui_menus");
+    const int status = program.Run([&](ui::CMain& main) {
+        Session& session = program.GetSession();
+        ui::CMenuButton& media = *main.MenuButton(ctl::kMediaButton);
+        ui::CMenuButton& type = *main.MenuButton(ctl::kTypeButton);
+        ui::CMenuButton& model = *main.MenuButton(ctl::kModelButton);
+        QCOMPARE(media.ShownCaption(), QString("Reflective"));
+        // The first entry is widened to the button, so the popup is too.
+        const QAction* first = model.Menu()->actions().value(0);
+        QVERIFY(QFontMetrics(model.Menu()->font()).horizontalAdvance(first->text()) >= model.width());
+
+        const QString reflectiveType = type.ShownCaption();
+        Entry(media, kMediaCommandBase + 1)->trigger();
+        QVERIFY(session.film());
+        QCOMPARE(media.ShownCaption(), QString("Positive Film"));
+        QVERIFY(Entry(media, kMediaCommandBase + 1)->isChecked());
+        QVERIFY(type.ShownCaption() != reflectiveType);
+        // Too long for the button: shortened, the whole caption in the tooltip.
+        QVERIFY(type.ShownCaption().endsWith("..."));
+        QCOMPARE(type.toolTip(), QString::fromStdString(session.Types().ButtonCaption()));
+
+        // The Gamma scanner offers reflective scanning only: the media falls
+        // back to it, and the Type menu is the reflective one again.
+        const int gamma = Command(session.Choices().Models(), 0x0052);
+        QVERIFY(gamma != 0);
+        Entry(model, gamma)->trigger();
+        QCOMPARE(session.Choices().ModelCode(), uint16_t{0x0052});
+        QCOMPARE(model.ShownCaption(), QString("Opticap 3600 Photo"));
+        QCOMPARE(media.Menu()->actions().size(), 1);
+        QCOMPARE(media.ShownCaption(), QString("Reflective"));
+        QVERIFY(!session.film());
+        QCOMPARE(type.ShownCaption(), reflectiveType);
+        QVERIFY(ui::Control<QWidget>(main, ctl::kStartProfiling)->isEnabled());
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(program.op.RecordedBoxes().isEmpty());
+}
+
+void MainWindowTest::ACustomTargetIsCheckedBeforeItIsTaken() {
+    TestProgram program("ui_custom");
+    const std::filesystem::path notATarget = program.Copy().Root() / "notes.txt";
+    std::ofstream(notATarget) << "shopping list\n";
+    const std::filesystem::path custom = program.Copy().Root() / "lot 42.txt";
+    std::filesystem::copy_file(program.Copy().Program() / "Q60" / "R080311.Q60", custom);
+    const int status = program.Run([&](ui::CMain& main) {
+        Session& session = program.GetSession();
+        ui::CMenuButton& type = *main.MenuButton(ctl::kTypeButton);
+        const int before = session.Types().CheckedCommand();
+        program.nextFile = ui::FromPath(notATarget);
+        Entry(type, kSelectTargetFileCommand)->trigger();
+        QCOMPARE(program.op.RecordedBoxes().size(), 1);
+        QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kInvalidTargetFile)));
+        QCOMPARE(session.Types().CheckedCommand(), before);
+
+        Entry(type, kSelectTargetFileCommand)->trigger();  // cancelled: nothing changes
+        QCOMPARE(session.Types().CheckedCommand(), before);
+
+        program.nextFile = ui::FromPath(custom);
+        Entry(type, kSelectTargetFileCommand)->trigger();
+        QCOMPARE(session.Types().CheckedCommand(), kSelectTargetFileCommand);
+        // The accepted file's entry goes to the end of the menu; the button
+        // shows the menu's first "Select Target Data File..." entry.
+        QCOMPARE(type.Menu()->actions().last()->text(), QString("Select Target Data File... (lot 42.txt)"));
+        QVERIFY(type.Menu()->actions().last()->isChecked());
+        QCOMPARE(type.ShownCaption(), QString::fromStdString(session.Types().ButtonCaption()));
+        QCOMPARE(session.TargetFile(), custom);
+    });
+    QCOMPARE(status, 0);
+    QCOMPARE(program.op.RecordedBoxes().size(), 1);
+}
+
+void MainWindowTest::StartProfilingWithoutATargetShowsItsMessageOnly() {
+    TestProgram program("ui_notarget");
+    for (const auto& file : std::filesystem::directory_iterator(program.Copy().Program() / "Q60"))
+        std::filesystem::remove(file.path());
+    const int status = program.Run([&](ui::CMain& main) {
+        TestProgram::Click(main, ctl::kStartProfiling);
+        QCOMPARE(program.op.RecordedBoxes().size(), 1);
+        QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kNoTargetType)));
+        QVERIFY(!main.Model().Profiling());
+        QVERIFY(main.Profiling() == nullptr);
+    });
+    QCOMPARE(status, 0);
+}
+
+void MainWindowTest::HelpAndAboutComeFromTheWindow() {
+    TestProgram program("ui_help");
+    const int status = program.Run([&](ui::CMain& main) {
+        TestProgram::Click(main, ctl::kMainHelp);
+        QCOMPARE(program.helpOpened, 1);
+        QAction* about = main.WindowMenu()->findChild<QAction*>(ui::ControlName(text::kAbout));
+        QVERIFY(about && about->isEnabled());
+        about->trigger();
+        CAbout* box = main.findChild<CAbout*>();
+        QVERIFY(box && box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(main.findChild<CAbout*>() == nullptr);
+    });
+    QCOMPARE(status, 0);
+}
+
+}  // namespace tqx::testing
+
+QTEST_MAIN(tqx::testing::MainWindowTest)
+#include "main_window_test.moc"

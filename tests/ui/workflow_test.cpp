@@ -1,0 +1,279 @@
+// The desktop program's whole run against the simulated scanner: start-up,
+// the main window, Start Profiling with its preview and proposed frame, the
+// scan, the three marks clicked, the save dialog, the result, and what is
+// on disk afterwards; Goto Step1; a scanner fault during the scan.
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "accuracy/target_accuracy.h"
+#include "engine/profile_creation.h"
+#include "cli_run.h"
+#include "test_program.h"
+#include "ui/c_result.h"
+#include "ui/c_save_profile.h"
+#include "ui/patch_error_map.h"
+
+namespace tqx::testing {
+namespace {
+
+template <typename T>
+T* ShownWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    return nullptr;
+}
+
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Create Profile..., the save dialog answered, and the result window as it
+// is shown (still open).
+ui::CResult* CreateProfile(ui::CMain& main, const QString& name, const QString& description) {
+    TestProgram::Click(*main.Profiling(), ctl::kPreviewOrCreate);
+    ui::CSaveProfile* save = nullptr;
+    if (!QTest::qWaitFor([&] { return (save = ShownWindow<ui::CSaveProfile>()) != nullptr; })) return nullptr;
+    ui::Control<QComboBox>(*save, ctl::kFileName)->setEditText(name);
+    ui::Control<QComboBox>(*save, ctl::kDescription)->setEditText(description);
+    TestProgram::Click(*save, ctl::kOk);
+    ui::CResult* result = nullptr;
+    return QTest::qWaitFor([&] { return (result = ShownWindow<ui::CResult>()) != nullptr; }, 30000) ? result
+                                                                                                      : nullptr;
+}
+
+QString ButtonText(const QWidget& window, int id) { return ui::Control<QAbstractButton>(window, id)->text(); }
+
+// Start Profiling and its first preview; then the scan of the proposed frame.
+void OpenAndScan(ui::CMain& main) {
+    TestProgram::Click(main, ctl::kStartProfiling);
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
+    TestProgram::Click(*main.Profiling(), ctl::kScanOrPrevious);
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(main), 20000);
+}
+
+void ClickTheMarks(ui::CMain& main, TestProgram& program) {
+    const workflow::ProfilingWindowModel& model = *Profiling(main);
+    const RegistrationMarks marks =
+        ExpectedMarks(model.Frame().Frame(), model.Frame().Picture(), program.GetSession().Image());
+    for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
+    QCOMPARE(model.Alignment().MarksPlaced(), 3);
+}
+
+}  // namespace
+
+class WorkflowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ProfilesTheScannedTargetFromStartUpToTheResult();
+    void GotoStep1LeavesNoTraceOfTheScan();
+    void AScannerFaultDuringTheScanShowsItsMessageAndLeavesStepOne();
+    void CloseDuringTheScanClosesWhenTheScanHasEnded();
+    void AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles();
+};
+
+void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
+    TestProgram program("ui_workflow");
+    bool finished = false;
+    const int status = program.Run([&](ui::CMain& main) {
+        QVERIFY(main.isVisible());
+        const QRect home = main.frameGeometry();
+        OpenAndScan(main);
+        ui::CCalibrate& profiling = *main.Profiling();
+        // The proposed frame holds the whole target, and its scan is what is shown.
+        const ViewRect frame = Profiling(main)->Frame().Frame();
+        QVERIFY(frame.left * kBedWidth / Profiling(main)->Frame().Picture().Width() < kTargetLeft);
+        QVERIFY(Profiling(main)->Alignment().HasScan());
+        QCOMPARE(Profiling(main)->Alignment().ComputedCentres(), size_t{0});
+        // The marks found in the scan are proposed where the target's are.
+        const RegistrationMarks expected = ExpectedMarks(frame, Profiling(main)->Frame().Picture(),
+                                                         program.GetSession().Image());
+        const RegistrationMarks& proposed = Profiling(main)->Alignment().Marks();
+        QCOMPARE(Profiling(main)->Alignment().MarksPlaced(), 3);
+        for (auto [a, b] : {std::pair{proposed.UL, expected.UL}, {proposed.UR, expected.UR}, {proposed.BR, expected.BR}})
+            QVERIFY2(std::abs(a.x - b.x) <= 3 && std::abs(a.y - b.y) <= 3, qPrintable(QString("%1,%2 %3,%4")
+                                                                                  .arg(a.x).arg(a.y).arg(b.x).arg(b.y)));
+        QCOMPARE(profiling.Instruction()->findChild<QLabel*>(ui::ControlName(ctl::kInstructionText))->text(),
+                 QString::fromUtf8(StringText(tqx::ui::kMarksProposedText)));
+        QVERIFY(profiling.ImageView()->PicturesDrawn() > 0);
+        QCOMPARE(ButtonText(profiling, ctl::kPreviewOrCreate), QString("Create Profile..."));
+        QCOMPARE(ButtonText(profiling, ctl::kScanOrPrevious), QString("<<Previous Mark"));
+
+        ClickTheMarks(main, program);
+        QVERIFY(ui::Control<QAbstractButton>(profiling, ctl::kPreviewOrCreate)->isEnabled());
+        QCOMPARE(profiling.Instruction()->findChild<QLabel*>(ui::ControlName(ctl::kInstructionText))->text(),
+                 QString::fromUtf8(StringText(4055)));
+        TestProgram::Click(profiling, ctl::kShowPatches);
+        QVERIFY(!Profiling(main)->Alignment().OverlayCentres().empty());
+
+        ui::CResult* result = CreateProfile(main, "TQX test", "Workflow test");
+        QVERIFY(result);
+        const QString message = result->findChild<QLabel*>(ui::ControlName(ctl::kResultMessage))->text();
+        QVERIFY2(message.endsWith(" was created."), qPrintable(message));
+        QVERIFY(result->findChild<ui::PatchErrorMap*>() != nullptr);
+        TestProgram::Click(*result, ctl::kOk);
+        QTRY_VERIFY(!main.Model().Profiling());
+        QCOMPARE(main.frameGeometry().topLeft(), home.topLeft());
+        // The next save dialog offers both profiles as this scanner's.
+        ui::CSaveProfile next(&main, program.App(), program.op, program.services);
+        QComboBox* names = ui::Control<QComboBox>(next, ctl::kFileName);
+        QVERIFY(names->findText("TQX test") >= 0);
+        QVERIFY(names->findText("sm003C_0001rk_present") >= 0);
+        finished = true;
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(finished);
+    QVERIFY2(program.op.RecordedBoxes().isEmpty(), qPrintable(program.op.RecordedBoxes().value(0).text));
+
+    const std::filesystem::path colours = program.Copy().Root() / "icc";
+    QVERIFY(std::filesystem::file_size(colours / "TQX test.icm") > 128);
+    QVERIFY(std::filesystem::file_size(colours / "sm003C_0001rk_present.icm") > 128);
+    const CreationResult& created = program.GetSession().LastResult();
+    QCOMPARE(created.profile, colours / "TQX test.icm");
+    QVERIFY(std::filesystem::exists(program.GetSession().ToneFile()));
+    QVERIFY(std::filesystem::exists(program.GetSession().ColourFile()));
+    QVERIFY(program.GetSession().ToneFile().string().find(program.Copy().Edition("Alpha").string()) == 0);
+    // The marks were the target's: the profile reproduces its patches.
+    TargetAccuracy accuracy;
+    QCOMPARE(MeasureTargetAccuracy(created.profile, program.GetSession().Image(),
+                                   program.GetSession().TargetFile().string(), false, SamplePlane::Sampling,
+                                   accuracy),
+             TargetAccuracyStatus::Measured);
+    QVERIFY2(accuracy.overall.mean < 3.0, qPrintable(QString::number(accuracy.overall.mean)));
+    // Each difference has its patch's place: the grid's, then the gray scale's.
+    QCOMPARE(accuracy.places.size(), accuracy.overall.differences.size());
+    QCOMPARE(accuracy.places.size(), size_t(created.patchCount));
+    QVERIFY(accuracy.places.front().row == 1 && accuracy.places.front().column == 1);
+    QVERIFY(accuracy.places.back().Neutral() && accuracy.places.back().column == kNeutralCount);
+    const std::string settings = Slurp(program.Copy().Program() / kSettingsFileName);
+    const std::string date = "003C_0001_R=" + CalibrationTimeValue(LocalToday());
+    QVERIFY2(settings.find("[Calibration Time]") != std::string::npos && settings.find(date) != std::string::npos,
+             settings.c_str());
+}
+
+void WorkflowTest::GotoStep1LeavesNoTraceOfTheScan() {
+    TestProgram program("ui_step1");
+    const int status = program.Run([&](ui::CMain& main) {
+        OpenAndScan(main);
+        ui::CCalibrate& profiling = *main.Profiling();
+        ClickTheMarks(main, program);
+        TestProgram::Click(profiling, ctl::kShowPatches);
+        TestProgram::Click(profiling, ctl::kGotoStep1);
+        QCOMPARE(Profiling(main)->Phase(), 1);
+        QCOMPARE(Profiling(main)->Alignment().MarksPlaced(), 0);
+        QCOMPARE(program.GetSession().Image().width, uint16_t{0});
+        QVERIFY(program.GetSession().Image().sampling.empty());
+        QCOMPARE(ButtonText(profiling, ctl::kPreviewOrCreate), QString("Preview"));
+        QCOMPARE(ButtonText(profiling, ctl::kScanOrPrevious), QString("Scan"));
+        auto* patches = ui::Control<QAbstractButton>(profiling, ctl::kShowPatches);
+        QVERIFY(!patches->isVisible() && !patches->isChecked());
+        QVERIFY(!ui::Control<QWidget>(profiling, ctl::kGotoStep1)->isVisible());
+        QCOMPARE(profiling.Instruction()->windowTitle(), QString::fromUtf8(StringText(4001)));
+
+        // The frame went with the scan: a new preview proposes one, and the
+        // next scan starts over at mark 1 with only the marks found in it.
+        QVERIFY(!Profiling(main)->Frame().HasFrame());
+        TestProgram::Click(profiling, ctl::kPreviewOrCreate);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Frame().HasFrame(), 20000);
+        TestProgram::Click(profiling, ctl::kScanOrPrevious);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main), 20000);
+        QCOMPARE(Profiling(main)->Alignment().CurrentMark(), 1);
+        QCOMPARE(Profiling(main)->Alignment().ComputedCentres(), size_t{0});
+        QVERIFY(!patches->isChecked());
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(program.op.RecordedBoxes().isEmpty());
+}
+
+void WorkflowTest::AScannerFaultDuringTheScanShowsItsMessageAndLeavesStepOne() {
+    // The preview reads about 600 lines; the scan fails 100 lines in.
+    TestProgram program("ui_fault", AlphaDevices("[Faults]\nFailCommand=4\nFailAfterCalls=700\nFailStatus=-5\n"));
+    const int status = program.Run([&](ui::CMain& main) {
+        OpenAndScan(main);
+        ui::CCalibrate& profiling = *main.Profiling();
+        QCOMPARE(program.op.RecordedBoxes().size(), 1);
+        QVERIFY2(program.op.RecordedBoxes()[0].text.contains("error -5"),
+                 qPrintable(program.op.RecordedBoxes()[0].text));
+        QCOMPARE(Profiling(main)->Phase(), 1);
+        QVERIFY(!Profiling(main)->Alignment().HasScan());
+        QVERIFY(Profiling(main)->Frame().Animating());
+        QCOMPARE(ButtonText(profiling, ctl::kScanOrPrevious), QString("Scan"));
+        for (int id : {ctl::kPreviewOrCreate, ctl::kScanOrPrevious, ctl::kOpenScan, ctl::kCancel})
+            QVERIFY(ui::Control<QWidget>(profiling, id)->isEnabled());
+        QVERIFY(!ui::Control<QWidget>(profiling, ctl::kProgressBar)->isVisible());
+        TestProgram::Click(profiling, ctl::kCancel);
+        QVERIFY(!main.Model().Profiling());
+    });
+    QCOMPARE(status, 0);
+    QCOMPARE(program.op.RecordedBoxes().size(), 1);
+}
+
+void WorkflowTest::CloseDuringTheScanClosesWhenTheScanHasEnded() {
+    TestProgram program("ui_close");
+    const int status = program.Run([&](ui::CMain& main) {
+        TestProgram::Click(main, ctl::kStartProfiling);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
+        TestProgram::Click(*main.Profiling(), ctl::kScanOrPrevious);
+        QVERIFY(Profiling(main)->Busy());
+        TestProgram::Click(*main.Profiling(), ctl::kCancel);
+        QVERIFY(main.Model().Profiling());  // still there while the scan runs
+        QTRY_VERIFY_WITH_TIMEOUT(!main.Model().Profiling(), 20000);
+        QVERIFY(!program.FrontEnd().GetWorker().Busy());
+    });
+    QCOMPARE(status, 0);
+}
+
+void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles() {
+    TestProgram program("ui_file", AlphaDevices({}, "ModelCode=0x0060\nModelVariant=0x0000\nName=Generic scanner\n"));
+    program.Supports("Alpha", scanhost::kGenericModelCode);
+    const std::filesystem::path scan = program.Copy().Root() / "from another program.tif";
+    const CliRun made = RunProgram(TQX_SYNTHSCAN_PATH, "--target " + Quoted(program.Copy().Program() / "Q60" /
+                                                                            "R080311.Q60") +
+                                                          " --out " + Quoted(scan) + " --width 1500 --height 1000");
+    QCOMPARE(made.status, 0);
+    RegistrationMarks marks;
+    QCOMPARE(std::sscanf(made.out.c_str(), "%d,%d,%d,%d,%d,%d", &marks.UL.x, &marks.UL.y, &marks.UR.x, &marks.UR.y,
+                         &marks.BR.x, &marks.BR.y),
+             6);
+    auto calibrationFiles = [&] {
+        std::set<std::filesystem::path> files;
+        for (const char* folder : {"DCT", "Dct"})
+            for (const auto& entry : std::filesystem::directory_iterator(program.Copy().Edition("Alpha") / folder))
+                files.insert(entry.path());
+        return files;
+    };
+    const std::set<std::filesystem::path> before = calibrationFiles();
+    const int status = program.Run([&](ui::CMain& main) {
+        QCOMPARE(program.GetSession().Choices().ModelCode(), scanhost::kGenericModelCode);
+        TestProgram::Click(main, ctl::kStartProfiling);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
+        ui::CCalibrate& profiling = *main.Profiling();
+        program.nextFile = ui::FromPath(scan);
+        TestProgram::Click(profiling, ctl::kOpenScan);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Alignment().HasScan(), 20000);
+        QCOMPARE(program.GetSession().Image().width, uint16_t{1500});
+        QVERIFY(!ui::Control<QWidget>(profiling, ctl::kOpenScan)->isVisible());
+        for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
+        ui::CResult* result = CreateProfile(main, "From a file", "Scanned elsewhere");
+        QVERIFY(result);
+        TestProgram::Click(*result, ctl::kOk);
+        QTRY_VERIFY(!main.Model().Profiling());
+    });
+    QCOMPARE(status, 0);
+    QVERIFY2(program.op.RecordedBoxes().isEmpty(), qPrintable(program.op.RecordedBoxes().value(0).text));
+    QCOMPARE(program.GetSession().LastResult().outcome, CreationOutcome::Created);
+    QVERIFY(std::filesystem::exists(program.Copy().Root() / "icc" / "From a file.icm"));
+    QVERIFY(program.GetSession().ToneFile().empty());
+    QVERIFY(calibrationFiles() == before);
+}
+
+}  // namespace tqx::testing
+
+QTEST_MAIN(tqx::testing::WorkflowTest)
+#include "workflow_test.moc"
