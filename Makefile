@@ -3,6 +3,7 @@
 # make bench  build and run the benchmarks
 # make build  build the normal configuration only
 # make fuzz   build the fuzz targets (clang, sanitizers) and run each FUZZ_SECONDS
+#             with FUZZ_JOBS worker processes (default: one per core)
 
 JOBS  ?= 2
 FUZZ_SECONDS ?= 60

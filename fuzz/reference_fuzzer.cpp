@@ -79,7 +79,11 @@ int CheckPreparse(const std::string& path, int bits) {
 }
 
 // The layout rule: the grid positions of the kind, each once, in reading order.
+// The rule depends on the count and the maker flag alone, so each pair is
+// checked once per process: the executions go to the readers.
 void CheckLayout(int count, bool kodak) {
+    static std::set<std::pair<int, bool>> checked;
+    if (!checked.insert({count, kodak}).second) return;
     const PatchLayout layout = PatchLayout::For(count, kodak);
     const auto expected = count == kFullTargetCount                ? PatchLayout::Kind::Full
                           : count == kKodakTargetCount && kodak ? PatchLayout::Kind::Kodak

@@ -8,7 +8,9 @@
 #   run_fuzz.sh campaign SECONDS WORK SOURCE TARGET...
 #       make fuzz: every target for SECONDS, growing WORK/corpus/<name>/ from
 #       the seeds; crashes go to WORK/crashes/<name>/. Prints executions and
-#       coverage per target and fails when any target crashed.
+#       coverage per target and fails when any target crashed. A campaign
+#       runs FUZZ_JOBS worker processes at once (default: one per core),
+#       the smoke run of the tests one.
 set -uo pipefail
 
 mode=$1 seconds=$2 work=$3 source=$4
@@ -25,9 +27,17 @@ fuzz_options() {
     printf '%s\n' "${options[@]}"
 }
 
-# "<executions> <cov at start> <cov at end> <ft at start> <ft at end> <new units>" from a log.
+# "<executions> <cov at start> <cov at end> <ft at start> <ft at end> <new units>" from a log,
+# of one process or of workers (whose parent reports "#runs: cov: .. ft: .. corp: ..").
 figures() {
     awk '
+        /^#[0-9]+: cov:/ {
+            forked = 1; runs = substr($1, 2) + 0
+            if (c0 == "") { c0 = $3; f0 = $5; u0 = $7 }
+            c1 = $3; f1 = $5; added = $7 - u0
+            next
+        }
+        forked { next }
         /INITED/ { for (i = 1; i <= NF; i++) { if ($i == "cov:") c0 = $(i+1); if ($i == "ft:") f0 = $(i+1) } }
         /(DONE|NEW|REDUCE|pulse) / { for (i = 1; i <= NF; i++) { if ($i == "cov:") c1 = $(i+1); if ($i == "ft:") f1 = $(i+1) } }
         /stat::number_of_executed_units:/ { runs = $2 }
@@ -35,14 +45,16 @@ figures() {
         END { if (c1 == "") { c1 = c0; f1 = f0 } print runs+0, c0+0, c1+0, f0+0, f1+0, added+0 }' "$1"
 }
 
-# Fuzzes one target for the given seconds; output corpus first, seeds second.
+# Fuzzes one target for the given seconds with the given number of worker
+# processes; output corpus first, seeds second.
 fuzz_for() {
-    local target=$1 out=$2 log=$3 name
+    local target=$1 out=$2 log=$3 jobs=$4 name
     name=$(name_of "$target")
     mkdir -p "$out"
     local seeds=()
     [ -d "$source/corpus/$name" ] && seeds=("$source/corpus/$name")
     mapfile -t options < <(fuzz_options "$name")
+    [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
     "$target" "${options[@]}" -max_total_time="$seconds" "$out" "${seeds[@]}" >"$log" 2>&1
 }
 
@@ -61,7 +73,7 @@ smoke() {
             return 1
         fi
     fi
-    fuzz_for "$target" "$scratch/corpus" "$scratch/fuzz.log" || status=$?
+    fuzz_for "$target" "$scratch/corpus" "$scratch/fuzz.log" 1 || status=$?
     read -r runs c0 c1 f0 f1 added < <(figures "$scratch/fuzz.log")
     echo "fuzz $name: ${#kept[@]} kept inputs pass; $runs executions in ${seconds}s, coverage $c0 -> $c1, features $f0 -> $f1"
     if [ $status -ne 0 ]; then
@@ -72,14 +84,15 @@ smoke() {
 }
 
 campaign() {
-    local failed=0 target name status
+    local failed=0 target name status jobs=${FUZZ_JOBS:-$(nproc)}
+    echo "$jobs worker process(es) per target"
     printf '%-10s %12s %9s %16s %18s %6s  %s\n' target executions "exec/s" coverage features "new" result
     for target in "$@"; do
         name=$(name_of "$target")
         local log="$work/logs/$name.log"
         mkdir -p "$work/logs"
         status=0
-        fuzz_for "$target" "$work/corpus/$name" "$log" || status=$?
+        fuzz_for "$target" "$work/corpus/$name" "$log" "$jobs" || status=$?
         read -r runs c0 c1 f0 f1 added < <(figures "$log")
         local result=ok
         if [ $status -ne 0 ]; then result="CRASH (see $log)"; failed=1; fi

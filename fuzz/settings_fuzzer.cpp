@@ -94,8 +94,21 @@ void CheckSettingsFile(std::string_view text) {
     }
 }
 
-void CheckDevices(std::string_view text) {
-    const scanhost::SimConfig config = scanhost::LoadSimConfig(WriteInput("devices.ini", text.data(), text.size()));
+// devices.ini and Scanner.map are one file under two names (a hard link
+// made once), so one write per execution serves both readers.
+std::filesystem::path WriteDevicesAndMap(std::string_view text) {
+    const std::filesystem::path devices = WriteInput("devices.ini", text.data(), text.size());
+    static const bool linked = [&] {
+        std::error_code ec;
+        std::filesystem::create_hard_link(devices, WorkFolder() / "Scanner.map", ec);
+        return !ec;
+    }();
+    if (!linked) WriteInput("Scanner.map", text.data(), text.size());
+    return devices;
+}
+
+void CheckDevices(const std::filesystem::path& path) {
+    const scanhost::SimConfig config = scanhost::LoadSimConfig(path);
     FUZZ_CHECK(config.devices.size() <= 7);
     for (const scanhost::SimDevice& d : config.devices) {
         FUZZ_CHECK(!d.resolutions.empty() && d.resolutions.size() <= scanhost::kMaxResolutions);
@@ -103,8 +116,7 @@ void CheckDevices(std::string_view text) {
     }
 }
 
-void CheckScannerMap(std::string_view text) {
-    WriteInput("Scanner.map", text.data(), text.size());
+void CheckScannerMap() {
     for (uint16_t code : {uint16_t{0x3C}, uint16_t{0xEF}, uint16_t{0xF0}, uint16_t{0xF1}, uint16_t{0xFFFF}}) {
         const uint16_t mapped = RemapModelCode(code, WorkFolder());
         FUZZ_CHECK(code >= 0xF0 ? mapped != 0 : mapped == code);
@@ -116,8 +128,8 @@ void CheckScannerMap(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    tqx::fuzz::CheckDevices(tqx::fuzz::WriteDevicesAndMap(text));
+    tqx::fuzz::CheckScannerMap();
     tqx::fuzz::CheckSettingsFile(text);
-    tqx::fuzz::CheckDevices(text);
-    tqx::fuzz::CheckScannerMap(text);
     return 0;
 }
