@@ -86,7 +86,7 @@ smoke() {
 campaign() {
     local failed=0 target name status jobs=${FUZZ_JOBS:-$(nproc)}
     echo "$jobs worker process(es) per target"
-    printf '%-10s %12s %9s %16s %18s %6s  %s\n' target executions "exec/s" coverage features "new" result
+    printf '%-16s %12s %9s %16s %18s %6s  %s\n' target executions "exec/s" coverage features "new" result
     for target in "$@"; do
         name=$(name_of "$target")
         local log="$work/logs/$name.log"
@@ -96,7 +96,7 @@ campaign() {
         read -r runs c0 c1 f0 f1 added < <(figures "$log")
         local result=ok
         if [ $status -ne 0 ]; then result="CRASH (see $log)"; failed=1; fi
-        printf '%-10s %12s %9s %16s %18s %6s  %s\n' "$name" "$runs" "$((runs / (seconds > 0 ? seconds : 1)))" \
+        printf '%-16s %12s %9s %16s %18s %6s  %s\n' "$name" "$runs" "$((runs / (seconds > 0 ? seconds : 1)))" \
             "$c0 -> $c1" "$f0 -> $f1" "$added" "$result"
     done
     return $failed
