@@ -58,7 +58,8 @@ std::vector<std::string> DataNames(std::string_view text) {
 }
 
 std::string PositionName(const GridPosition& p) {
-    return std::string(1, static_cast<char>('A' + p.row - 1)) + std::to_string(p.column);
+    std::string name(1, static_cast<char>('A' + p.row - 1));
+    return name.append(std::to_string(p.column));
 }
 
 bool SameName(std::string name, const std::string& expected) {

@@ -300,7 +300,7 @@ TEST_F(ProfileCreation, AFileWithoutPatchesStopsBeforeTheSaveDialog) {
 
 TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog) {
     testing::TargetText text;
-    for (int i = 0; i < 30; ++i) text.names.push_back("A" + std::to_string(i % 19 + 1));
+    for (int i = 0; i < 30; ++i) text.names.push_back(std::string("A").append(std::to_string(i % 19 + 1)));
     testing::TempFile shortFile(testing::MakeTargetText(text));
     job_.targetDataFile = shortFile.path();
     EXPECT_EQ(Run().outcome, CreationOutcome::NoPatches);

@@ -24,9 +24,10 @@ class BundledTarget : public ::testing::TestWithParam<Bundled> {};
 std::string LayoutName(const PatchLayout& layout, int k) {
     const auto grid = layout.GridPositions();
     if (k < static_cast<int>(grid.size())) {
-        return std::string(1, static_cast<char>('A' + grid[k].row - 1)) + std::to_string(grid[k].column);
+        std::string name(1, static_cast<char>('A' + grid[k].row - 1));
+        return name.append(std::to_string(grid[k].column));
     }
-    return "N" + std::to_string(k - static_cast<int>(grid.size()));
+    return std::string("N").append(std::to_string(k - static_cast<int>(grid.size())));
 }
 
 TEST_P(BundledTarget, MatchesTheLittleCmsParser) {

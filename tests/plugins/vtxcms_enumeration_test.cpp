@@ -192,8 +192,8 @@ TEST_F(VtxcmsEnumeration, ThousandsOfFilesEnumerateAndCloseEveryFile) {
     colour_folder::TemporaryFolder many("vtxcms_many");
     constexpr int kProfiles = 1500, kOthers = 500;
     for (int i = 0; i < kProfiles; ++i)
-        colour_folder::Duplicate(Dir() / "a_t.icm", many.path() / ("p" + std::to_string(i) + ".icm"));
-    for (int i = 0; i < kOthers; ++i) std::ofstream(many.path() / ("o" + std::to_string(i) + ".icc")) << "not a profile";
+        colour_folder::Duplicate(Dir() / "a_t.icm", many.path() / std::string("p").append(std::to_string(i)).append(".icm"));
+    for (int i = 0; i < kOthers; ++i) std::ofstream(many.path() / std::string("o").append(std::to_string(i)).append(".icc")) << "not a profile";
     ASSERT_NE(vtx_.initialize(many.path().c_str(), 0), 0);
 
     const int descriptors = OpenDescriptors();

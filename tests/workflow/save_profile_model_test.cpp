@@ -79,7 +79,7 @@ TEST(InstalledProfiles, TitlesComeFromThePathAtByte192OfEach448ByteRecord) {
     put(0, "/usr/share/icc/zeta.v2.icm");
     put(1, "C:\\WINDOWS\\COLOR\\Alpha.icm");
     // A path that fills the record to its end without a terminating zero.
-    put(2, "/" + std::string(kProfileRecordSize - kProfileRecordPathOffset - 1, 'm'));
+    put(2, std::string("/").append(kProfileRecordSize - kProfileRecordPathOffset - 1, 'm'));
     std::vector<std::string> names = InstalledProfileNames(records.data(), 3);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0], "Alpha");
@@ -169,13 +169,13 @@ TEST_F(SaveDialog, AShortFileADirectoryOrAPipeStaysWithoutAMessage) {
 
 TEST_F(SaveDialog, AFolderOf256CharactersIsRefusedWith2016AndAShorterOneClearsTheTexts) {
     SaveProfileModel d{folder, owner};
-    EXPECT_FALSE(d.FolderChosen("/" + std::string(255, 'f'), op));
+    EXPECT_FALSE(d.FolderChosen(std::string("/").append(255, 'f'), op));
     EXPECT_EQ(op.MessageIds(), std::vector<int>{msg::kFolderPathTooLong});
     EXPECT_EQ(d.CurrentFolder(), folder);
 
     d.SetFileNameText("a");
     d.SetDescriptionText("b");
-    const std::string longest = "/" + std::string(254, 'f');
+    const std::string longest = std::string("/").append(254, 'f');
     EXPECT_TRUE(d.FolderChosen(longest + "/", op));
     EXPECT_EQ(d.CurrentFolder(), fs::path(longest));
     d.FillFileNames(nullptr, 0);

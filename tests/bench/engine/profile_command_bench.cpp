@@ -49,9 +49,13 @@ const Workspace& Scan() {
         s.scan = s.root / "scan.tif";
         s.profile = s.root / "bench.icm";
         const fs::path synthscan = fs::path(TQX_STAGE_DIR).parent_path() / "tools" / "synthscan" / "tqx-synthscan";
-        const std::string command = "'" + synthscan.string() + "' --target '" TQX_SOURCE_DIR
-                                    "/data/Q60/R080311.Q60' --out '" + s.scan.string() + "' > '" +
-                                    (s.root / "marks").string() + "'";
+        std::string command = "'";
+        command.append(synthscan.string())
+            .append("' --target '" TQX_SOURCE_DIR "/data/Q60/R080311.Q60' --out '")
+            .append(s.scan.string())
+            .append("' > '")
+            .append((s.root / "marks").string())
+            .append("'");
         if (std::system(command.c_str()) != 0) return s;
         std::ifstream in(s.root / "marks");
         std::getline(in, s.marks);
