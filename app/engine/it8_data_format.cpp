@@ -37,6 +37,7 @@ int FieldOrder::NumbersNeeded(int fields, int usual) const {
 
 FieldOrder ReadFieldOrder(std::string_view format) {
     FieldOrder order;
+    format = format.substr(0, kFormatWindow);
     const size_t end = format.find(kEndDataFormat);
     if (end == std::string_view::npos || format.substr(0, kBeginDataFormat.size()) != kBeginDataFormat)
         return order;

@@ -12,6 +12,10 @@
 namespace tqx::it8 {
 
 inline constexpr std::string_view kEndDataFormat = "END_DATA_FORMAT";
+// The data format is short: this many bytes from BEGIN_DATA_FORMAT always
+// hold it. The pre-parse and the full read take the field order from the
+// same window, so they never read a file in two orders.
+inline constexpr size_t kFormatWindow = 2048;
 
 struct FieldOrder {
     // Where X, Y, Z, L*, a*, b* stand among an entry's numbers.
@@ -25,7 +29,8 @@ struct FieldOrder {
     float Value(const Entry& entry, int k) const { return entry.values[static_cast<size_t>(index[k])]; }
 };
 
-// From text that starts with BEGIN_DATA_FORMAT (or no format at all).
+// From text that starts with BEGIN_DATA_FORMAT (or no format at all); only
+// its first kFormatWindow bytes count.
 FieldOrder ReadFieldOrder(std::string_view format);
 
 }  // namespace tqx::it8

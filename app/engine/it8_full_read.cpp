@@ -119,7 +119,7 @@ int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
     // take reads of their own; chaining them would leave reads over.
     const bool fullLayout = layout.kind() == PatchLayout::Kind::Full;
     std::string format;
-    file.ReadAt(dataFormat, format, it8::kEntryBlock);
+    file.ReadAt(dataFormat, format, it8::kFormatWindow);
     FullRead read(file, firstEntry, capacity, it8::ReadFieldOrder(format), reference);
     for (int k = 0; k < layout.PatchCount(); ++k) {
         if (!read.ReadOne(fullLayout)) break;

@@ -52,9 +52,6 @@ void StoreNeutral(const it8::Entry& entry, const it8::FieldOrder& order, int bit
     patch.Z = DeviceCode(order.Value(entry, 2), kWhiteZ, bits);
 }
 
-// The data format is short; a few blocks always hold it.
-constexpr size_t kFormatBytes = 4 * it8::kPreparseBlock;
-
 bool LeftOutOfMeasurements(std::string_view name) {
     return name.find_first_of(kShortRowLetters) != std::string_view::npos &&
            it8::NumberAfterFirst(name) >= kFirstLeftOutColumn;
@@ -107,7 +104,7 @@ private:
     }
 
     void ReadFormat() {
-        while (buffer_.find(it8::kEndDataFormat) == std::string::npos && buffer_.size() < kFormatBytes &&
+        while (buffer_.find(it8::kEndDataFormat) == std::string::npos && buffer_.size() < it8::kFormatWindow &&
                AppendBlock()) {
         }
         order_ = it8::ReadFieldOrder(buffer_);

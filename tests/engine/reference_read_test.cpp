@@ -131,37 +131,41 @@ namespace tqx {
 namespace {
 
 // The same target with its fields listed L*, a*, b*, X, Y, Z: every value is
-// read by its field's name, by the pre-parse and by the full read alike.
+// read by its field's name, by the pre-parse and by the full read alike, also
+// when the format runs past a read block.
 TEST(ReadReferenceData, FieldsInAnotherOrderAreTakenByName) {
     TargetText usual = WithNames(testing::FullTargetNames());
-    std::string text = MakeTargetText(usual);
     const std::string format = "SAMPLE_ID\tXYZ_X\tXYZ_Y\tXYZ_Z\tLAB_L\tLAB_A\tLAB_B";
-    text.replace(text.find(format), format.size(), "SAMPLE_ID\tLAB_L\tLAB_A\tLAB_B\tXYZ_X\tXYZ_Y\tXYZ_Z");
-    for (int i = 0; i < 288; ++i) {
-        const std::string line = testing::EntryLine(usual.names[i], i, 6);
-        std::string moved = usual.names[i];
-        for (int k : {3, 4, 5, 0, 1, 2}) {
-            char number[32];
-            std::snprintf(number, sizeof number, "\t%.3f", EntryValue(i, k));
-            moved += number;
+    for (size_t blanks : {size_t{0}, size_t{600}}) {
+        std::string text = MakeTargetText(usual);
+        text.replace(text.find(format), format.size(),
+                     "SAMPLE_ID" + std::string(blanks, ' ') + "\tLAB_L\tLAB_A\tLAB_B\tXYZ_X\tXYZ_Y\tXYZ_Z");
+        for (int i = 0; i < 288; ++i) {
+            const std::string line = testing::EntryLine(usual.names[i], i, 6);
+            std::string moved = usual.names[i];
+            for (int k : {3, 4, 5, 0, 1, 2}) {
+                char number[32];
+                std::snprintf(number, sizeof number, "\t%.3f", EntryValue(i, k));
+                moved += number;
+            }
+            text.replace(text.find(line), line.size(), moved + "\r\n");
         }
-        text.replace(text.find(line), line.size(), moved + "\r\n");
-    }
-    const PatchReferenceArray r = Read(text, 288, false);
-    ASSERT_EQ(r.StoredRecords(), 288);
-    for (int i = 0; i < 288; ++i) ExpectEntry(r.records[i], i);
+        const PatchReferenceArray r = Read(text, 288, false);
+        ASSERT_EQ(r.StoredRecords(), 288) << blanks;
+        for (int i = 0; i < 288; ++i) ExpectEntry(r.records[i], i);
 
-    TempFile file(text);
-    NeutralTable neutrals{}, usualNeutrals{};
-    MeasurementTable measurements{}, usualMeasurements{};
-    ASSERT_EQ(PreparseTargetData(file.path(), 16, neutrals, measurements), 288);
-    TempFile usualFile(MakeTargetText(usual));
-    ASSERT_EQ(PreparseTargetData(usualFile.path(), 16, usualNeutrals, usualMeasurements), 288);
-    for (size_t m = 0; m < measurements.size(); ++m) {
-        EXPECT_EQ(measurements[m].X, usualMeasurements[m].X) << m;
-        EXPECT_EQ(measurements[m].Z, usualMeasurements[m].Z) << m;
+        TempFile file(text);
+        NeutralTable neutrals{}, usualNeutrals{};
+        MeasurementTable measurements{}, usualMeasurements{};
+        ASSERT_EQ(PreparseTargetData(file.path(), 16, neutrals, measurements), 288);
+        TempFile usualFile(MakeTargetText(usual));
+        ASSERT_EQ(PreparseTargetData(usualFile.path(), 16, usualNeutrals, usualMeasurements), 288);
+        for (size_t m = 0; m < measurements.size(); ++m) {
+            EXPECT_EQ(measurements[m].X, usualMeasurements[m].X) << m;
+            EXPECT_EQ(measurements[m].Z, usualMeasurements[m].Z) << m;
+        }
+        EXPECT_EQ(neutrals[3].Y, usualNeutrals[3].Y);
     }
-    EXPECT_EQ(neutrals[3].Y, usualNeutrals[3].Y);
 }
 
 }  // namespace
