@@ -28,13 +28,7 @@ bool IsCalibrationModel(uint16_t modelCode, uint16_t modelVariant, bool newDrive
     return !newDriverGeneration || modelVariant == kCalibrationModelVariant;
 }
 
-int BitsPerChannelFromCapability(uint16_t depthWord) {
-    if (depthWord & scanhost::kDepth16) return 16;
-    if (depthWord & scanhost::kDepth14) return 14;
-    if (depthWord & scanhost::kDepth12) return 12;
-    if (depthWord & scanhost::kDepth10) return 10;
-    return 8;
-}
+int BitsPerChannelFromCapability(uint16_t depthWord) { return scanhost::DeepestBits(depthWord); }
 
 uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windowsFolder) {
     if (modelCode < kRemapFrom) return modelCode;

@@ -157,6 +157,15 @@ inline constexpr uint16_t kDepth14 = 0x2000;
 inline constexpr uint16_t kDepth12 = 0x800;
 inline constexpr uint16_t kDepth10 = 0x200;
 
+// Bits per channel of the deepest depth a capability word offers.
+inline constexpr int DeepestBits(uint16_t depthWord) {
+    if (depthWord & kDepth16) return 16;
+    if (depthWord & kDepth14) return 14;
+    if (depthWord & kDepth12) return 12;
+    if (depthWord & kDepth10) return 10;
+    return 8;
+}
+
 // ----------------------------------- commands 2 and 3: scan parameters
 
 inline constexpr size_t kParPixelsPerLine = 10;   // 16 bits, after command 3

@@ -13,8 +13,6 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 
-double Number(SANE_Word word, SANE_Value_Type type) { return type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : word; }
-
 void AddResolution(std::vector<uint16_t>& list, double dpi) {
     long value = std::lround(dpi);
     if (value > 0 && value <= 65535) list.push_back(static_cast<uint16_t>(value));
@@ -44,11 +42,11 @@ bool IsFeeder(const std::string& entry) { return Mentions(entry, {"adf", "feeder
 // The largest value a geometry option allows: the far edge of the bed.
 double RangeMaximum(const SANE_Option_Descriptor* d) {
     if (!d) return 0;
-    if (d->constraint_type == SANE_CONSTRAINT_RANGE) return Number(d->constraint.range->max, d->type);
+    if (d->constraint_type == SANE_CONSTRAINT_RANGE) return OptionNumber(d->constraint.range->max, d->type);
     if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
         double most = 0;
         for (SANE_Int i = 1; i <= d->constraint.word_list[0]; ++i)
-            most = std::max(most, Number(d->constraint.word_list[i], d->type));
+            most = std::max(most, OptionNumber(d->constraint.word_list[i], d->type));
         return most;
     }
     return 0;
@@ -69,11 +67,11 @@ std::vector<uint16_t> ResolutionList(const SANE_Option_Descriptor& d, bool& anyR
     anyResolution = false;
     if (d.constraint_type == SANE_CONSTRAINT_WORD_LIST) {
         for (SANE_Int i = 1; i <= d.constraint.word_list[0]; ++i)
-            AddResolution(list, Number(d.constraint.word_list[i], d.type));
+            AddResolution(list, OptionNumber(d.constraint.word_list[i], d.type));
     } else if (d.constraint_type == SANE_CONSTRAINT_RANGE) {
-        double low = std::max(1.0, Number(d.constraint.range->min, d.type));
-        double high = Number(d.constraint.range->max, d.type);
-        double step = std::max(1.0, Number(d.constraint.range->quant, d.type));
+        double low = std::max(1.0, OptionNumber(d.constraint.range->min, d.type));
+        double high = OptionNumber(d.constraint.range->max, d.type);
+        double step = std::max(1.0, OptionNumber(d.constraint.range->quant, d.type));
         if (high >= low && (high - low) / step + 1 > kMaxListedResolutions) {
             anyResolution = true;
             AddResolution(list, low);

@@ -32,7 +32,7 @@ bool DeviceOptions::GetNumber(const char* name, double& value) const {
     if (sane_control_option(handle_, index_.at(name), SANE_ACTION_GET_VALUE, words.data(), nullptr) !=
         SANE_STATUS_GOOD)
         return false;
-    value = d->type == SANE_TYPE_FIXED ? SANE_UNFIX(words[0]) : words[0];
+    value = OptionNumber(words[0], d->type);
     return true;
 }
 
@@ -49,7 +49,7 @@ SANE_Status DeviceOptions::SetNumber(const char* name, double value) {
     if (!SANE_OPTION_IS_SETTABLE(d->cap)) return SANE_STATUS_GOOD;
     // Some backends refuse a value outside the constraint instead of
     // bounding it: the nearest allowed one is sent.
-    auto number = [&](SANE_Word w) { return d->type == SANE_TYPE_FIXED ? SANE_UNFIX(w) : w; };
+    auto number = [&](SANE_Word w) { return OptionNumber(w, d->type); };
     if (d->constraint_type == SANE_CONSTRAINT_RANGE) {
         value = std::clamp(value, number(d->constraint.range->min), number(d->constraint.range->max));
     } else if (d->constraint_type == SANE_CONSTRAINT_WORD_LIST && d->constraint.word_list[0] > 0) {

@@ -11,6 +11,12 @@
 
 namespace scanhost::sane {
 
+// A word of a number option's value or constraint: fixed-point words as
+// their value, integers as they are.
+inline double OptionNumber(SANE_Word word, SANE_Value_Type type) {
+    return type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : word;
+}
+
 class DeviceOptions {
 public:
     explicit DeviceOptions(SANE_Handle handle) : handle_(handle) { Reload(); }

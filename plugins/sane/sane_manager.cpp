@@ -189,7 +189,7 @@ void SaneManager::Capabilities(uint8_t* block) {
     Put<uint16_t>(block, kCapModeResolution0, highest);
     Put<uint16_t>(block, kCapModeResolution1, highest);
     const uint32_t imageTypes[kListEntries] = {kImageTypeColour, 0, 0, 0};
-    const uint32_t depths[kListEntries] = {8, caps_.depthWord & kDepth16 ? 16u : 8u, 0, 0};
+    const uint32_t depths[kListEntries] = {8, static_cast<uint32_t>(DeepestBits(caps_.depthWord)), 0, 0};
     const uint32_t holders[kListEntries] = {1, 0, 0, 0};
     const size_t lists[3] = {kCapList1, kCapList2, kCapList3};
     const uint32_t* sources[3] = {imageTypes, depths, holders};

@@ -53,7 +53,7 @@ void SaneManager::StartScan(uint8_t* block, bool extended) {
     if (!OpenDevice(block)) return;
     EndScan();
     const ScanRequest request = ReadScanRequest(block, extended);
-    const int deepest = caps_.depthWord & kDepth16 ? 16 : 8;
+    const int deepest = DeepestBits(caps_.depthWord);
     const int bits = request.bits, dpi = request.dpi;
     const int32_t rect[4] = {request.left, request.top, std::min<int32_t>(request.right, caps_.bedWidth - 1),
                              std::min<int32_t>(request.bottom, caps_.bedHeight - 1)};

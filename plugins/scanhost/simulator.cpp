@@ -19,14 +19,6 @@ constexpr int16_t kStatusNoAdapter = -7;
 constexpr int16_t kStatusNoHolder = -8;
 constexpr int16_t kStatusUnknownCommand = -9;
 
-int DeepestBits(uint16_t depthWord) {
-    if (depthWord & kDepth16) return 16;
-    if (depthWord & kDepth14) return 14;
-    if (depthWord & kDepth12) return 12;
-    if (depthWord & kDepth10) return 10;
-    return 8;
-}
-
 }  // namespace
 
 Simulator::Simulator(SimConfig config) : config_(std::move(config)) {
