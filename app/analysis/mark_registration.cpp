@@ -162,11 +162,14 @@ int RegisterLayout(const ScanReader& scan, const Lattice& lattice, const PixelRe
     }
     if (!any) return 0;
     // Two offsets that both fit would leave the grid to chance.
-    if (best.confidence >= kMinimumMarkConfidence && runnerUp.confidence >= kMinimumMarkConfidence) {
+    const bool ambiguous =
+        best.confidence >= kMinimumMarkConfidence && runnerUp.confidence >= kMinimumMarkConfidence;
+    if (ambiguous) {
         best.confidence = std::min(best.confidence, 1.0 - runnerUp.confidence);
         best.refusal = kLayoutMismatch;
     }
-    const Offset& reported = best.confidence > 0.0 ? best : closest;
+    // Only when nothing fitted at all is the nearest miss the better report.
+    const Offset& reported = ambiguous || best.confidence > 0.0 ? best : closest;
     found.marks = lattice.MovedTo(reported.i0, reported.j0);
     found.confidence = reported.confidence;
     found.refusal = reported.refusal;

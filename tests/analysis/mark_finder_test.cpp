@@ -189,6 +189,25 @@ TEST(MarkFinder, RefusesWhatIsNoTargetOfTheLayout) {
     ExpectRefused(Mirrored(upright), Layout::Full, analysis::kNoGrayScale);
 }
 
+// Two targets side by side on one lattice: either could be the one meant,
+// so the finder names no marks rather than choosing one by chance.
+TEST(MarkFinder, RefusesTwoTargetsThatBothFit) {
+    synth::SynthScan truth;
+    const FinderScan target = testing::RenderCase({.width = 900, .height = 600}, truth);
+    const double pitch = (truth.UR.x - truth.UL.x) / 23.0;
+    const int apart = static_cast<int>(std::lround(std::ceil(target.width / pitch) * pitch));
+    FinderScan pair = target;
+    pair.width = apart + target.width;
+    pair.wide.assign(static_cast<size_t>(pair.width) * pair.height * 3, 0);
+    for (int y = 0; y < target.height; ++y) {
+        for (int left : {0, apart}) {
+            std::copy_n(&target.wide[static_cast<size_t>(y) * target.width * 3], target.width * 3,
+                        &pair.wide[(static_cast<size_t>(y) * pair.width + left) * 3]);
+        }
+    }
+    ExpectRefused(pair, Layout::Full, analysis::kLayoutMismatch);
+}
+
 // The target on a large bed: the frame confines the search, and the marks
 // come back in pixels of the whole scan.
 TEST(MarkFinder, SearchesTheFrameAndAnswersInScanPixels) {
