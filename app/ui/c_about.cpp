@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/dialog_placement.h"
+#include "ui/screen_rects.h"
 #include "ui/splash_picture.h"
 #include "workflow/window_placement.h"
 
@@ -16,9 +17,9 @@ CAbout::CAbout(QWidget* owner)
 void CAbout::showEvent(QShowEvent* event) {
     // Placed on every showing: the owner may have moved since.
     std::optional<tqx::workflow::ScreenRect> owner;
-    if (parentWidget()) owner = tqx::ui::ToScreenRect(parentWidget()->frameGeometry());
+    if (parentWidget()) owner = tqx::ui::ScreenRectOf(parentWidget()->frameGeometry());
     const auto place =
-        tqx::workflow::AboutWindowPlace(owner, tqx::ui::ToScreenRect(tqx::ui::DisplayOf(parentWidget())));
+        tqx::workflow::AboutWindowPlace(owner, tqx::ui::ScreenRectOf(tqx::ui::DisplayOf(parentWidget())));
     move(place.left, place.top);
     QDialog::showEvent(event);
 }

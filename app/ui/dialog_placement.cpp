@@ -4,15 +4,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "ui/screen_rects.h"
 #include "workflow/window_placement.h"
 
 namespace tqx::ui {
-
-workflow::ScreenRect ToScreenRect(const QRect& rect) {
-    return workflow::ScreenRect{rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
-}
-
-QRect ToQRect(const workflow::ScreenRect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 QRect DisplayOf(const QWidget* window) {
     QScreen* screen = window ? window->screen() : nullptr;
@@ -22,9 +17,9 @@ QRect DisplayOf(const QWidget* window) {
 
 void CentreAndRaise(QWidget& window, const QWidget* reference) {
     std::optional<workflow::ScreenRect> over;
-    if (reference) over = ToScreenRect(reference->frameGeometry());
+    if (reference) over = ScreenRectOf(reference->frameGeometry());
     const workflow::ScreenRect placed =
-        workflow::CentreOnScreen(ToScreenRect(window.frameGeometry()), over, ToScreenRect(DisplayOf(&window)));
+        workflow::CentreOnScreen(ScreenRectOf(window.frameGeometry()), over, ScreenRectOf(DisplayOf(&window)));
     window.move(placed.left, placed.top);
     window.raise();
     window.activateWindow();

@@ -1,5 +1,5 @@
-// Qt's window rectangles in the workflow's placement rules, for the dialogs
-// that centre themselves on the screen or over their owner.
+// The dialogs that centre themselves on the screen or over their owner
+// (rectangles converted as in screen_rects.h).
 #pragma once
 
 #include <QRect>
@@ -9,9 +9,6 @@
 class QWidget;
 
 namespace tqx::ui {
-
-workflow::ScreenRect ToScreenRect(const QRect& rect);
-QRect ToQRect(const workflow::ScreenRect& rect);
 
 // The whole display a window is on (the primary display for none): the
 // rules centre on the display's full size, not on its free area.

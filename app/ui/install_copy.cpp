@@ -5,13 +5,14 @@
 #include <sstream>
 #include <system_error>
 
+#include "shell/driver_editions.h"
+
 namespace tqx::ui {
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kInstallPathKey = "InstallPath=";
-constexpr const char* kColourMatchingFolder = "Opticap Alpha";
 
 class Copier {
 public:
@@ -47,7 +48,7 @@ bool CopyInstall(const ProgramPaths& original, const fs::path& root, ProgramPath
     copy = original;
     copy.programDirectory = copier.CopyOf(original.programDirectory);
     if (copy.programDirectory.empty()) return false;
-    const fs::path colourMatching = original.programDirectory.parent_path() / kColourMatchingFolder;
+    const fs::path colourMatching = original.programDirectory.parent_path() / EditionFolderName(kEditionAlpha);
     if (fs::is_directory(colourMatching, ignored) && copier.CopyOf(colourMatching).empty()) return false;
 
     std::ifstream in(original.registryFile);

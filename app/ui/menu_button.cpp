@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/control_view.h"
 #include "ui/qt_text.h"
 #include "workflow/menu_button_caption.h"
 
@@ -26,7 +27,7 @@ QString MenuText(const QString& text) { return QString(text).replace('&', "&&");
 }  // namespace
 
 CMenuButton::CMenuButton(int controlId, QWidget* parent) : QAbstractButton(parent), menu_(new QMenu(this)) {
-    setObjectName(QString::number(controlId));
+    setObjectName(ControlName(controlId));
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractButton::pressed, this, &CMenuButton::OpenMenu);
 }

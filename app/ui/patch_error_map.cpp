@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/patch_tables.h"
+#include "ui/c_result.h"
 
 namespace tqx::ui {
 namespace {
@@ -59,7 +60,7 @@ bool PatchErrorMap::event(QEvent* event) {
     for (size_t i = 0; i < accuracy_.places.size() && i < accuracy_.overall.differences.size(); ++i) {
         if (CellOf(accuracy_.places[i]).contains(at)) {
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                               QString::number(accuracy_.overall.differences[i], 'f', 2), this);
+                               DifferenceText(accuracy_.overall.differences[i]), this);
             return true;
         }
     }
