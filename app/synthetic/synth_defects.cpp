@@ -54,8 +54,6 @@ std::vector<float> GaussianKernel(double sigma) {
     return kernel;
 }
 
-uint16_t ToCode(float value) { return static_cast<uint16_t>(std::clamp(value + 0.5f, 0.0f, 65535.0f)); }
-
 // sum += w * in over n samples; the buffers never overlap.
 void AddWeighted(float w, const float* __restrict in, float* __restrict sum, size_t n) {
     for (size_t i = 0; i < n; ++i) sum[i] += w * in[i];

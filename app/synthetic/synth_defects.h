@@ -3,11 +3,15 @@
 // the noise stays as strong as asked.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "synthetic/synth_scan.h"
 
 namespace tqx::synth {
+
+// A sensor value as its 16-bit sample code: rounded, held to the code range.
+inline uint16_t ToCode(float value) { return static_cast<uint16_t>(std::clamp(value + 0.5f, 0.0f, 65535.0f)); }
 
 // Round specks (radius 0.7 to 4 pixels), dark or light, at reproducible
 // places from seed.

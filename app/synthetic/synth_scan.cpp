@@ -140,10 +140,6 @@ int SlotAt(double column, double row, const Frame& frame) {
     return kPaperSlot;
 }
 
-uint16_t ToCode(float value) {
-    return static_cast<uint16_t>(std::clamp(value + 0.5f, 0.0f, 65535.0f));
-}
-
 // With blur or dust the noise comes last (AddNoise), as the sensor adds it
 // after the optics; otherwise it is added here in the same pass.
 void RenderRows(const Palette& palette, const Frame& frame, const ScanOptions& options, bool noisy,
