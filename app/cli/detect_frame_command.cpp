@@ -61,12 +61,16 @@ analysis::ImageBlock Describe(const RasterImage& image) {
     return block;
 }
 
+void PrintProposed(const ViewRect& proposed) {
+    std::printf("proposed: left %d top %d right %d bottom %d\n", proposed.left, proposed.top,
+                proposed.right, proposed.bottom);
+}
+
 void Print(const analysis::TargetFrame& f, const analysis::FramePoint (&p)[4],
            const ViewRect& proposed) {
     std::printf("frame: left %d top %d right %d bottom %d\n", f.left, f.top, f.right, f.bottom);
     for (int k = 0; k < 4; ++k) std::printf("P%d: %d %d\n", k, p[k].x, p[k].y);
-    std::printf("proposed: left %d top %d right %d bottom %d\n", proposed.left, proposed.top,
-                proposed.right, proposed.bottom);
+    PrintProposed(proposed);
 }
 
 int RunDetectFrame(const std::vector<std::string>& args) {
@@ -93,8 +97,7 @@ int RunDetectFrame(const std::vector<std::string>& args) {
     const ViewRect proposed = FrameFromDetection(found, frame, image.width, image.height);
     if (!found) {
         std::printf("no target frame found\n");
-        std::printf("proposed: left %d top %d right %d bottom %d\n", proposed.left, proposed.top, proposed.right,
-                    proposed.bottom);
+        PrintProposed(proposed);
         return Fail(*file + ": no target frame found on this image; the centred half is proposed");
     }
     Print(frame, p, proposed);
