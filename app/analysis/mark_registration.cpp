@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "analysis/mark_cells.h"
 
@@ -27,6 +26,8 @@ struct Paper {
 
 // The cells of the ring around the grid: rows 0 and 13 over columns 1-22,
 // columns 0 and 23 over rows 1-12.
+constexpr size_t kRingCells = 2 * kTargetColumns + 2 * kTargetRows;
+
 template <typename Visit>
 void ForRing(Visit visit) {
     for (int32_t c = 1; c <= kTargetColumns; ++c) {
@@ -63,21 +64,26 @@ public:
 private:
     const CellColour* Cell(const Offset& o, int32_t c, int32_t r) const { return cells_.At(o.i0 + c, o.j0 + r); }
 
+    // Runs for every offset of every lattice tried: the ring's values go
+    // into fixed arrays, not the heap.
     bool PaperOf(const Offset& o, Paper& paper) const {
-        std::vector<float> channel[4];
+        float channel[4][kRingCells];
+        size_t count = 0;
         bool inside = true;
         ForRing([&](int32_t c, int32_t r) {
+            if (!inside) return;
             const CellColour* cell = Cell(o, c, r);
             if (!cell) {
                 inside = false;
                 return;
             }
-            for (int k = 0; k < 3; ++k) channel[k].push_back(cell->rgb[k]);
-            channel[3].push_back(cell->spread);
+            for (int k = 0; k < 3; ++k) channel[k][count] = cell->rgb[k];
+            channel[3][count] = cell->spread;
+            ++count;
         });
         if (!inside) return false;
-        for (int k = 0; k < 3; ++k) paper.rgb[k] = MedianOf(channel[k].data(), channel[k].size());
-        paper.spread = MedianOf(channel[3].data(), channel[3].size());
+        for (int k = 0; k < 3; ++k) paper.rgb[k] = MedianOf(channel[k], count);
+        paper.spread = MedianOf(channel[3], count);
         return true;
     }
 
