@@ -1,14 +1,20 @@
-# tqx_test_suite(<name> LIBS <libs...>): one GoogleTest executable from every
-# .cpp file of the current folder, registered test by test with CTest.
+# tqx_test_suite(<name> LIBS <libs...> [INTERNALS <app folders...>]): one
+# GoogleTest executable from every .cpp file under the current folder,
+# registered test by test with CTest. INTERNALS names the libraries (app/<x>)
+# whose private headers under src/ the tests reach.
 function(tqx_test_suite name)
-    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(T "" "" "LIBS;INTERNALS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER srcs EXCLUDE REGEX "/fakes/")  # libraries the tests load, not tests
     if(NOT srcs)
         return()
     endif()
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock ${T_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    foreach(lib ${T_INTERNALS})
+        target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/app/${lib}/src)
+    endforeach()
     target_compile_definitions(${name} PRIVATE
         TQX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         TQX_BINARY_DIR="${CMAKE_BINARY_DIR}"

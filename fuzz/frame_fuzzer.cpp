@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "analysis/frame_detection.h"
-#include "engine/frame_proposal.h"
+#include "analysis/frame/detection.h"
+#include "engine/sampling/frame_proposal.h"
 #include "fuzz_support.h"
 
 namespace tqx::fuzz {

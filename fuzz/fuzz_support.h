@@ -18,7 +18,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "shell/operator.h"
+#include "base/operator.h"
 
 #define FUZZ_CHECK(condition)                                                                     \
     do {                                                                                          \

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/scan_input.h"
-#include "engine/image_file.h"
-#include "engine/present_render.h"
-#include "engine/target_image.h"
+#include "scan_input.h"
+#include "engine/planes/image_file.h"
+#include "engine/planes/present_render.h"
+#include "engine/planes/target_image.h"
 #include "fuzz_support.h"
 
 namespace tqx::fuzz {

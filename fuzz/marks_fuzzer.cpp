@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_options.h"
-#include "engine/patch_grid.h"
-#include "engine/patch_sampling.h"
-#include "engine/target_image.h"
+#include "cli_options.h"
+#include "engine/sampling/patch_grid.h"
+#include "engine/sampling/patch_sampling.h"
+#include "engine/planes/target_image.h"
 #include "fuzz_support.h"
 
 namespace tqx::fuzz {

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/patch_tables.h"
-#include "engine/reference_data.h"
+#include "engine/reference/patch_tables.h"
+#include "engine/reference/reference_data.h"
 #include "fuzz_support.h"
-#include "shell/string_table.h"
+#include "base/string_table.h"
 
 namespace tqx::fuzz {
 namespace {

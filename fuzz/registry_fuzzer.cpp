@@ -10,8 +10,8 @@
 #include "fuzz_support.h"
 #include "scanhost_protocol.h"
 #include "scanner/scanner_models.h"
-#include "shell/driver_editions.h"
-#include "shell/registry.h"
+#include "scanner/driver_editions.h"
+#include "base/registry.h"
 
 namespace tqx::fuzz {
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "analysis/rotate_engine.h"
+#include "analysis/rotation/engine.h"
 #include "fuzz_support.h"
 
 namespace tqx::fuzz {

@@ -12,7 +12,7 @@
 #include "device_config.h"
 #include "fuzz_support.h"
 #include "scanner/scanner_models.h"
-#include "shell/settings_file.h"
+#include "base/settings_file.h"
 
 namespace tqx::fuzz {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "shell/settings_file.h"
+#include "base/settings_file.h"
 
 namespace scanhost {
 namespace {

@@ -1,7 +1,7 @@
 // The resource library: the program's string table, served by id. Built from
 // the program's own table, so the texts agree to the byte; a translation
 // would replace the table here and nowhere else.
-#include "shell/string_table.h"
+#include "base/string_table.h"
 #include "tqxres.h"
 
 #ifndef TQXRES_PREFIX

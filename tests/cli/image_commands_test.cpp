@@ -6,7 +6,7 @@
 #include <random>
 
 #include "cli_run.h"
-#include "engine/image_file.h"
+#include "engine/planes/image_file.h"
 
 namespace tqx {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "picshow.h"
-#include "shell/dynamic_library.h"
+#include "base/dynamic_library.h"
 
 namespace {
 

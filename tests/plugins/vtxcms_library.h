@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dynamic_library.h"
+#include "base/dynamic_library.h"
 #include "vtxcms.h"
 
 class VtxcmsLibrary {

@@ -8,7 +8,7 @@
 
 #include "recording_operator.h"
 #include "scanner_fixture.h"
-#include "shell/string_table.h"
+#include "base/string_table.h"
 
 namespace tqx {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/frame_proposal.h"
-#include "engine/patch_tables.h"
-#include "engine/reference_data.h"
+#include "engine/sampling/frame_proposal.h"
+#include "engine/reference/patch_tables.h"
+#include "engine/reference/reference_data.h"
 #include "recording_operator.h"
 #include "scanner/cscan.h"
 #include "scanner_fixture.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/application.h"
-#include "shell/clock.h"
+#include "core/application.h"
+#include "base/clock.h"
 
 namespace tqx::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/operator.h"
+#include "base/operator.h"
 
 namespace tqx::testing {
 

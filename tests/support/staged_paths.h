@@ -3,7 +3,7 @@
 // holds nothing.
 #pragma once
 
-#include "shell/program_paths.h"
+#include "base/program_paths.h"
 #include "staged_copy.h"
 
 namespace tqx::testing {

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "picshow.h"
-#include "shell/dynamic_library.h"
-#include "ui/c_image_wnd.h"
+#include "base/dynamic_library.h"
+#include "c_image_wnd.h"
 
 namespace tqx::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "test_program.h"
-#include "ui/c_about.h"
-#include "ui/menu_button.h"
+#include "c_about.h"
+#include "menu_button.h"
 
 namespace tqx::testing {
 namespace {

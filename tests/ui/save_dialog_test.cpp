@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "test_program.h"
-#include "ui/c_save_profile.h"
+#include "c_save_profile.h"
 #include "workflow/profile_header_check.h"
 
 namespace tqx::testing {

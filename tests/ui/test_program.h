@@ -16,19 +16,19 @@
 #include <functional>
 #include <string>
 
-#include "engine/target_image.h"
+#include "engine/planes/target_image.h"
 #include "scanhost_protocol.h"
-#include "shell/application.h"
-#include "shell/clock.h"
+#include "core/application.h"
+#include "base/clock.h"
 #include "staged_paths.h"
-#include "ui/c_calibrate.h"
-#include "ui/c_image_wnd.h"
-#include "ui/c_main.h"
-#include "ui/control_view.h"
-#include "ui/desktop_front_end.h"
-#include "ui/desktop_services.h"
-#include "ui/qt_operator.h"
-#include "ui/qt_text.h"
+#include "c_calibrate.h"
+#include "c_image_wnd.h"
+#include "c_main.h"
+#include "control_view.h"
+#include "desktop_front_end.h"
+#include "desktop_services.h"
+#include "qt_operator.h"
+#include "qt_text.h"
 #include "workflow/control_ids.h"
 
 namespace tqx::testing {

@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "accuracy/target_accuracy.h"
-#include "engine/profile_creation.h"
+#include "engine/creation/profile_creation.h"
 #include "cli_run.h"
 #include "test_program.h"
-#include "ui/c_result.h"
-#include "ui/c_save_profile.h"
-#include "ui/patch_error_map.h"
+#include "c_result.h"
+#include "c_save_profile.h"
+#include "patch_error_map.h"
 
 namespace tqx::testing {
 namespace {

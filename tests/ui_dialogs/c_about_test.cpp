@@ -1,6 +1,6 @@
 // The about box and the splash: their size, their place, the click that
 // closes them.
-#include "ui/c_about.h"
+#include "c_about.h"
 
 #include <QGuiApplication>
 #include <QScreen>

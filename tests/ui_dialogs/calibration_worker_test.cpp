@@ -1,7 +1,7 @@
 // The complete calibration at the main window's opening, against the
 // simulated scanner manager's calibration model. The prompts are answered by
 // a timer that presses their button, as an operator would.
-#include "ui/calibration_worker.h"
+#include "calibration_worker.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,9 +15,9 @@
 
 #include "recording_operator.h"
 #include "scanner_fixture.h"
-#include "shell/string_table.h"
-#include "ui/whole_cali_progress.h"
-#include "ui/whole_calib_dlg.h"
+#include "base/string_table.h"
+#include "whole_cali_progress.h"
+#include "whole_calib_dlg.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The lamp warm-up dialog with a driven clock: no test waits for real seconds.
-#include "ui/warm_up_dialog.h"
+#include "warm_up_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
-#include "shell/clock.h"
+#include "base/clock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/registry.h"
+#include "base/registry.h"
 
 namespace tqx::workflow {
 namespace {

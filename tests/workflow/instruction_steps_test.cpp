@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/string_table.h"
+#include "base/string_table.h"
 #include "workflow/result_message.h"
 
 namespace tqx::workflow {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_operator.h"
-#include "shell/string_table.h"
+#include "base/string_table.h"
 
 namespace tqx::workflow {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "shell/string_table.h"
+#include "base/string_table.h"
 
 namespace tqx::workflow {
 namespace {

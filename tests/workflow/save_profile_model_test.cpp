@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include "recording_operator.h"
-#include "shell/string_table.h"
-#include "workflow/installed_profiles.h"
+#include "base/string_table.h"
+#include "installed_profiles.h"
 
 namespace tqx::workflow {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/image_file.h"
+#include "engine/planes/image_file.h"
 #include "synthetic/reference_colours.h"
 #include "synthetic/synth_scan.h"
 

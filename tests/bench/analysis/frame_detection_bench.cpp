@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "../../analysis/frame_test_chart.h"
+#include "../../analysis/frame/test_chart.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // 8-bit sampling plane; the goal is under 100 ms.
 #include <benchmark/benchmark.h>
 
-#include "../../analysis/mark_test_scans.h"
+#include "../../analysis/marks/test_scans.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "analysis/rotate_engine.h"
+#include "analysis/rotation/engine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "offscreen_application.h"
 #include "picshow.h"
-#include "shell/dynamic_library.h"
-#include "ui/c_image_wnd.h"
+#include "base/dynamic_library.h"
+#include "c_image_wnd.h"
 
 namespace {
 

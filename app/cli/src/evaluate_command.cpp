@@ -1,0 +1,86 @@
+// tqx-cli evaluate: how well a written profile reproduces the target. The
+// patches of the scan are sampled as for profile creation and sent through
+// the profile's A2B0 table by LittleCMS; the result is compared with the
+// reference L*a*b* of the data file by CIEDE2000.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli_operator.h"
+#include "cli_options.h"
+#include "command.h"
+#include "scan_input.h"
+#include "accuracy/target_accuracy.h"
+#include "engine/planes/present_render.h"
+#include "base/string_table.h"
+
+namespace tqx::cli {
+namespace {
+
+int RunEvaluate(const std::vector<std::string>& args);
+
+const Command kEvaluateCommand{
+    "evaluate", "report the colour error of a profile on a scanned target",
+    "usage: tqx-cli evaluate --profile P.icm --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy]\n"
+    "                        --target REF.Q60 --media reflective|film [--present]\n"
+    "  --profile FILE  the profile to evaluate\n"
+    "  --scan, --marks, --target, --media  as for 'tqx-cli profile'\n"
+    "  --present       sample the present rendering (for the present profile)\n"
+    "Prints the mean and the largest CIEDE2000 difference between the profile's\n"
+    "A2B0 colours of the sampled patches and their reference L*a*b*. Film\n"
+    "profiles stretch lightness so that the target's gray scale spans it; their\n"
+    "references are stretched the same way before they are compared.\n",
+    RunEvaluate};
+
+const CommandRegistration kRegistration{kEvaluateCommand};
+
+int RunEvaluate(const std::vector<std::string>& args) {
+    Options options;
+    if (!options.Parse(kEvaluateCommand, args, {"--profile", "--scan", "--marks", "--target", "--media"},
+                       {"--present"}))
+        return options.usageStatus;
+    for (const char* required : {"--profile", "--scan", "--target", "--media"})
+        if (!options.Has(required)) return UsageError(kEvaluateCommand, std::string("missing ") + required);
+    const std::string media = options.ValueOr("--media", "");
+    std::vector<int> marks;
+    if (media != "reflective" && media != "film") return UsageError(kEvaluateCommand, "unknown media " + media);
+    if (options.Has("--marks") && !ParseIntegerList(options.ValueOr("--marks", ""), 6, marks))
+        return UsageError(kEvaluateCommand, "--marks needs six integers");
+    const bool film = media == "film";
+    const std::string target = options.ValueOr("--target", "");
+    const std::string profile = options.ValueOr("--profile", "");
+
+    CliOperator op;
+    TargetImage image;
+    if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
+    if (!FindMarksUnlessGiven(marks, target, image, op)) return kExitFailure;
+    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
+    TargetAccuracy measured;
+    switch (MeasureTargetAccuracy(profile, image, target, film, plane, measured)) {
+    case TargetAccuracyStatus::Measured:
+        break;
+    case TargetAccuracyStatus::NoPatches:
+        op.ShowMessage(msg::kNoPatchesInTarget);
+        return kExitFailure;
+    case TargetAccuracyStatus::SamplingOutside:
+        op.ShowMessage(msg::kSamplingOutside);
+        return kExitFailure;
+    case TargetAccuracyStatus::ReferenceIncomplete:
+        op.ShowMessage(msg::kReferenceNotReadInFull);
+        return kExitFailure;
+    case TargetAccuracyStatus::TooFewPatches:
+        op.ShowMessage(msg::kTooFewPatches);
+        return kExitFailure;
+    case TargetAccuracyStatus::ProfileUnreadable:
+        op.ShowMessage(msg::kCannotOpenFile);
+        return kExitFailure;
+    }
+    const ProfileAccuracy& accuracy = measured.overall;
+    std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
+                accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
+    return kExitOk;
+}
+
+}  // namespace
+}  // namespace tqx::cli

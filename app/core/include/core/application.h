@@ -1,0 +1,113 @@
+// The application core: start-up in its order (resource library, the write
+// test of the colour directory, the splash, binding the sibling libraries,
+// the scanner object), the main window's run, and shutdown. One object per
+// run of the program; every front end starts through it, and it owns the
+// session that the windows drive.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "base/dynamic_library.h"
+#include "base/program_paths.h"
+#include "core/session.h"
+#include "core/sibling_libraries.h"
+
+namespace tqx {
+
+class CScan;
+class Operator;
+
+// The parts of start-up that are windows.
+class ApplicationFrontEnd {
+public:
+    virtual ~ApplicationFrontEnd() = default;
+    // The main window object, not yet shown.
+    virtual void CreateMainWindow() = 0;
+    virtual void ShowSplash() = 0;
+    virtual void DestroySplash() = 0;
+    // The worker that shows the complete calibration's progress.
+    virtual void StartCalibrationWorker() = 0;
+    // Runs the main window until it ends. Its initialisation calls
+    // Application::InitialiseMainWindow.
+    virtual void RunMainWindow() = 0;
+};
+
+inline constexpr int64_t kSplashMilliseconds = 2000;
+inline constexpr const char* kColourDirectoryProbe = "Temp.tmp";
+
+class Application {
+public:
+    Application(ProgramPaths paths, Operator& op, Clock& clock);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Start-up, the main window and shutdown. 0 after a run of the main
+    // window, 1 when start-up failed (its message has been shown).
+    int Run(ApplicationFrontEnd& frontEnd);
+
+    // The steps of start-up, for front ends that need only some (tqx-cli).
+    void LoadResources();
+    bool TestColourDirectory();
+    bool BindLibraries();
+    bool InitialiseScanner();
+    // For a front end that works without a scanner (a profile made from a
+    // scan file): the session gets the bound libraries only.
+    void AttachLibrariesOnly();
+
+    // The main window's initialisation: the Model and Media menus, the
+    // catalogue and the Type menu, then the splash's rest of its 2000 ms.
+    // False when the Media menu is empty: the main window then ends.
+    bool InitialiseMainWindow(ApplicationFrontEnd& frontEnd);
+    // How long the splash must still stay up (a front end with an event loop
+    // may wait for it by a timer instead).
+    int64_t SplashRemainingMilliseconds();
+    void WaitForSplash(ApplicationFrontEnd& frontEnd);
+
+    // "&Scanner Probe": enumerates again; only when a supported scanner opens
+    // are the settings written and the menus filled again.
+    bool Rescan();
+
+    // Shutdown's order: CM_Terminate, the scanner object, the sibling
+    // libraries, the settings (only after a successful start-up), the
+    // resource library. Runs once; the destructor runs it when needed.
+    void Shutdown();
+
+    // The installed input profiles of a scanner and media, from the
+    // colour-matching library.
+    std::vector<std::filesystem::path> InstalledInputProfiles(uint16_t modelCode, uint16_t modelVariant,
+                                                             int mediaIndex) const;
+
+    Session& GetSession() { return session_; }
+    CScan* Scanner() { return scanner_.get(); }
+    SiblingLibraries& Libraries() { return libraries_; }
+    const ProgramPaths& Paths() const { return paths_; }
+    Operator& GetOperator() { return op_; }
+    int EnumerationResult() const { return enumeration_; }
+    bool ResourcesLoaded() const { return resources_.IsOpen(); }
+    bool StartedUp() const { return started_; }
+
+private:
+    void FreeResources();
+    void EndScanner();
+
+    ProgramPaths paths_;
+    Operator& op_;
+    Clock& clock_;
+    DynamicLibrary resources_;
+    SiblingLibraries libraries_;
+    std::unique_ptr<CScan> scanner_;
+    Session session_;
+    int64_t startTime_ = 0;
+    int enumeration_ = 0;
+    bool colourMatchingInitialised_ = false;
+    bool started_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace tqx

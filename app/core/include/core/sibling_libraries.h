@@ -1,0 +1,75 @@
+// The libraries the program loads beside itself, bound in start-up's order:
+// the profile builder, the scanner manager of every usable driver edition,
+// the display library and the colour-matching library. Every failure shows
+// its message; the program never calls an entry point it did not bind.
+#pragma once
+
+#include "engine/creation/profgen_binding.h"
+#include "picshow.h"
+#include "scanner/scanner_libraries.h"
+#include "scanner/driver_editions.h"
+#include "base/dynamic_library.h"
+#include "vtxcms.h"
+
+namespace tqx {
+
+class Operator;
+struct ProgramPaths;
+
+inline constexpr const char* kPicshowLibrary = "libPicshow32.so";
+inline constexpr const char* kVtxCmsLibrary = "libVtxCMS1.so";
+
+// The three colour-matching entries the program calls; the other fourteen
+// need only be there.
+struct ColourMatchingEntries {
+    CM_InitializeFn initialize = nullptr;
+    CM_TerminateFn terminate = nullptr;
+    CM_EnumInputProfileFn enumInputProfile = nullptr;
+};
+
+struct DisplayEntries {
+    StartShowImageFn start = nullptr;
+    ShowImageFn show = nullptr;
+    EndShowImageFn end = nullptr;
+    bool Complete() const { return start && show && end; }
+};
+
+class SiblingLibraries {
+public:
+    SiblingLibraries() = default;
+    SiblingLibraries(const SiblingLibraries&) = delete;
+    SiblingLibraries& operator=(const SiblingLibraries&) = delete;
+
+    // Loads and binds everything, showing 2044, 2002, 2003, 2045 or 2004 on
+    // the first failure, after which everything loaded is freed again.
+    bool Bind(const ProgramPaths& paths, Operator& op);
+    void FreeAll();
+
+    const DriverEditions& Editions() const { return editions_; }
+    VtxCreatInputProfileFn Builder() const { return profgen_.Builder(); }
+    ScannerLibraries& ScannerManagers() { return scanhost_; }
+    const DisplayEntries& Display() const { return display_; }
+    const ColourMatchingEntries& ColourMatching() const { return colourMatching_; }
+    bool ColourMatchingLoaded() const { return vtxcms_.IsOpen() && colourMatching_.initialize; }
+
+    // The edition whose scanner manager provides the bound entries: the first
+    // loaded of Alpha, Delta, Beta, Gamma (each copy loaded later in the
+    // order Gamma, Beta, Delta, Alpha replaces the earlier one's). -1: none.
+    int EntryEdition() const;
+
+private:
+    bool Fail(Operator& op, int message);
+    bool BindScannerManagerEntries();
+    bool BindColourMatchingEntries();
+    bool BindDisplayEntries();
+
+    ProfgenBinding profgen_;
+    DriverEditions editions_;
+    ScannerLibraries scanhost_;
+    DynamicLibrary picshow_;
+    DynamicLibrary vtxcms_;
+    DisplayEntries display_;
+    ColourMatchingEntries colourMatching_;
+};
+
+}  // namespace tqx

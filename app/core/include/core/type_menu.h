@@ -1,0 +1,97 @@
+// The Type menu of the main window as data, and the target choice behind it:
+// the catalogue entries of the current media, the "Select Target Data
+// File..." entries, the checked entry, the stored type index per media, the
+// custom reference file, and the maker flag of the chosen file.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/target_catalogue.h"
+
+namespace tqx {
+
+class Operator;
+
+inline constexpr int kTypeCommandBase = 10000;
+inline constexpr int kSelectTargetFileCommand = 10999;
+inline constexpr int kMaxTypeEntries = kSelectTargetFileCommand - kTypeCommandBase;
+
+struct TypeMenuItem {
+    bool separator = false;
+    int command = 0;
+    std::string text;
+    bool padToButton = false;  // the first catalogue entry: padded to the button's width
+    friend bool operator==(const TypeMenuItem&, const TypeMenuItem&) = default;
+};
+
+class TypeMenu {
+public:
+    struct Media {
+        bool reflective = true;
+        bool smallTransparencyArea = false;
+    };
+
+    // Builds the catalogue (start-up, model change). The media is the one in
+    // use, which decides where the generic makers' files go.
+    void BuildCatalogue(const std::filesystem::path& programDirectory, Media media, bool atStartUp);
+
+    // Fills the menu for the media and reads its stored type index; then the
+    // maker flag follows the choice.
+    void Build(Media media, const std::filesystem::path& settingsFile);
+
+    // "Target"/<key of the current media> = the type index.
+    bool StoreTypeIndex(const std::filesystem::path& settingsFile) const;
+
+    // Command 10000 + n. False for a command that names no entry.
+    bool ChooseEntry(int command);
+
+    // "Select Target Data File...": the file the operator picked (the front
+    // end shows the dialog; a cancel never reaches here). Shows 2013 or 2012
+    // and keeps the previous choice when the file is refused.
+    bool AcceptCustomFile(const std::filesystem::path& file, Operator& op);
+
+    const std::vector<TypeMenuItem>& Items() const { return items_; }
+    int CheckedCommand() const;
+    std::string ButtonCaption() const;
+    // The path the file dialog starts from for the current media.
+    const std::filesystem::path& LastCustomPath() const { return lastCustomPath_[MediaSlot()]; }
+
+    int TypeIndex() const { return typeIndex_; }
+    bool CustomActive() const { return customActive_[MediaSlot()]; }
+    bool KodakTarget() const { return kodakTarget_; }
+    const TargetCatalogue& Catalogue() const { return catalogue_; }
+
+    // The reference data file of the choice (empty: none), and its companion:
+    // the file itself for a catalogue entry, TDF/<name>.tdf for a custom one.
+    std::filesystem::path ReferencePath() const;
+    std::filesystem::path CompanionPath() const;
+    // The text of the checked entry as the windows read it (at most 63 bytes).
+    std::string CheckedText() const;
+
+    // The settings key of a media.
+    static const char* TypeKey(Media media);
+
+private:
+    size_t MediaSlot() const { return media_.reflective ? 0 : 1; }
+    std::string SelectFileText() const;
+    const CatalogueEntry* EntryAt(int index) const;
+    void UpdateKodakFlag();
+    void RemoveFirstSelectFileItem();
+
+    std::filesystem::path programDirectory_;
+    TargetCatalogue catalogue_;
+    std::vector<CatalogueEntry> listed_;  // the catalogue entries of the menu, in command order
+    std::vector<TypeMenuItem> items_;
+    Media media_;
+    int typeIndex_ = 0;
+    std::array<bool, 2> customActive_{};
+    std::array<std::filesystem::path, 2> lastCustomPath_;
+    std::array<std::string, 2> storedName_;
+    std::filesystem::path currentCustomPath_;
+    bool kodakTarget_ = true;
+};
+
+}  // namespace tqx

@@ -1,0 +1,172 @@
+#include "core/application.h"
+
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "scanner/cscan.h"
+#include "scanner/enumeration_report.h"
+#include "base/operator.h"
+#include "base/string_table.h"
+#include "tqxres.h"
+
+namespace tqx {
+namespace fs = std::filesystem;
+
+Application::Application(ProgramPaths paths, Operator& op, Clock& clock)
+    : paths_(std::move(paths)), op_(op), clock_(clock), session_(paths_, op) {}
+
+Application::~Application() { Shutdown(); }
+
+int Application::Run(ApplicationFrontEnd& frontEnd) {
+    LoadResources();
+    if (!TestColourDirectory()) {
+        FreeResources();
+        return 1;
+    }
+    startTime_ = clock_.NowMilliseconds();
+    frontEnd.CreateMainWindow();
+    frontEnd.ShowSplash();
+    if (!BindLibraries()) {
+        frontEnd.DestroySplash();
+        FreeResources();
+        return 1;
+    }
+    if (!InitialiseScanner()) {
+        libraries_.FreeAll();
+        frontEnd.DestroySplash();
+        FreeResources();
+        return 1;
+    }
+    if (scanner_->NeedsCompleteCalibration()) frontEnd.StartCalibrationWorker();
+    frontEnd.RunMainWindow();
+    Shutdown();
+    return 0;
+}
+
+void Application::LoadResources() {
+    // Beside the program first, then wherever the system finds libraries.
+    if (!resources_.Open(paths_.programDirectory / tqxres::kLibraryName)) resources_.Open(tqxres::kLibraryName);
+    if (!resources_.IsOpen()) return;
+    auto lookup = resources_.Entry<TQXResStringFn>(tqxres::kExportString);
+    if (!lookup) {
+        resources_.Close();
+        return;
+    }
+    UseResourceStrings(lookup);
+}
+
+void Application::FreeResources() {
+    UseResourceStrings(nullptr);
+    resources_.Close();
+}
+
+bool Application::TestColourDirectory() {
+    std::error_code ignored;
+    fs::create_directories(paths_.colourDirectory, ignored);
+    const fs::path probe = paths_.colourDirectory / kColourDirectoryProbe;
+    // A file of that name that was there before is the operator's: keep it.
+    const bool existed = fs::exists(probe, ignored);
+    std::FILE* file = std::fopen(probe.c_str(), "ab");
+    if (!file) {
+        op_.ShowWarning(msg::kNotAuthorised, {}, msg::kWarningCaption);
+        return false;
+    }
+    std::fclose(file);
+    if (!existed) fs::remove(probe, ignored);
+    return true;
+}
+
+bool Application::BindLibraries() { return libraries_.Bind(paths_, op_); }
+
+bool Application::InitialiseScanner() {
+    const DriverEditions& editions = libraries_.Editions();
+    scanner_ = std::make_unique<CScan>(libraries_.ScannerManagers().Slots(), editions.newDriverGeneration, op_,
+                                       paths_.windowsFolder);
+    const ColourMatchingEntries& cm = libraries_.ColourMatching();
+    if (!cm.initialize || cm.initialize(paths_.colourDirectory.c_str(), 0) == 0) {
+        scanner_.reset();
+        return false;
+    }
+    colourMatchingInitialised_ = true;
+    enumeration_ = scanner_->EnumerateScanners();
+    if (!ReportEnumeration(enumeration_, op_)) {
+        EndScanner();
+        return false;
+    }
+    session_.Attach(scanner_.get(), libraries_.Builder(), &libraries_.Editions());
+    started_ = true;
+    return true;
+}
+
+void Application::AttachLibrariesOnly() {
+    session_.Attach(nullptr, libraries_.Builder(), &libraries_.Editions());
+    started_ = true;
+}
+
+// A failed scanner initialisation ends the colour-matching library's use too.
+void Application::EndScanner() {
+    if (colourMatchingInitialised_ && libraries_.ColourMatching().terminate) libraries_.ColourMatching().terminate();
+    colourMatchingInitialised_ = false;
+    session_.Attach(nullptr, nullptr, nullptr);
+    scanner_.reset();
+}
+
+bool Application::InitialiseMainWindow(ApplicationFrontEnd& frontEnd) {
+    session_.FillMenus(true);
+    WaitForSplash(frontEnd);
+    return session_.Choices().StartProfilingEnabled();
+}
+
+int64_t Application::SplashRemainingMilliseconds() {
+    const int64_t shown = clock_.NowMilliseconds() - startTime_;
+    return shown >= kSplashMilliseconds ? 0 : kSplashMilliseconds - shown;
+}
+
+void Application::WaitForSplash(ApplicationFrontEnd& frontEnd) {
+    for (int64_t rest = SplashRemainingMilliseconds(); rest > 0; rest = SplashRemainingMilliseconds())
+        clock_.SleepMilliseconds(rest);
+    frontEnd.DestroySplash();
+}
+
+bool Application::Rescan() {
+    if (!scanner_) return false;
+    enumeration_ = scanner_->EnumerateScanners();
+    if (enumeration_ != kScannerOpen) return false;
+    const uint16_t previousModel = session_.Choices().ModelCode();
+    session_.WriteSettings();
+    session_.Choices() = ScannerChoices{};
+    session_.Choices().FillModelMenu(*scanner_, paths_.settingsFile);
+    session_.Choices().FillMediaMenu(*scanner_, paths_.settingsFile, op_);
+    if (session_.Choices().ModelCode() != previousModel) {
+        const TypeMenu::Media media{session_.Choices().reflective(), session_.Choices().SmallTransparencyArea()};
+        session_.Types().BuildCatalogue(paths_.programDirectory, media, false);
+        session_.Types().Build(media, paths_.settingsFile);
+    }
+    return true;
+}
+
+void Application::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    EndScanner();
+    libraries_.FreeAll();
+    if (started_) session_.WriteSettings();
+    FreeResources();
+}
+
+std::vector<fs::path> Application::InstalledInputProfiles(uint16_t modelCode, uint16_t modelVariant,
+                                                         int mediaIndex) const {
+    std::vector<fs::path> profiles;
+    const ColourMatchingEntries& cm = libraries_.ColourMatching();
+    if (!cm.enumInputProfile || !colourMatchingInitialised_) return profiles;
+    const uint8_t* list = nullptr;
+    const int32_t count = cm.enumInputProfile(&list, 0, modelCode, modelVariant, 0, mediaIndex);
+    for (int32_t i = 0; list && i < count; ++i) {
+        const char* path = reinterpret_cast<const char*>(list + size_t(i) * vtxcms::kRecordSize + vtxcms::kRecPath);
+        profiles.emplace_back(std::string(path, strnlen(path, vtxcms::kRecPathSize)));
+    }
+    return profiles;
+}
+
+}  // namespace tqx

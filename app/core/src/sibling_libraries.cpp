@@ -1,0 +1,82 @@
+#include "core/sibling_libraries.h"
+
+#include "base/operator.h"
+#include "base/program_paths.h"
+#include "base/registry.h"
+#include "base/string_table.h"
+
+namespace tqx {
+namespace {
+
+// Binding takes the copies in the order Gamma, Beta, Delta, Alpha, each
+// replacing what the one before gave: the last loaded copy wins.
+constexpr int kEntryPrecedence[kEditionCount] = {kEditionAlpha, kEditionDelta, kEditionBeta, kEditionGamma};
+
+constexpr const char* kScannerManagerEntries[] = {
+    scanhost::kExportScannerCall,     scanhost::kExportShowScsiProbe,     scanhost::kExportShowInterfaceInfo,
+    scanhost::kExportShowScannerInfo, scanhost::kExportGetScsiChainInfo, scanhost::kExportGetErrorMsg,
+};
+
+}  // namespace
+
+int SiblingLibraries::EntryEdition() const {
+    for (int edition : kEntryPrecedence)
+        if (scanhost_.Loaded(edition)) return edition;
+    return -1;
+}
+
+bool SiblingLibraries::Fail(Operator& op, int message) {
+    FreeAll();
+    op.ShowMessage(message);
+    return false;
+}
+
+bool SiblingLibraries::BindScannerManagerEntries() {
+    const int edition = EntryEdition();
+    if (edition < 0) return false;
+    for (const char* name : kScannerManagerEntries)
+        if (!scanhost_.Symbol(edition, name)) return false;
+    return true;
+}
+
+bool SiblingLibraries::BindColourMatchingEntries() {
+    for (const char* name : vtxcms::kEntryPoints)
+        if (!vtxcms_.Symbol(name)) return false;
+    colourMatching_.initialize = vtxcms_.Entry<CM_InitializeFn>("CM_Initialize");
+    colourMatching_.terminate = vtxcms_.Entry<CM_TerminateFn>("CM_Terminate");
+    colourMatching_.enumInputProfile = vtxcms_.Entry<CM_EnumInputProfileFn>("CM_EnumInputProfile");
+    return true;
+}
+
+bool SiblingLibraries::BindDisplayEntries() {
+    display_.start = picshow_.Entry<StartShowImageFn>(picshow::kExportStartShowImage);
+    display_.show = picshow_.Entry<ShowImageFn>(picshow::kExportShowImage);
+    display_.end = picshow_.Entry<EndShowImageFn>(picshow::kExportEndShowImage);
+    return display_.Complete();
+}
+
+bool SiblingLibraries::Bind(const ProgramPaths& paths, Operator& op) {
+    FreeAll();
+    if (!profgen_.Load(paths.programDirectory)) return Fail(op, msg::kNoColorMatching);
+    editions_ = ReadDriverEditions(Registry::Load(paths.registryFile));
+    if (!scanhost_.Load(editions_)) return Fail(op, msg::kNoScanhost);
+    if (!picshow_.Open(paths.programDirectory / kPicshowLibrary)) return Fail(op, msg::kNoPicshow);
+    if (!vtxcms_.Open(paths.programDirectory.parent_path() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary))
+        return Fail(op, msg::kNoVtxCms);
+    // A colour-matching library without all of its entries is the wrong one
+    // as much as a scanner manager without its own.
+    if (!BindColourMatchingEntries() || !BindScannerManagerEntries() || !BindDisplayEntries())
+        return Fail(op, msg::kWrongLibraries);
+    return true;
+}
+
+void SiblingLibraries::FreeAll() {
+    colourMatching_ = {};
+    display_ = {};
+    vtxcms_.Close();
+    picshow_.Close();
+    scanhost_.Free();
+    profgen_ = ProfgenBinding{};
+}
+
+}  // namespace tqx

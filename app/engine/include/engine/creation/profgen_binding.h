@@ -1,0 +1,38 @@
+// The profile builder bound at run time: libprofgen.so loaded by file name,
+// beside the executable first and then through the system's library search,
+// and its one export resolved by name.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "profgen.h"
+#include "base/dynamic_library.h"
+
+namespace tqx {
+
+inline constexpr const char* kProfgenFileName = "libprofgen.so";
+inline constexpr const char* kBuilderEntryName = "VtxCreatInputProfile";
+
+class ProfgenBinding {
+public:
+    // Loads kProfgenFileName from programDirectory, else by name. False, with
+    // Error() naming the loader's reason, when neither loads or the export
+    // is missing.
+    bool Load(const std::filesystem::path& programDirectory);
+
+    // Loads one given file (tests, and callers that know the path).
+    bool LoadFile(const std::filesystem::path& library);
+
+    VtxCreatInputProfileFn Builder() const { return builder_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    bool Resolve();
+
+    DynamicLibrary library_;
+    VtxCreatInputProfileFn builder_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace tqx

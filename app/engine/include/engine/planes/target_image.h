@@ -1,0 +1,108 @@
+// The scanned target in memory: the scanner's raw data and the 8-bit planes
+// derived from it (sampling, present, display), the gamma table that links
+// them, and the three registration marks the operator placed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/planes/image_file.h"
+
+namespace tqx {
+
+// A pixel position in the sampling plane: origin top left, y downwards.
+struct PixelPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+struct RegistrationMarks {
+    PixelPoint UL;  // upper left
+    PixelPoint UR;  // upper right
+    PixelPoint BR;  // bottom right
+};
+
+// All planes are interleaved R, G, B without row padding. The raw, sampling
+// and present planes run top to bottom, the display plane bottom to top.
+struct TargetImage {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    int bitsPerChannel = 8;  // 8 to 16
+
+    std::vector<uint8_t> raw8;    // the raw plane when bitsPerChannel is 8
+    std::vector<uint16_t> raw16;  // the raw plane otherwise, 0 .. 2^bits - 1
+    std::vector<uint8_t> sampling;
+    std::vector<uint8_t> present;
+    std::vector<uint8_t> display;
+
+    // 2^bitsPerChannel entries for R, then as many for G, then for B; the
+    // output has the raw plane's depth.
+    std::vector<uint16_t> gamma;
+
+    RegistrationMarks marks;
+
+    bool RawIsWide() const { return bitsPerChannel > 8; }
+    size_t SampleCount() const { return static_cast<size_t>(width) * height * 3; }
+    size_t GammaEntries() const { return size_t{1} << bitsPerChannel; }
+    uint16_t MaxRawValue() const { return static_cast<uint16_t>((1u << bitsPerChannel) - 1); }
+};
+
+// Exponents of the gamma table: reflective prints and film differ.
+inline constexpr double kReflectiveGamma = 1.0 / 1.8;
+inline constexpr double kFilmGamma = 1.0 / 2.0;
+
+// Takes a scanned image (8-bit or 16-bit samples, grey or RGB) as the raw
+// plane, replacing whatever the target image held; grey is spread to R, G
+// and B. bitsPerChannel may be lower than the file's 16 bits (10, 12, 14)
+// when the scanner delivered fewer; samples above its range are clamped.
+// turn, a multiple of 90 degrees clockwise, turns the scan on its way into
+// the plane (90 and 270 swap width and height) without a turned copy.
+// Fails, with a reason, for sizes beyond 65535 pixels or an empty image.
+bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
+                  int16_t turn = 0);
+
+// Sizes the raw plane for an RGB scan of width x height at bitsPerChannel
+// (8 to 16), replacing whatever the image held, and returns its first byte,
+// so a scanner's lines (16-bit samples in host order, as LoadRawPlane reads
+// them) can be read into it without a copy. ClampRawPlane then bounds what
+// was read. Throws std::bad_alloc when there is no memory for it.
+uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel);
+void ClampRawPlane(TargetImage& image);
+
+// The table of 2^bitsPerChannel entries per channel with the given exponent.
+void BuildGammaTable(TargetImage& image, double exponent);
+
+// Raw through the gamma table at the raw plane's depth (the first step of
+// the present rendering). out receives SampleCount() samples.
+void MapRawThroughGamma(const TargetImage& image, uint16_t* out);
+
+// The same for rows firstRow .. firstRow + rows - 1 only, which out receives
+// (rows x width x 3 samples); nothing for rows outside the image.
+void MapRawThroughGamma(const TargetImage& image, int32_t firstRow, int32_t rows, uint16_t* out);
+
+// Raw through the gamma table, reduced to 8 bits by dropping the low
+// bitsPerChannel - 8 bits: the sampling plane, and the present plane when
+// no present rendering can be made.
+void MapRawToEightBits(const TargetImage& image, std::vector<uint8_t>& plane);
+
+// The display plane: the sampling plane in reverse row order, for a view
+// that draws rows bottom to top. It is made only on request: no step of the
+// engine reads it, and beside the three planes a run needs it would cost
+// another half of the raw plane.
+void RefreshDisplayPlane(TargetImage& image);
+
+// Fills image.present from the raw plane and the gamma table; false when it
+// cannot (the plane is then made from the gamma table alone).
+using PresentRenderer = std::function<bool(TargetImage&)>;
+
+// What a scan does once the raw plane holds the landscape image: the gamma
+// table for the media, the sampling plane and the present plane (through
+// renderPresent, or the gamma table alone when it is empty or fails). The
+// marks and any display plane are dropped, since they belong to the old image.
+void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPresent);
+
+}  // namespace tqx

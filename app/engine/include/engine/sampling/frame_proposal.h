@@ -1,0 +1,28 @@
+// The scan frame proposed after a preview: the detected target frame, or,
+// when detection fails or finds the whole preview, the centred half.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/planes/image_file.h"
+#include "engine/planes/view_rect.h"
+
+namespace tqx::analysis {
+struct TargetFrame;
+}
+
+namespace tqx {
+
+// The centred half of a preview: left = width / 4, right = left + width / 2,
+// likewise vertically.
+ViewRect CentredHalf(int32_t width, int32_t height);
+
+// The frame to propose from a detection's outcome: the detected frame (its
+// last covered pixels as the detection reports them), unless detection
+// failed, found nothing, or found the whole preview.
+ViewRect FrameFromDetection(bool detected, const analysis::TargetFrame& found, int32_t width, int32_t height);
+
+// Runs the target-frame detection on an 8-bit RGB preview.
+ViewRect ProposeFrame(const RasterImage& preview);
+
+}  // namespace tqx

@@ -1,0 +1,42 @@
+// The header checks of a reference data file: the custom-file check and the
+// maker flag. Both look only at the first 512 bytes.
+#include "engine/reference/reference_data.h"
+
+#include <string>
+
+#include "reference/it8_file.h"
+#include "base/operator.h"
+#include "base/string_table.h"
+
+namespace tqx {
+
+int CheckTargetDataFile(const std::string& path, bool film) {
+    it8::File file;
+    if (!file.Open(path)) return msg::kCannotOpenFile;
+    std::string header;
+    file.Append(header, it8::kHeaderBytes);
+    const char version = film ? '1' : '2';
+    if (header.compare(0, it8::kSignature.size(), it8::kSignature) != 0 ||
+        header.size() <= it8::kVersionDigitIndex || header[it8::kVersionDigitIndex] != version) {
+        return msg::kInvalidTargetFile;
+    }
+    return 0;
+}
+
+bool AcceptTargetDataFile(const std::string& path, bool film, Operator& op) {
+    const int message = CheckTargetDataFile(path, film);
+    if (message != 0) op.ShowMessage(message);
+    return message == 0;
+}
+
+bool UpdateKodakFlag(const std::string& path, bool previous) {
+    it8::File file;
+    if (!file.Open(path)) return previous;
+    std::string header;
+    if (file.Append(header, it8::kHeaderBytes) == 0) return true;
+    const size_t maker = header.find(it8::kManufacture);
+    if (maker == std::string::npos) return true;
+    return std::string_view(header).substr(maker, it8::kMakerWindow).find(it8::kKodakMaker) != std::string::npos;
+}
+
+}  // namespace tqx

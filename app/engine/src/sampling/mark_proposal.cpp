@@ -1,0 +1,70 @@
+#include "engine/sampling/mark_proposal.h"
+
+#include <string>
+
+#include "analysis/marks/finder.h"
+#include "engine/reference/patch_tables.h"
+#include "engine/reference/reference_data.h"
+#include "base/string_table.h"
+
+namespace tqx {
+namespace {
+
+int ReasonText(int32_t refusal) {
+    switch (refusal) {
+        case analysis::kUnusableImage: return msg::kMarksScanUnusable;
+        case analysis::kLayoutMismatch: return msg::kMarksLayoutMismatch;
+        case analysis::kIrregularGrid: return msg::kMarksIrregularGrid;
+        case analysis::kNoGrayScale: return msg::kMarksNoGrayScale;
+        case analysis::kOutsideImage: return msg::kMarksOutsideImage;
+        default: return msg::kMarksNoPatchGrid;
+    }
+}
+
+PixelPoint ToPixel(const analysis::MarkPoint& p) { return {p.x, p.y}; }
+
+}  // namespace
+
+MarkProposal ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget) {
+    analysis::MarkSearch search;
+    search.image.width = image.width;
+    search.image.height = image.height;
+    search.image.bitsPerSample = 8;
+    search.image.stride = image.width * 3;
+    search.image.pixels = image.sampling.size() == image.SampleCount() ? image.sampling.data() : nullptr;
+    const PatchLayout layout = PatchLayout::For(entryCount, kodakTarget);
+    for (int row = 1; row <= kGridRows; ++row) {
+        for (int column = 1; column <= kGridColumns; ++column) {
+            if (layout.Contains(row, column)) search.columnsInRow[row - 1] = column;
+        }
+    }
+    analysis::FoundMarks found;
+    MarkProposal proposal;
+    proposal.found = analysis::FindRegistrationMarks(search, found) == 1;
+    proposal.confidence = found.confidence;
+    if (proposal.found) {
+        proposal.marks = {ToPixel(found.UL), ToPixel(found.UR), ToPixel(found.BR)};
+    } else {
+        proposal.reason = ReasonText(found.refusal);
+    }
+    return proposal;
+}
+
+MarkProposal ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile) {
+    NeutralTable neutrals{};
+    MeasurementTable measurements{};
+    const int count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, measurements);
+    if (count == 0) {
+        MarkProposal none;
+        none.reason = msg::kNoPatchesInTarget;
+        return none;
+    }
+    return ProposeMarks(image, count, UpdateKodakFlag(targetFile, true));
+}
+
+std::string MarksText(const RegistrationMarks& m) {
+    return std::to_string(m.UL.x) + "," + std::to_string(m.UL.y) + "," + std::to_string(m.UR.x) + "," +
+           std::to_string(m.UR.y) + "," + std::to_string(m.BR.x) + "," + std::to_string(m.BR.y);
+}
+
+}  // namespace tqx

@@ -1,0 +1,40 @@
+// Whether the sampled patches can be the target of the reference data
+// file, checked after sampling and before any profile is written: the
+// gray-scale steps must run from light to dark in the device values as they
+// do in the reference, and the patch colours must follow the reference
+// colours. Misplaced marks, a wrong target file or a turned scan fail one
+// of the two, where the profile builder would fit whatever it was given.
+#pragma once
+
+#include "engine/reference/patch_tables.h"
+
+namespace tqx {
+
+class Operator;
+
+struct PatchAgreement {
+    // Gray steps whose device values are lighter than those of the step
+    // before them, where the reference has them darker.
+    int grayReversals = 0;
+    // How much darker the last gray step is than the first (R + G + B).
+    double grayFall = 0.0;
+    // How much of the reference X, Y and Z a linear fit of the device values
+    // (brought back to linear light) explains: about 1 for a scan of the
+    // target, far less for patches that belong to other places.
+    double colourFit = 0.0;
+};
+
+// measured: the device values of the layout's records (grid positions in
+// row order, then the 24 gray steps), reference: the same records' values.
+PatchAgreement MeasurePatchAgreement(const MeasurementTable& measured, const PatchReferenceArray& reference,
+                                     int entryCount, bool kodakTarget);
+
+// 0 when the patches agree, else the message to show.
+int PatchDisagreement(const PatchAgreement& agreement);
+
+// The check as profile creation runs it: shows the message when the
+// patches disagree; true when they agree.
+bool SampledPatchesAgree(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
+                         bool kodakTarget, Operator& op);
+
+}  // namespace tqx

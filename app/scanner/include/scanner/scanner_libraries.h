@@ -1,0 +1,41 @@
+// The scanner-manager library of every usable driver edition, loaded into
+// its slot, with the lookups the scanner object binds its entry points from.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "scanner/scanhost_slots.h"
+#include "scanner/driver_editions.h"
+#include "base/dynamic_library.h"
+
+namespace tqx {
+
+// "<InstallPath>/Scanners/libScanhost32.so"
+inline constexpr const char* kScanhostLibrary = "libScanhost32.so";
+
+class ScannerLibraries {
+public:
+    ScannerLibraries() = default;
+    ScannerLibraries(const ScannerLibraries&) = delete;
+    ScannerLibraries& operator=(const ScannerLibraries&) = delete;
+
+    // Loads the copies in edition order. False when none loaded.
+    bool Load(const DriverEditions& editions);
+
+    // The slots for the scanner object; they refer to this object's
+    // libraries, which must outlive them.
+    ScannerSlots Slots();
+
+    bool Loaded(int slot) const { return libraries_[static_cast<size_t>(slot)].IsOpen(); }
+    bool AnyLoaded() const;
+    void* Symbol(int slot, const char* name) { return libraries_[static_cast<size_t>(slot)].Symbol(name); }
+    void Free();
+    const std::string& Error(int slot) const { return libraries_[static_cast<size_t>(slot)].Error(); }
+
+private:
+    std::array<DynamicLibrary, kEditionCount> libraries_;
+    std::array<std::filesystem::path, kEditionCount> folders_;
+};
+
+}  // namespace tqx

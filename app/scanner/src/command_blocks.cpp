@@ -1,0 +1,58 @@
+#include "scanner/command_blocks.h"
+
+#include "base/operator.h"
+
+namespace tqx {
+
+using namespace scanhost;
+
+CommandBlocks::CommandBlocks() {
+    // One block per command; commands that share a block get it through BlockKey.
+    for (uint16_t command : {kCmdOpen, kCmdCapabilities, kCmdReadParameters, kCmdReadLines, kCmdEndScan,
+                             kCmdSelectHolder, kCmdLampState, kCmdAskCalibrationMode, kCmdExposure, kCmdFilmHolder,
+                             kCmdCompleteCalibration, kCmdStartScanExtended})
+        blocks_[command].assign(BlockSize(command), 0);
+}
+
+uint16_t CommandBlocks::BlockKey(uint16_t command) const {
+    switch (command) {
+        case kCmdStartScan: return kCmdReadParameters;
+        case kCmdSetLamp: return kCmdLampState;
+        case kCmdSetCalibrationMode: return kCmdAskCalibrationMode;
+        default: return command;
+    }
+}
+
+uint8_t* CommandBlocks::Block(uint16_t command) {
+    auto it = blocks_.find(BlockKey(command));
+    return it == blocks_.end() ? nullptr : it->second.data();
+}
+
+int16_t CommandBlocks::Send(uint16_t command, const ScanhostEntryPoints& entries, Operator* op) {
+    uint8_t* block = Block(command);
+    if (!block || !entries.scannerCall) {
+        RecordFailure(command, -1, entries, op);
+        return -1;
+    }
+    Put<uint16_t>(block, kOffCode, command);
+    entries.scannerCall(nullptr, nullptr, block);
+    int16_t status = Get<int16_t>(block, kOffStatus);
+    if (status < 0) RecordFailure(command, status, entries, op);
+    return status;
+}
+
+void CommandBlocks::RecordFailure(uint16_t command, int16_t status, const ScanhostEntryPoints& entries,
+                                  Operator* op) {
+    failedCommand_ = command;
+    failedStatus_ = status;
+    // The library's text is fetched again only when the error code changed.
+    if (status != fetchedFor_ || errorText_.empty()) {
+        char text[kErrorTextSize] = {};
+        if (entries.getErrorMsg) entries.getErrorMsg(text, sizeof text);
+        errorText_ = text[0] ? text : "The scanner reported error " + std::to_string(status) + ".";
+        fetchedFor_ = status;
+    }
+    if (op) op->ShowText(errorText_);
+}
+
+}  // namespace tqx

@@ -1,0 +1,379 @@
+#include "c_calibrate.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "accuracy/target_accuracy.h"
+#include "engine/sampling/frame_proposal.h"
+#include "engine/sampling/mark_proposal.h"
+#include "scanner/cscan.h"
+#include "core/application.h"
+#include "c_image_wnd.h"
+#include "c_instruct.h"
+#include "c_result.h"
+#include "c_save_profile.h"
+#include "desktop_services.h"
+#include "qt_operator.h"
+#include "qt_text.h"
+#include "screen_rects.h"
+#include "warm_up_runner.h"
+#include "worker.h"
+#include "workflow/window_placement.h"
+
+namespace tqx::ui {
+namespace {
+
+namespace ctl = workflow::control;
+using workflow::Effect;
+
+// Every control the model describes, in the order they are rendered.
+constexpr std::initializer_list<int> kControls = {
+    ctl::kPreviewOrCreate, ctl::kScanOrPrevious, ctl::kNextMark,       ctl::kGotoStep1,
+    ctl::kShowPatches,     ctl::kOpenScan,       ctl::kCancel,         ctl::kProfilingHelp,
+    ctl::kCreateCaption,   ctl::kPreviousCaption, ctl::kStatusText,    ctl::kProgressBar};
+
+}  // namespace
+
+CCalibrate::CCalibrate(const ProfilingContext& context, workflow::ProfilingWindowModel& model,
+                       std::function<void()> endProfiling)
+    : context_(context),
+      model_(&model),
+      endProfiling_(std::move(endProfiling)),
+      image_(new CImageWnd(context.app.Libraries().Display(), context.app.GetSession().Image())),
+      status_(Named(new QLabel, ctl::kStatusText)),
+      progress_(Named(new QProgressBar, ctl::kProgressBar)) {
+    setWindowTitle(Text(kProgramCaption));
+    auto* columns = new QHBoxLayout;
+    auto* frame = Named(new QFrame, ctl::kImageFrame);
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setFixedSize(context.imageView + QSize(2, 2) * workflow::kImageViewInset);
+    image_->setParent(frame);
+    image_->setGeometry(workflow::kImageViewInset, workflow::kImageViewInset, context.imageView.width(),
+                        context.imageView.height());
+    columns->addWidget(frame);
+
+    auto* buttons = new QVBoxLayout;
+    auto addButton = [&](int id, QAbstractButton* button) {
+        Named(button, id);
+        buttons->addWidget(button);
+        connect(button, &QAbstractButton::clicked, this, [this, id] { Press(id); });
+    };
+    for (int id : {ctl::kPreviewOrCreate, ctl::kScanOrPrevious, ctl::kNextMark, ctl::kGotoStep1})
+        addButton(id, new QPushButton);
+    addButton(ctl::kShowPatches, new QCheckBox);
+    buttons->addSpacing(12);
+    addButton(ctl::kOpenScan, new QPushButton);
+    buttons->addStretch(1);
+    for (int id : {ctl::kCancel, ctl::kProfilingHelp, ctl::kCreateCaption, ctl::kPreviousCaption})
+        addButton(id, new QPushButton);
+    columns->addLayout(buttons);
+
+    auto* statusFrame = Named(new QFrame, ctl::kStatusFrame);
+    statusFrame->setFrameShape(QFrame::StyledPanel);
+    auto* statusLine = new QHBoxLayout(statusFrame);
+    statusLine->setContentsMargins(4, 2, 4, 2);
+    statusLine->addWidget(status_, 1);
+    progress_->setRange(0, 100);
+    statusLine->addWidget(progress_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(statusFrame);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    image_->Attach(model_);
+    connect(image_, &CImageWnd::effectsRaised, this, &CCalibrate::Carry);
+    ConnectProgress();
+    Render();
+}
+
+CCalibrate::~CCalibrate() { DestroyInstruction(); }
+
+void CCalibrate::ConnectProgress() {
+    QtOperator& op = context_.op;
+    // Only the status line and the bar change with the progress.
+    auto onModel = [this](auto change) {
+        return [this, change](auto... values) {
+            if (!model_) return;
+            change(*model_, values...);
+            RenderStatus();
+        };
+    };
+    connect(&op, &QtOperator::progressStarted, this, onModel([](auto& m, const QString& title) {
+                m.ProgressBegun(title.toStdString());
+            }));
+    connect(&op, &QtOperator::progressChanged, this, onModel([](auto& m, int percent) { m.ProgressAdvanced(percent); }));
+    connect(&op, &QtOperator::progressEnded, this, onModel([](auto& m) { m.ProgressEnded(); }));
+    connect(&op, &QtOperator::statusChanged, this, onModel([](auto& m, const QString& text) {
+                m.StatusSet(text.toStdString());
+            }));
+}
+
+void CCalibrate::Detach() {
+    model_ = nullptr;
+    image_->Attach(nullptr);
+    DestroyInstruction();
+}
+
+void CCalibrate::DestroyInstruction() {
+    if (instruct_) instruct_->deleteLater();
+    instruct_ = nullptr;
+}
+
+QRect CCalibrate::ImageFrameOnScreen() const {
+    const QWidget* frame = Control<QWidget>(*this, ctl::kImageFrame);
+    return QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+}
+
+void CCalibrate::Render() {
+    if (!model_) return;
+    controls_.Render(*this, model_->Controls(), kControls);
+    RenderStatus();
+    if (instruct_) instruct_->ShowStep(model_->InstructionTexts());
+}
+
+void CCalibrate::RenderStatus() {
+    if (!model_) return;
+    status_->setText(FromUtf8(model_->StatusText()));
+    progress_->setVisible(model_->ProgressVisible());
+    progress_->setValue(model_->ProgressValue());
+}
+
+void CCalibrate::Press(int controlId) {
+    if (!model_) return;
+    Carry(model_->Press(controlId));
+    if (model_ && model_->CloseWaiting()) context_.op.RequestCancel();
+}
+
+// Escape during a step cancels the step; otherwise it closes the window.
+void CCalibrate::Escape() {
+    if (!model_) return;
+    if (model_->Busy()) {
+        context_.op.RequestCancel();
+        return;
+    }
+    Carry(model_->CloseRequested());
+}
+
+void CCalibrate::reject() { Escape(); }
+
+void CCalibrate::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Press(ctl::kCancel);
+}
+
+void CCalibrate::Carry(const workflow::Effects& effects) {
+    for (Effect effect : effects) {
+        if (!model_) return;
+        CarryOne(effect);
+    }
+    Render();
+}
+
+void CCalibrate::CarryOne(Effect effect) {
+    Session& session = context_.app.GetSession();
+    switch (effect) {
+    case Effect::RunWarmUpGate:
+        RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.clock, [this](bool passed) {
+            if (model_) Carry(model_->WarmUpEnded(passed));
+        });
+        break;
+    case Effect::RunPreview:
+        RunPreview();
+        break;
+    case Effect::RunScan:
+        RunScan();
+        break;
+    case Effect::ChooseScanFile:
+        ChooseScanFile();
+        break;
+    case Effect::RunOpenScan:
+        RunOpenScan();
+        break;
+    case Effect::RunCreateProfile:
+        CreateProfile();
+        break;
+    case Effect::OpenHelp:
+        OpenHelpPage(context_.services, context_.app.Paths().programDirectory, context_.app.Paths().registryFile);
+        break;
+    case Effect::EndProfiling:
+        // The main window destroys this window (later, not while it runs).
+        if (endProfiling_) endProfiling_();
+        break;
+    case Effect::CreateInstructionWindow:
+        DestroyInstruction();
+        instruct_ = new CInstruct(this);
+        connect(instruct_, &CInstruct::escapePressed, this, &CCalibrate::Escape);
+        connect(instruct_, &CInstruct::movedByOperator, this, [this] {
+            if (model_) model_->InstructionMovedByOperator();
+        });
+        instruct_->adjustSize();
+        instruct_->show();
+        break;
+    case Effect::PlaceInstructionWindow:
+        PlaceInstruction(true);
+        break;
+    case Effect::CentreInstructionOverImage:
+        PlaceInstruction(false);
+        break;
+    case Effect::NoteInstructionPlace:
+        if (instruct_) notedInstructionPlace_ = instruct_->frameGeometry().topLeft();
+        break;
+    case Effect::RestoreInstructionPlace:
+        if (instruct_) instruct_->MoveTo(notedInstructionPlace_);
+        break;
+    case Effect::ActivateInstructionWindow:
+        if (instruct_) {
+            instruct_->raise();
+            instruct_->activateWindow();
+        }
+        break;
+    case Effect::DiscardScan:
+        session.DiscardScan();
+        image_->PictureChanged();
+        break;
+    case Effect::RepaintImage:
+        image_->PictureChanged();
+        break;
+    default:
+        break;  // the main window's effects never come from this model
+    }
+}
+
+void CCalibrate::PlaceInstruction(bool besideImage) {
+    if (!instruct_) return;
+    const workflow::ScreenRect window = ScreenRectOf(instruct_->frameGeometry());
+    const workflow::ScreenRect frame = ScreenRectOf(ImageFrameOnScreen());
+    const workflow::ScreenRect screen = AvailableScreen(this);
+    const workflow::ScreenRect place = besideImage ? workflow::InstructionPlace(window, frame, screen)
+                                                   : workflow::CentreOnScreen(window, frame, screen);
+    instruct_->MoveTo(QPoint(place.left, place.top));
+}
+
+// A long step on the worker thread; done follows on the window thread while
+// the window still shows its model.
+void CCalibrate::RunStep(std::function<bool()> task, std::function<void(bool)> done) {
+    context_.op.ClearCancel();
+    context_.worker.Run(std::move(task), [this, guard = QPointer(this), done = std::move(done)](bool ok) {
+        if (guard && model_) done(ok);
+    });
+}
+
+void CCalibrate::RunPreview() {
+    Session& session = context_.app.GetSession();
+    const ViewRect picture{0, 0, context_.imageView.width(), context_.imageView.height()};
+    auto preview = std::make_shared<RasterImage>();
+    auto proposal = std::make_shared<ViewRect>();
+    RunStep(
+        [&session, picture, preview, proposal] {
+            if (!session.Preview(picture, *preview)) return false;
+            *proposal = ProposeFrame(*preview);
+            return true;
+        },
+        [this, preview, proposal](bool ok) {
+            const workflow::PreviewOutcome outcome{ok, preview->width, preview->height, *proposal};
+            image_->SetPreview(ok ? std::move(*preview) : RasterImage{});
+            Carry(model_->PreviewFinished(outcome));
+        });
+}
+
+void CCalibrate::RunScan() {
+    Session& session = context_.app.GetSession();
+    const ViewRect frame = model_->Frame().Frame();
+    const ViewRect picture = model_->Frame().Picture();
+    RunScanStep([&session, frame, picture] { return session.Scan(frame, picture); });
+}
+
+// The scan (or the scan file read), then, still on the worker, the search
+// for its registration marks.
+void CCalibrate::RunScanStep(std::function<bool()> scan) {
+    Session& session = context_.app.GetSession();
+    auto proposal = std::make_shared<MarkProposal>();
+    RunStep(
+        [&session, scan = std::move(scan), proposal] {
+            if (!scan()) return false;
+            *proposal = ProposeMarksForTarget(session.Image(), session.TargetFile().string());
+            return true;
+        },
+        [this, proposal](bool ok) { ScanDone(ok, *proposal); });
+}
+
+void CCalibrate::ChooseScanFile() {
+    QString start = FromPath(scanFile_.parent_path());
+    const QString chosen =
+        context_.services.chooseFile(this, FileQuestion{Text(kOpenScannedTarget), start, Text(kScanFileFilter), false});
+    if (!chosen.isEmpty()) scanFile_ = ToPath(chosen);
+    Carry(model_->ScanFileChosen(!chosen.isEmpty()));
+}
+
+void CCalibrate::RunOpenScan() {
+    Session& session = context_.app.GetSession();
+    const std::filesystem::path file = scanFile_;
+    RunScanStep([&session, file] { return session.OpenScan(file); });
+}
+
+// Marks found in the scan are placed as brackets the operator checks and may
+// click again; without them the operator places all three.
+void CCalibrate::ScanDone(bool ok, const MarkProposal& proposal) {
+    const TargetImage& image = context_.app.GetSession().Image();
+    Carry(model_->ScanFinished(ok, image.width, image.height));
+    if (ok && proposal.found && model_) Carry(model_->MarksProposed(proposal.marks));
+}
+
+void CCalibrate::CreateProfile() {
+    Session& session = context_.app.GetSession();
+    session.SetMarks(model_->Alignment().Marks());
+    auto prepared = std::make_shared<PreparedCreation>(session.PrepareCreation());
+    if (prepared->outcome != CreationOutcome::Prepared) {
+        Carry(model_->CreationFinished(false));
+        return;
+    }
+    auto* dialog = new CSaveProfile(image_, context_.app, context_.op, context_.services);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog, prepared](int) {
+        if (!model_) return;
+        if (dialog->Answer()) {
+            BuildProfiles(prepared, *dialog->Answer());
+        } else {
+            Carry(model_->CreationFinished(false));
+        }
+    });
+    dialog->open();
+}
+
+void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer) {
+    Session& session = context_.app.GetSession();
+    auto result = std::make_shared<CreationResult>();
+    auto accuracy = std::make_shared<std::optional<TargetAccuracy>>();
+    const bool film = session.film();
+    RunStep(
+        [&session, prepared, answer, result, accuracy, film] {
+            *result = session.BuildProfiles(*prepared, answer);
+            if (result->outcome != CreationOutcome::Created) return false;
+            TargetAccuracy measured;
+            if (MeasureTargetAccuracy(result->profile, session.Image(), session.TargetFile().string(), film,
+                                      SamplePlane::Sampling, measured) == TargetAccuracyStatus::Measured)
+                *accuracy = std::move(measured);
+            return true;
+        },
+        [this, result, accuracy](bool created) {
+            if (!created) {
+                Carry(model_->CreationFinished(false));
+                return;
+            }
+            auto* dialog = new CResult(this, result->profile, result->isNew, *accuracy);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            connect(dialog, &QDialog::finished, this, [this] {
+                if (model_) Carry(model_->CreationFinished(true));
+            });
+            dialog->open();
+        });
+}
+
+}  // namespace tqx::ui

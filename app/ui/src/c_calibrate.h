@@ -1,0 +1,89 @@
+// The profiling window: the image view in its frame, Preview / Create
+// Profile..., Scan / <<Previous Mark, Next Mark>>, Goto Step1, Show Patches,
+// "Open scanned target...", Close and Help, the status line and the
+// progress bar; and the instruction window floating over it. It renders the
+// profiling window's model and carries out the effects of its commands: the
+// warm-up gate, the preview, the scan (or the scan file), profile creation
+// with its save and result dialogs, and the instruction window's moves.
+// Preview, scan, file reading and profile building run on the worker
+// thread; their progress and status arrive through the operator's signals.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "c_instruct.h"
+#include "control_view.h"
+#include "profiling_context.h"
+#include "workflow/profiling_window_model.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace tqx {
+struct MarkProposal;
+struct PreparedCreation;
+struct SaveProfileAnswer;
+}  // namespace tqx
+
+namespace tqx::ui {
+
+class CImageWnd;
+
+class CCalibrate : public QDialog {
+    Q_OBJECT
+public:
+    CCalibrate(const ProfilingContext& context, workflow::ProfilingWindowModel& model,
+               std::function<void()> endProfiling);
+    ~CCalibrate() override;
+
+    void Carry(const workflow::Effects& effects);
+    // The model is gone (the window is being destroyed): nothing is rendered
+    // or forwarded any more.
+    void Detach();
+    void DestroyInstruction();
+
+    CImageWnd* ImageView() const { return image_; }
+    CInstruct* Instruction() const { return instruct_; }
+    // The image frame (control 1012) on the screen.
+    QRect ImageFrameOnScreen() const;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Press(int controlId);
+    void Escape();
+    void Render();
+    void RenderStatus();
+    void CarryOne(workflow::Effect effect);
+    void RunStep(std::function<bool()> task, std::function<void(bool)> done);
+    void RunPreview();
+    void RunScan();
+    void ChooseScanFile();
+    void RunOpenScan();
+    void RunScanStep(std::function<bool()> scan);
+    void ScanDone(bool ok, const MarkProposal& proposal);
+    void CreateProfile();
+    void BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer);
+    void PlaceInstruction(bool besideImage);
+    void ConnectProgress();
+
+    ProfilingContext context_;
+    workflow::ProfilingWindowModel* model_;
+    std::function<void()> endProfiling_;
+    ControlView controls_;
+    CImageWnd* image_;
+    QLabel* status_;
+    QProgressBar* progress_;
+    QPointer<CInstruct> instruct_;
+    QPoint notedInstructionPlace_;
+    std::filesystem::path scanFile_;
+};
+
+}  // namespace tqx::ui

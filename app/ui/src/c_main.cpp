@@ -1,0 +1,297 @@
+#include "c_main.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "scanner/cscan.h"
+#include "core/application.h"
+#include "c_about.h"
+#include "c_calibrate.h"
+#include "calibration_worker.h"
+#include "desktop_services.h"
+#include "menu_button.h"
+#include "qt_operator.h"
+#include "qt_text.h"
+#include "screen_rects.h"
+#include "warm_up_runner.h"
+#include "workflow/instruction_steps.h"
+#include "workflow/window_placement.h"
+
+namespace tqx::ui {
+namespace {
+
+namespace ctl = workflow::control;
+using workflow::Effect;
+
+constexpr int kMenuButtonWidth = 260;
+
+constexpr std::initializer_list<int> kControls = {ctl::kStartProfiling, ctl::kCancel,     ctl::kMainHelp,
+                                                  ctl::kModelButton,    ctl::kMediaButton, ctl::kTypeButton};
+
+QWidget* Labelled(QGridLayout* grid, int row, int labelId, QWidget* field) {
+    grid->addWidget(new QLabel(Text(labelId)), row, 0);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
+}  // namespace
+
+CMain::CMain(const ProfilingContext& context, CalibrationWorker& calibration, std::function<void()> destroySplash)
+    : context_(context),
+      calibration_(calibration),
+      destroySplash_(std::move(destroySplash)), windowMenu_(new QMenu(Text(kWindowMenu), this)) {
+    setWindowTitle(Text(kProgramCaption));
+    auto* menuBar = new QMenuBar(this);
+    menuBar->addMenu(windowMenu_);
+    for (int command : workflow::kAddedWindowCommands) {
+        if (command == text::kAbout) windowMenu_->addSeparator();
+        QAction* action = windowMenu_->addAction(Text(command), this, [this, command] { WindowCommand(command); });
+        action->setObjectName(ControlName(command));
+    }
+
+    auto buttonFor = [this](int id) {
+        auto* button = new CMenuButton(id);
+        button->setFixedWidth(kMenuButtonWidth);
+        connect(button, &CMenuButton::commandChosen, this, [this, id](int command) { Choose(id, command); });
+        return button;
+    };
+    auto* scanner = new QGroupBox(Text(kScannerGroup));
+    auto* scannerGrid = new QGridLayout(scanner);
+    Labelled(scannerGrid, 0, kModelLabel, buttonFor(ctl::kModelButton));
+    Labelled(scannerGrid, 1, kMediaLabel, buttonFor(ctl::kMediaButton));
+    auto* target = new QGroupBox(Text(kTargetGroup));
+    auto* targetGrid = new QGridLayout(target);
+    Labelled(targetGrid, 0, kTypeLabel, buttonFor(ctl::kTypeButton));
+    auto* note = Named(new QLabel(Text(kTargetNote)), ctl::kTargetNote);
+    note->setWordWrap(true);
+
+    auto* choices = new QVBoxLayout;
+    choices->addWidget(scanner);
+    choices->addWidget(target);
+    choices->addWidget(note);
+    auto* buttons = new QVBoxLayout;
+    for (int id : {ctl::kStartProfiling, ctl::kCancel, ctl::kMainHelp}) {
+        auto* button = Named(new QPushButton, id);
+        connect(button, &QPushButton::clicked, this, [this, id] { Press(id); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    auto* columns = new QHBoxLayout(this);
+    columns->setMenuBar(menuBar);
+    columns->addLayout(choices, 1);
+    columns->addLayout(buttons);
+    setFixedWidth(520);
+}
+
+// A profiling window still there goes with the main window, not later.
+CMain::~CMain() {
+    if (!profiling_) return;
+    profiling_->Detach();
+    delete profiling_.data();
+}
+
+CMenuButton* CMain::MenuButton(int controlId) const { return Control<CMenuButton>(*this, controlId); }
+
+void CMain::Open() {
+    Session& session = context_.app.GetSession();
+    session.FillMenus(true);
+    model_.SetMediaAvailable(session.Choices().StartProfilingEnabled());
+    RenderMenus();
+    Render();
+    // Neither sized nor maximised.
+    adjustSize();
+    setFixedSize(size());
+    // The splash stays until 2000 ms after the program's start.
+    QTimer::singleShot(static_cast<int>(context_.app.SplashRemainingMilliseconds()), this, &CMain::FinishOpening);
+}
+
+void CMain::FinishOpening() {
+    if (destroySplash_) destroySplash_();
+    // A scanner that offers no media has had its message 2018.
+    if (!context_.app.GetSession().Choices().StartProfilingEnabled()) {
+        emit ended();
+        return;
+    }
+    const workflow::ScreenRect place =
+        workflow::CentreOnScreen(ScreenRectOf(frameGeometry()), std::nullopt, AvailableScreen(this));
+    move(place.left, place.top);
+    show();
+    CScan* scanner = context_.app.Scanner();
+    if (scanner && scanner->NeedsCompleteCalibration() && !calibration_.RunStartUpCheck(*scanner, this)) {
+        emit ended();
+        return;
+    }
+    emit opened();
+}
+
+void CMain::Render() {
+    controls_.Render(*this, model_.Controls(), kControls);
+    for (int command : workflow::kAddedWindowCommands)
+        if (QAction* action = windowMenu_->findChild<QAction*>(ControlName(command)))
+            action->setEnabled(model_.WindowCommandEnabled(command));
+}
+
+void CMain::RenderMenus() {
+    const Session& session = context_.app.GetSession();
+    const ScannerChoices& choices = session.Choices();
+    std::vector<MenuButtonItem> models, media, types;
+    for (const ModelEntry& e : choices.Models()) models.push_back({false, e.command, FromUtf8(e.caption), models.empty()});
+    for (const MediaEntry& e : choices.Media()) media.push_back({false, e.command, FromUtf8(e.caption), media.empty()});
+    for (const TypeMenuItem& e : session.Types().Items())
+        types.push_back({e.separator, e.command, FromUtf8(e.text), e.padToButton});
+    const int model = choices.CheckedModel(), medium = choices.CheckedMedia();
+    MenuButton(ctl::kModelButton)->SetMenu(models, model < 0 ? 0 : choices.Models()[size_t(model)].command,
+                                           FromUtf8(choices.ModelCaption()));
+    MenuButton(ctl::kMediaButton)->SetMenu(media, medium < 0 ? 0 : choices.Media()[size_t(medium)].command,
+                                           FromUtf8(choices.MediaCaption()));
+    MenuButton(ctl::kTypeButton)->SetMenu(types, session.Types().CheckedCommand(),
+                                          FromUtf8(session.Types().ButtonCaption()));
+}
+
+void CMain::Press(int controlId) {
+    if (controlId == ctl::kStartProfiling) {
+        StartProfiling();
+        return;
+    }
+    Carry(model_.Press(controlId));
+}
+
+void CMain::StartProfiling() {
+    const bool hasReference = !context_.app.GetSession().Types().CompanionPath().empty();
+    Carry(model_.PressStartProfiling(hasReference, context_.op));
+}
+
+void CMain::Choose(int controlId, int command) {
+    // The choices stay as they are while a profiling window exists.
+    if (model_.Profiling()) return;
+    Session& session = context_.app.GetSession();
+    if (controlId == ctl::kModelButton) session.ChooseModel(command);
+    if (controlId == ctl::kMediaButton) session.ChooseMedia(command);
+    if (controlId == ctl::kTypeButton) {
+        if (command == kSelectTargetFileCommand) {
+            ChooseCustomTarget();
+        } else {
+            session.ChooseType(command);
+        }
+    }
+    model_.SetMediaAvailable(session.Choices().StartProfilingEnabled());
+    RenderMenus();
+    Render();
+}
+
+void CMain::ChooseCustomTarget() {
+    Session& session = context_.app.GetSession();
+    const QString chosen = context_.services.chooseFile(
+        this, FileQuestion{Text(text::kSelectTargetFile), FromPath(session.Types().LastCustomPath()), {}, false});
+    if (!chosen.isEmpty()) session.ChooseCustomTarget(ToPath(chosen));
+}
+
+void CMain::WindowCommand(int commandId) { Carry(model_.WindowCommand(commandId)); }
+
+void CMain::reject() { Press(ctl::kCancel); }
+
+void CMain::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (model_.WindowMenuItemEnabled(workflow::window_menu::kClose)) Press(ctl::kCancel);
+}
+
+void CMain::Carry(const workflow::Effects& effects) {
+    for (Effect effect : effects) CarryOne(effect);
+    Render();
+}
+
+workflow::ProfilingSetup CMain::Setup() const {
+    const Session& session = context_.app.GetSession();
+    workflow::ProfilingSetup setup;
+    setup.imageView = ViewRect{0, 0, context_.imageView.width(), context_.imageView.height()};
+    setup.innerMarks = workflow::UsesInnerMarks(session.film(), session.Types().CheckedText());
+    setup.kodakTarget = session.Types().KodakTarget();
+    return setup;
+}
+
+void CMain::CarryOne(Effect effect) {
+    CScan* scanner = context_.app.Scanner();
+    switch (effect) {
+    case Effect::RunWarmUpGate:
+        RunWarmUp(*scanner, context_.app.GetSession().film(), this, context_.clock, [this](bool passed) {
+            Carry(model_.WarmUpEnded(passed, ScreenRectOf(frameGeometry()), Setup()));
+        });
+        break;
+    case Effect::CreateProfilingWindow:
+        OpenProfilingWindow();
+        break;
+    case Effect::ParkMainWindow: {
+        const workflow::ScreenRect parked = workflow::ParkedMainWindow(ScreenRectOf(frameGeometry()));
+        move(parked.left, parked.top);
+        break;
+    }
+    case Effect::DestroyInstructionWindow:
+        if (profiling_) profiling_->DestroyInstruction();
+        break;
+    case Effect::DestroyProfilingWindow:
+        DestroyProfilingWindow();
+        break;
+    case Effect::RestoreMainWindow:
+        move(model_.SavedRect().left, model_.SavedRect().top);
+        context_.op.SetOwner(this);
+        raise();
+        activateWindow();
+        break;
+    case Effect::EndProgram:
+        emit ended();
+        break;
+    case Effect::OpenHelp:
+        OpenHelpPage(context_.services, context_.app.Paths().programDirectory, context_.app.Paths().registryFile);
+        break;
+    case Effect::ShowScannerInfo:
+        if (scanner && scanner->EntryPoints().showScannerInfo) scanner->EntryPoints().showScannerInfo(this);
+        break;
+    case Effect::RunScannerProbe:
+        if (scanner && scanner->EntryPoints().showScsiProbe) scanner->EntryPoints().showScsiProbe(this);
+        if (context_.app.Rescan()) {
+            model_.SetMediaAvailable(context_.app.GetSession().Choices().StartProfilingEnabled());
+            RenderMenus();
+        }
+        break;
+    case Effect::ShowAbout: {
+        auto* about = new CAbout(this);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->open();
+        break;
+    }
+    default:
+        // The profiling window's own steps, which its model started.
+        if (profiling_) profiling_->Carry({effect});
+        break;
+    }
+}
+
+void CMain::OpenProfilingWindow() {
+    profiling_ = new CCalibrate(context_, *model_.ProfilingWindow(), [this] { EndProfiling(); });
+    profiling_->setAttribute(Qt::WA_DeleteOnClose, false);
+    profiling_->adjustSize();
+    const workflow::ScreenRect place = workflow::CentreOnScreen(
+        ScreenRectOf(profiling_->frameGeometry()), ScreenRectOf(frameGeometry()), AvailableScreen(this));
+    profiling_->move(place.left, place.top);
+    profiling_->show();
+    context_.op.SetOwner(profiling_);
+}
+
+void CMain::DestroyProfilingWindow() {
+    if (!profiling_) return;
+    profiling_->Detach();
+    profiling_->hide();
+    profiling_->deleteLater();
+    profiling_ = nullptr;
+}
+
+void CMain::EndProfiling() { Carry(model_.EndProfiling()); }
+
+}  // namespace tqx::ui

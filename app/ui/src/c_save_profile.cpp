@@ -1,0 +1,99 @@
+#include "c_save_profile.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "scanner/cscan.h"
+#include "core/application.h"
+#include "base/operator.h"
+#include "control_view.h"
+#include "desktop_services.h"
+#include "profiling_context.h"
+#include "qt_text.h"
+#include "workflow/control_ids.h"
+
+namespace tqx::ui {
+
+namespace ctl = workflow::control;
+
+CSaveProfile::CSaveProfile(QWidget* owner, Application& app, Operator& op, const DesktopServices& services)
+    : QDialog(owner),
+      app_(app),
+      op_(op),
+      services_(services),
+      model_(app.Paths().colourDirectory, CurrentProfileOwner(app)),
+      folder_(Named(new QLabel, ctl::kCurrentDirectory)),
+      fileName_(Named(new QComboBox, ctl::kFileName)),
+      description_(Named(new QComboBox, ctl::kDescription)) {
+    setWindowTitle(Text(kSaveProfileCaption));
+    auto* grid = new QGridLayout(this);
+    auto* browse = Named(new QToolButton, ctl::kBrowse);
+    browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    browse->setToolTip(Text(text::kSelectDirectory));
+    fileName_->setEditable(true);
+    fileName_->setInsertPolicy(QComboBox::NoInsert);
+    description_->setEditable(true);
+    description_->setInsertPolicy(QComboBox::NoInsert);
+    description_->lineEdit()->setMaxLength(static_cast<int>(workflow::kDescriptionMaxBytes));
+    folder_->setMinimumWidth(280);
+    auto* ok = Named(new QPushButton(Text(kOk)), ctl::kOk);
+    auto* cancel = Named(new QPushButton(Text(kCancel)), ctl::kCancel);
+    ok->setDefault(true);
+    grid->addWidget(new QLabel(Text(kCurrentDirectory)), 0, 0);
+    grid->addWidget(folder_, 0, 1);
+    grid->addWidget(browse, 0, 2);
+    grid->addWidget(new QLabel(Text(kProfileFilename)), 1, 0);
+    grid->addWidget(fileName_, 1, 1, 1, 2);
+    grid->addWidget(ok, 1, 3);
+    grid->addWidget(new QLabel(Text(kProfileDescription)), 2, 0);
+    grid->addWidget(description_, 2, 1, 1, 2);
+    grid->addWidget(cancel, 2, 3);
+    connect(browse, &QToolButton::clicked, this, &CSaveProfile::Browse);
+    connect(ok, &QPushButton::clicked, this, &CSaveProfile::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(description_->lineEdit(), &QLineEdit::textEdited, this, &CSaveProfile::LimitDescription);
+    FillNames();
+}
+
+void CSaveProfile::FillNames() {
+    op_.SetWaitCursor(true);
+    const CScan* scanner = app_.Scanner();
+    const Session& session = app_.GetSession();
+    model_.FillFileNames(scanner ? app_.InstalledInputProfiles(scanner->ModelCode(), scanner->ModelVariant(),
+                                                               session.Choices().MediaIndex())
+                                 : std::vector<std::filesystem::path>{});
+    fileName_->clear();
+    for (const std::string& name : model_.FileNames()) fileName_->addItem(FromUtf8(name));
+    fileName_->setEditText({});
+    description_->setEditText({});
+    folder_->setText(FromPath(model_.CurrentFolder()));
+    op_.SetWaitCursor(false);
+}
+
+void CSaveProfile::Browse() {
+    const QString chosen =
+        services_.chooseFile(this, FileQuestion{Text(text::kSelectDirectory), FromPath(model_.CurrentFolder()), {}, true});
+    if (chosen.isEmpty()) return;
+    if (model_.FolderChosen(chosen.toStdString(), op_)) FillNames();
+}
+
+// The field counts characters; the profile counts bytes.
+void CSaveProfile::LimitDescription(const QString& text) {
+    const std::string bytes = text.toStdString();
+    const std::string limited = workflow::LimitDescription(bytes);
+    if (limited != bytes) description_->setEditText(FromUtf8(limited));
+}
+
+void CSaveProfile::accept() {
+    model_.SetFileNameText(fileName_->currentText().toStdString());
+    model_.SetDescriptionText(description_->currentText().toStdString());
+    answer_ = model_.Ok(op_);
+    if (answer_) QDialog::accept();
+}
+
+}  // namespace tqx::ui

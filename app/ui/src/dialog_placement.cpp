@@ -1,0 +1,28 @@
+#include "dialog_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "screen_rects.h"
+#include "workflow/window_placement.h"
+
+namespace tqx::ui {
+
+QRect DisplayOf(const QWidget* window) {
+    QScreen* screen = window ? window->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+void CentreAndRaise(QWidget& window, const QWidget* reference) {
+    std::optional<workflow::ScreenRect> over;
+    if (reference) over = ScreenRectOf(reference->frameGeometry());
+    const workflow::ScreenRect placed =
+        workflow::CentreOnScreen(ScreenRectOf(window.frameGeometry()), over, ScreenRectOf(DisplayOf(&window)));
+    window.move(placed.left, placed.top);
+    window.raise();
+    window.activateWindow();
+}
+
+}  // namespace tqx::ui

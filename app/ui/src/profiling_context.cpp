@@ -1,0 +1,34 @@
+#include "profiling_context.h"
+
+#include <algorithm>
+
+#include "scanner/cscan.h"
+#include "core/application.h"
+
+namespace tqx::ui {
+namespace {
+
+constexpr int kAroundTheView = 110;  // status line, margins, the window's frame
+constexpr int kLowestView = 400;
+
+}  // namespace
+
+QSize ImageViewFitting(int availableHeight) {
+    const int height = std::clamp(availableHeight - kAroundTheView, kLowestView, kDefaultImageView.height());
+    return QSize(kDefaultImageView.width(), height);
+}
+
+workflow::ProfileOwner CurrentProfileOwner(Application& app) {
+    Session& session = app.GetSession();
+    workflow::ProfileOwner owner;
+    owner.scanner = session.Identity();
+    owner.film = session.film();
+    if (const CScan* scanner = app.Scanner()) {
+        owner.twoModes = scanner->OpticalModes() > 1 && !scanner->NewDriverGeneration();
+        const ModelEntry* entry = session.Choices().CurrentModel();
+        owner.mode = entry ? entry->mode : 0;
+    }
+    return owner;
+}
+
+}  // namespace tqx::ui

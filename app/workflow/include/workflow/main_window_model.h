@@ -1,0 +1,82 @@
+// The main window as plain state, beside the content of its Model, Media and
+// Type menus (which the session provides): Start Profiling with its refusal
+// when the target has no reference file and its warm-up gate, the profiling
+// window it opens and owns, the main window parked out of sight and its
+// window-menu items grayed while profiling, and the way back.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "base/string_table.h"
+#include "workflow/control_ids.h"
+#include "workflow/control_set.h"
+#include "workflow/profiling_window_model.h"
+#include "workflow/view_geometry.h"
+#include "workflow/workflow_effects.h"
+
+namespace tqx {
+class Operator;
+}
+
+namespace tqx::workflow {
+
+// Positions in the standard window menu.
+namespace window_menu {
+inline constexpr int kRestore = 0;
+inline constexpr int kMove = 1;
+inline constexpr int kSize = 2;
+inline constexpr int kMinimise = 3;
+inline constexpr int kMaximise = 4;
+inline constexpr int kClose = 6;
+}  // namespace window_menu
+
+// The commands the main window adds to its window menu, in menu order
+// after a separator (3001, 3002, a separator, 3003); each command id is
+// also the string id of its text.
+inline constexpr std::array<int, 3> kAddedWindowCommands = {text::kGetScannerInfo, text::kScannerProbe, text::kAbout};
+
+class MainWindowModel {
+public:
+    MainWindowModel();
+
+    const ControlSet& Controls() const { return controls_; }
+    // Start Profiling needs a media: the session's Media menu is empty for
+    // a scanner that offers neither.
+    void SetMediaAvailable(bool available);
+
+    // Close and Help; Start Profiling has its own entry below.
+    Effects Press(int controlId);
+    // A command of the window menu (3001-3003), taken only while enabled.
+    Effects WindowCommand(int commandId);
+
+    // Start Profiling: message 2020 when the chosen target has no reference
+    // file, else the warm-up gate runs first.
+    Effects PressStartProfiling(bool hasReferenceFile, Operator& op);
+    // The gate's end. Passed: any earlier profiling windows go, the new
+    // profiling window opens centred over the main window, the main window
+    // is parked (its rectangle saved) and the first preview runs.
+    Effects WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup);
+
+    bool Profiling() const { return profiling_.has_value(); }
+    ProfilingWindowModel* ProfilingWindow() { return profiling_ ? &*profiling_ : nullptr; }
+    const ScreenRect& SavedRect() const { return savedRect_; }
+
+    // The profiling window ends (Close, Esc in the instruction window, a
+    // failed first preview, a created profile): both windows go and the main
+    // window returns to its saved rectangle with its menu items enabled.
+    Effects EndProfiling();
+
+    // Size and maximise stay grayed; restore, move, minimise and close are
+    // grayed while the profiling window exists, as are the added commands.
+    bool WindowMenuItemEnabled(int position) const;
+    bool WindowCommandEnabled(int commandId) const;
+
+private:
+    ControlSet controls_;
+    bool gateRunning_ = false;
+    std::optional<ProfilingWindowModel> profiling_;
+    ScreenRect savedRect_;
+};
+
+}  // namespace tqx::workflow

@@ -1,0 +1,95 @@
+#include "workflow/main_window_model.h"
+
+#include <algorithm>
+
+#include "base/operator.h"
+#include "base/string_table.h"
+
+namespace tqx::workflow {
+
+using namespace control;
+
+MainWindowModel::MainWindowModel()
+    : controls_({
+          {kStartProfiling, ControlState{true, true, false, ui::kStartProfiling}},
+          {kCancel, ControlState{true, true, false, ui::kClose}},
+          {kMainHelp, ControlState{true, true, false, ui::kHelp}},
+          {kModelButton, ControlState{true, true, false, 0}},
+          {kMediaButton, ControlState{true, true, false, 0}},
+          {kTypeButton, ControlState{true, true, false, 0}},
+          {kTargetNote, ControlState{true, true, false, ui::kTargetNote}},
+      }) {
+    controls_.FocusAndDefault(kStartProfiling);
+}
+
+void MainWindowModel::SetMediaAvailable(bool available) { controls_.Enable(kStartProfiling, available); }
+
+Effects MainWindowModel::Press(int controlId) {
+    if (!controls_.Usable(controlId)) return {};
+    if (controlId == kCancel) return {Effect::EndProgram};
+    if (controlId == kMainHelp) return {Effect::OpenHelp};
+    return {};
+}
+
+Effects MainWindowModel::WindowCommand(int commandId) {
+    if (!WindowCommandEnabled(commandId)) return {};
+    switch (commandId) {
+    case text::kGetScannerInfo:
+        return {Effect::ShowScannerInfo};
+    case text::kScannerProbe:
+        return {Effect::RunScannerProbe};
+    default:
+        return {Effect::ShowAbout};
+    }
+}
+
+Effects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op) {
+    // An earlier profiling window is replaced, but never in the middle of a
+    // scan or a creation.
+    if (gateRunning_ || (profiling_ && profiling_->Busy()) || !controls_.Usable(kStartProfiling)) return {};
+    if (!hasReferenceFile) {
+        op.ShowMessage(msg::kNoTargetType);
+        return {};
+    }
+    gateRunning_ = true;
+    return {Effect::RunWarmUpGate};
+}
+
+Effects MainWindowModel::WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup) {
+    if (!gateRunning_) return {};
+    gateRunning_ = false;
+    if (!passed) return {};
+    Effects effects;
+    if (profiling_) effects = {Effect::DestroyInstructionWindow, Effect::DestroyProfilingWindow};
+    profiling_.emplace(setup);
+    savedRect_ = mainWindow;
+    effects.push_back(Effect::CreateProfilingWindow);
+    effects.push_back(Effect::ParkMainWindow);
+    for (Effect e : profiling_->StartFirstPreview()) effects.push_back(e);
+    return effects;
+}
+
+Effects MainWindowModel::EndProfiling() {
+    if (!profiling_) return {};
+    Effects effects;
+    if (profiling_->InstructionWindowOpen()) effects.push_back(Effect::DestroyInstructionWindow);
+    effects.push_back(Effect::DestroyProfilingWindow);
+    effects.push_back(Effect::RestoreMainWindow);
+    profiling_.reset();
+    return effects;
+}
+
+bool MainWindowModel::WindowMenuItemEnabled(int position) const {
+    using namespace window_menu;
+    if (position == kSize || position == kMaximise) return false;
+    if (position == kRestore || position == kMove || position == kMinimise || position == kClose) return !Profiling();
+    return true;
+}
+
+bool MainWindowModel::WindowCommandEnabled(int commandId) const {
+    const bool added = std::find(kAddedWindowCommands.begin(), kAddedWindowCommands.end(), commandId) !=
+                       kAddedWindowCommands.end();
+    return added && !Profiling();
+}
+
+}  // namespace tqx::workflow

@@ -1,0 +1,293 @@
+#include "workflow/profiling_window_model.h"
+
+#include <algorithm>
+
+#include "base/string_table.h"
+
+namespace tqx::workflow {
+
+using namespace control;
+
+namespace {
+
+ControlState Shown(int captionId) { return ControlState{true, true, false, captionId}; }
+ControlState Hidden(int captionId) { return ControlState{false, false, false, captionId}; }
+
+bool Contains(const Effects& effects, Effect e) {
+    return std::find(effects.begin(), effects.end(), e) != effects.end();
+}
+
+}  // namespace
+
+ProfilingWindowModel::ProfilingWindowModel(const ProfilingSetup& setup)
+    : setup_(setup),
+      controls_({
+          {kPreviewOrCreate, Shown(ui::kPreview)},
+          {kScanOrPrevious, Shown(ui::kScan)},
+          {kOpenScan, Shown(ui::kOpenScannedTarget)},
+          {kNextMark, Hidden(ui::kNextMark)},
+          {kGotoStep1, Hidden(ui::kGotoStep1)},
+          {kShowPatches, Hidden(ui::kShowPatches)},
+          {kCancel, Shown(ui::kClose)},
+          {kProfilingHelp, Shown(ui::kHelp)},
+          {kCreateCaption, Hidden(ui::kCreateProfile)},
+          {kPreviousCaption, Hidden(ui::kPreviousMark)},
+          {kStatusText, Shown(0)},
+          {kProgressBar, Hidden(0)},
+      }) {
+    controls_.FocusAndDefault(kPreviewOrCreate);
+}
+
+Effects ProfilingWindowModel::Begin(Step step, Effect effect) {
+    running_ = step;
+    return {effect};
+}
+
+// A long step has ended; a close asked for meanwhile happens now.
+Effects ProfilingWindowModel::End(Effects effects) {
+    running_ = Step::None;
+    if (closeWaiting_) {
+        closeWaiting_ = false;
+        if (!Contains(effects, Effect::EndProfiling)) effects.push_back(Effect::EndProfiling);
+    }
+    return effects;
+}
+
+Effects ProfilingWindowModel::StartFirstPreview() {
+    if (Busy() || instructionOpen_) return {};
+    return Begin(Step::FirstPreview, Effect::RunPreview);
+}
+
+Effects ProfilingWindowModel::Press(int controlId) {
+    if (controlId == kCancel) return CloseRequested();
+    if (Busy() || !controls_.Usable(controlId)) return {};
+    if (controlId == kProfilingHelp) return {Effect::OpenHelp};
+    return phase_ == 1 ? PressInPhase1(controlId) : PressInPhase2(controlId);
+}
+
+Effects ProfilingWindowModel::CloseRequested() {
+    if (!Busy()) return {Effect::EndProfiling};
+    closeWaiting_ = true;
+    return {};
+}
+
+Effects ProfilingWindowModel::PressInPhase1(int controlId) {
+    if (controlId == kPreviewOrCreate) return Begin(Step::WarmUpForPreview, Effect::RunWarmUpGate);
+    if (controlId == kScanOrPrevious) return Begin(Step::WarmUpForScan, Effect::RunWarmUpGate);
+    if (controlId == kOpenScan) return Begin(Step::ChoosingScanFile, Effect::ChooseScanFile);
+    return {};
+}
+
+Effects ProfilingWindowModel::PressInPhase2(int controlId) {
+    switch (controlId) {
+    case kPreviewOrCreate:
+        return Begin(Step::Creation, Effect::RunCreateProfile);
+    case kScanOrPrevious:
+        return PreviousMark();
+    case kNextMark:
+        return NextMark();
+    case kGotoStep1:
+        return GotoStep1();
+    case kShowPatches:
+        return ToggleShowPatches();
+    default:
+        return {};
+    }
+}
+
+Effects ProfilingWindowModel::WarmUpEnded(bool passed) {
+    if (running_ != Step::WarmUpForPreview && running_ != Step::WarmUpForScan) return {};
+    if (!passed) return End({});
+    if (running_ == Step::WarmUpForPreview) {
+        frame_.ClearFrame();
+        return Begin(Step::Preview, Effect::RunPreview);
+    }
+    return EnterScan(Effect::RunScan);
+}
+
+Effects ProfilingWindowModel::ScanFileChosen(bool chosen) {
+    if (running_ != Step::ChoosingScanFile) return {};
+    if (!chosen) return End({});
+    return EnterScan(Effect::RunOpenScan);
+}
+
+Effects ProfilingWindowModel::EnterScan(Effect run) {
+    phase_ = 2;
+    frame_.Freeze();
+    running_ = Step::Scan;
+    Effects effects{Effect::NoteInstructionPlace};
+    if (followImage_) effects.push_back(Effect::CentreInstructionOverImage);
+    effects.push_back(run);
+    return effects;
+}
+
+Effects ProfilingWindowModel::PreviewFinished(const PreviewOutcome& outcome) {
+    if (running_ != Step::Preview && running_ != Step::FirstPreview) return {};
+    const bool first = running_ == Step::FirstPreview;
+    if (outcome.ok) {
+        frame_.ShowPreview(outcome.width, outcome.height, setup_.imageView);
+        frame_.ApplyProposal(outcome.proposal);
+    } else {
+        frame_.ClearPreview();
+    }
+    if (!first) return End({Effect::RepaintImage});
+    if (!outcome.ok) return End({Effect::EndProfiling});
+    instructionOpen_ = true;
+    step_ = 1;
+    followImage_ = true;
+    return End({Effect::CreateInstructionWindow, Effect::PlaceInstructionWindow, Effect::RepaintImage});
+}
+
+Effects ProfilingWindowModel::ScanFinished(bool ok, int32_t width, int32_t height) {
+    if (running_ != Step::Scan) return {};
+    if (ok) return End(ScanSucceeded(width, height));
+    phase_ = 1;
+    frame_.Resume();
+    return End({Effect::RestoreInstructionPlace, Effect::RepaintImage});
+}
+
+Effects ProfilingWindowModel::ScanSucceeded(int32_t width, int32_t height) {
+    alignment_.ShowScan(width, height, setup_.imageView, setup_.kodakTarget);
+    controls_.SetCaption(kPreviewOrCreate, ui::kCreateProfile);
+    controls_.SetCaption(kScanOrPrevious, ui::kPreviousMark);
+    for (int id : {kNextMark, kShowPatches, kGotoStep1}) controls_.Show(id, true);
+    controls_.Show(kOpenScan, false);
+    for (int id : {kShowPatches, kPreviewOrCreate, kScanOrPrevious, kNextMark}) controls_.Enable(id, false);
+    controls_.Enable(kGotoStep1, true);
+    controls_.Check(kShowPatches, false);
+    controls_.FocusAndDefault(kGotoStep1);
+    step_ = 2;
+    return {Effect::ActivateInstructionWindow, Effect::RepaintImage};
+}
+
+Effects ProfilingWindowModel::CreationFinished(bool created) {
+    if (running_ != Step::Creation) return {};
+    // A cancelled or failed creation leaves phase 2 as it was.
+    return End(created ? Effects{Effect::EndProfiling} : Effects{});
+}
+
+std::optional<InstructionStep> ProfilingWindowModel::InstructionTexts() const {
+    if (marksProposed_) return InstructionStep{text::kStepCaption + kLastStep - 1, ui::kMarksProposedText};
+    return StepTexts(step_, setup_.innerMarks);
+}
+
+Effects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
+    if (phase_ != 2 || Busy() || !alignment_.ProposeMarks(marks)) return {};
+    controls_.Enable(kPreviewOrCreate, true);
+    controls_.Enable(kShowPatches, true);
+    controls_.Enable(kNextMark, true);
+    controls_.Enable(kScanOrPrevious, false);
+    controls_.FocusAndDefault(kPreviewOrCreate);
+    step_ = kLastStep;
+    marksProposed_ = true;
+    return {Effect::RepaintImage};
+}
+
+Effects ProfilingWindowModel::MarkPlaced(int mark) {
+    marksProposed_ = false;
+    // Next Mark leads only to a placed mark: placing mark 1 again after
+    // stepping back must not leave it enabled towards an unplaced mark 2.
+    const int current = alignment_.CurrentMark();
+    controls_.Enable(kNextMark, current < kBottomRightMark && alignment_.MarksPlaced() >= current);
+    if (mark == kBottomRightMark) {
+        controls_.Enable(kPreviewOrCreate, true);
+        controls_.Enable(kShowPatches, true);
+        controls_.FocusAndDefault(kPreviewOrCreate);
+    } else {
+        controls_.Enable(kScanOrPrevious, true);
+        controls_.FocusAndDefault(kScanOrPrevious);
+    }
+    step_ = mark + 2;  // the next mark's step, or step 5 after the last mark
+    return {Effect::RepaintImage};
+}
+
+Effects ProfilingWindowModel::NextMark() {
+    if (!alignment_.NextMark()) return {};
+    marksProposed_ = false;
+    const int current = alignment_.CurrentMark();
+    controls_.Enable(kScanOrPrevious, true);
+    if (alignment_.MarksPlaced() < current || current == kBottomRightMark) {
+        controls_.FocusAndDefault(kScanOrPrevious);
+        controls_.Enable(kNextMark, false);
+    }
+    step_ = current + 1;
+    return {Effect::RepaintImage};
+}
+
+Effects ProfilingWindowModel::PreviousMark() {
+    if (!alignment_.PreviousMark()) return {};
+    marksProposed_ = false;
+    const int current = alignment_.CurrentMark();
+    controls_.Enable(kNextMark, true);
+    if (current == kUpperLeftMark) {
+        controls_.FocusAndDefault(kNextMark);
+        controls_.Enable(kScanOrPrevious, false);
+    }
+    step_ = current + 1;
+    return {Effect::RepaintImage};
+}
+
+Effects ProfilingWindowModel::GotoStep1() {
+    phase_ = 1;
+    marksProposed_ = false;
+    controls_.SetCaption(kPreviewOrCreate, ui::kPreview);
+    controls_.SetCaption(kScanOrPrevious, ui::kScan);
+    controls_.Enable(kPreviewOrCreate, true);
+    controls_.Enable(kScanOrPrevious, true);
+    controls_.Check(kShowPatches, false);
+    for (int id : {kNextMark, kShowPatches, kGotoStep1}) controls_.Show(id, false);
+    controls_.Show(kOpenScan, true);
+    controls_.FocusAndDefault(kScanOrPrevious);
+    status_.clear();
+    alignment_.Discard();
+    frame_.ClearFrame();
+    step_ = 1;
+    Effects effects{Effect::DiscardScan, Effect::RepaintImage};
+    if (followImage_) effects.push_back(Effect::PlaceInstructionWindow);
+    effects.push_back(Effect::ActivateInstructionWindow);
+    return effects;
+}
+
+Effects ProfilingWindowModel::ToggleShowPatches() {
+    const bool on = !controls_[kShowPatches].checked;
+    controls_.Check(kShowPatches, on);
+    alignment_.SetShowPatches(on);
+    return {Effect::RepaintImage};
+}
+
+void ProfilingWindowModel::ProgressBegun(const std::string& title) {
+    progressTitle_ = title;
+    status_ = title;
+    progress_ = 0;
+    controls_.Show(kProgressBar, true);
+}
+
+void ProfilingWindowModel::ProgressAdvanced(int percent) {
+    progress_ = std::clamp(percent, 0, 100);
+    status_ = progressTitle_ + std::to_string(progress_) + "%";
+}
+
+void ProfilingWindowModel::ProgressEnded() { controls_.Show(kProgressBar, false); }
+
+Effects ProfilingWindowModel::ImagePress(Point p) {
+    if (Busy()) return {};
+    if (phase_ == 1) return frame_.Press(p) ? Effects{Effect::RepaintImage} : Effects{};
+    const std::optional<int> placed = alignment_.PlaceMark(p);
+    return placed ? MarkPlaced(*placed) : Effects{};
+}
+
+void ProfilingWindowModel::ImageDrag(Point p) {
+    if (!Busy() && phase_ == 1) frame_.Drag(p);
+}
+
+Effects ProfilingWindowModel::ImageRelease(Point p) {
+    if (phase_ != 1 || !frame_.Dragging()) return {};
+    frame_.Release(p);
+    return {Effect::RepaintImage};
+}
+
+CursorKind ProfilingWindowModel::ImageCursor(Point p) const {
+    return phase_ == 1 ? frame_.Cursor(p) : alignment_.Cursor(p);
+}
+
+}  // namespace tqx::workflow

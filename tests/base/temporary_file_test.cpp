@@ -1,0 +1,44 @@
+#include "base/temporary_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "cli_run.h"
+
+namespace tqx {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WriteReplacing, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
+    const fs::path dir = fs::temp_directory_path() / ("tqx_replace_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // The longest legal name: a temporary beside it must not need more.
+    const fs::path target = dir / (std::string(250, 'n') + ".tif");
+    std::ofstream(target) << "old";
+    std::string error;
+    EXPECT_FALSE(WriteReplacing(
+        target,
+        [](const fs::path& file, std::string& why) {
+            std::ofstream(file) << "half";
+            why = "disk full";
+            return false;
+        },
+        error));
+    EXPECT_EQ(error, "disk full");
+    EXPECT_EQ(testing::SlurpFile(target), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    EXPECT_TRUE(WriteReplacing(
+        target, [](const fs::path& file, std::string&) { return static_cast<bool>(std::ofstream(file) << "new"); },
+        error))
+        << error;
+    EXPECT_EQ(testing::SlurpFile(target), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tqx

@@ -1,0 +1,204 @@
+// Binding the sibling libraries on a private install: each missing library
+// and each missing entry point gives exactly its message and leaves nothing
+// loaded; the scanner manager's entries come from the right edition.
+#include "core/sibling_libraries.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "recording_operator.h"
+#include "base/program_paths.h"
+#include "base/string_table.h"
+#include "shell_install.h"
+#include "vtxcms.h"
+
+namespace tqx {
+namespace {
+
+using testing::RecordingOperator;
+using testing::ShellInstall;
+namespace fs = std::filesystem;
+
+void ExpectNothingLoaded(SiblingLibraries& libraries) {
+    EXPECT_EQ(libraries.Builder(), nullptr);
+    EXPECT_FALSE(libraries.ScannerManagers().AnyLoaded());
+    EXPECT_FALSE(libraries.ColourMatchingLoaded());
+    EXPECT_FALSE(libraries.Display().Complete());
+}
+
+// A new file in place of the old, so a loader never sees a library change
+// under the same inode.
+void Replace(const fs::path& from, const fs::path& to) {
+    fs::remove(to);
+    fs::copy_file(from, to);
+}
+
+// Binds, expecting a failure with exactly one message.
+void ExpectBindingFails(const ProgramPaths& paths, int message, const std::string& what) {
+    SiblingLibraries libraries;
+    RecordingOperator op;
+    EXPECT_FALSE(libraries.Bind(paths, op)) << what;
+    EXPECT_EQ(op.MessageIds(), std::vector<int>{message}) << what;
+    ExpectNothingLoaded(libraries);
+}
+
+// The libraries of one case in folders of their own, linked to the
+// install's: a library that the loader keeps resident (as in sanitized
+// builds) answers for its old path even after the file there changed, but
+// a new path of the same file is the same library.
+enum LayoutFile { kBuilderFile, kDisplayFile, kColourMatchingFile, kScannerManagerFile };
+struct Layout {
+    ProgramPaths paths;
+    fs::path files[4];
+};
+
+Layout FreshLayout(const ShellInstall& install, const std::string& name) {
+    const fs::path root = install.Root() / name;
+    Layout layout;
+    ProgramPaths& paths = layout.paths;
+    paths.programDirectory = root / "TQX";
+    paths.settingsFile = paths.programDirectory / kSettingsFileName;
+    paths.colourDirectory = root / "icc";
+    paths.registryFile = root / "registry.ini";
+    const fs::path alpha = root / EditionFolderName(kEditionAlpha);
+    fs::create_directories(paths.programDirectory);
+    fs::create_directories(alpha / "Scanners");
+    layout.files[kBuilderFile] = paths.programDirectory / kProfgenFileName;
+    layout.files[kDisplayFile] = paths.programDirectory / kPicshowLibrary;
+    layout.files[kColourMatchingFile] = alpha / kVtxCmsLibrary;
+    layout.files[kScannerManagerFile] = alpha / "Scanners" / kScanhostLibrary;
+    const fs::path installed[4] = {install.Program() / kProfgenFileName, install.Program() / kPicshowLibrary,
+                                   install.Edition("Alpha") / kVtxCmsLibrary,
+                                   install.Scanners("Alpha") / kScanhostLibrary};
+    for (int f = 0; f < 4; ++f) fs::create_hard_link(installed[f], layout.files[f]);
+    std::ofstream(paths.registryFile) << "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" << alpha.string()
+                                      << "\nVersion=7.5\n";
+    return layout;
+}
+
+LayoutFile ServedBy(const std::string& entry) {
+    if (entry == kBuilderEntryName) return kBuilderFile;
+    if (entry.rfind("CM_", 0) == 0) return kColourMatchingFile;
+    if (entry.find("ShowImage") != std::string::npos) return kDisplayFile;
+    return kScannerManagerFile;
+}
+
+TEST(SiblingLibraries, EachMissingLibraryStopsBindingWithItsOwnMessage) {
+    ShellInstall install("bind_missing");
+    const struct {
+        LayoutFile file;
+        int message;
+    } cases[] = {
+        {kBuilderFile, msg::kNoColorMatching},
+        {kScannerManagerFile, msg::kNoScanhost},
+        {kDisplayFile, msg::kNoPicshow},
+        {kColourMatchingFile, msg::kNoVtxCms},
+    };
+    for (const auto& c : cases) {
+        const Layout layout = FreshLayout(install, "missing_" + std::to_string(c.file));
+        fs::remove(layout.files[c.file]);
+        ExpectBindingFails(layout.paths, c.message, layout.files[c.file].filename().string());
+    }
+    // Editions that are not usable load no copy either.
+    install.WriteRegistry("[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" + install.Edition("Alpha").string() +
+                          "\nVersion=6.5\n");
+    ExpectBindingFails(install.Paths(), msg::kNoScanhost, "Alpha 6.5 only");
+    install.WriteRegistry("");
+    ExpectBindingFails(install.Paths(), msg::kNoScanhost, "empty registry");
+}
+
+std::vector<std::string> BoundEntries() {
+    std::vector<std::string> names = {kBuilderEntryName,
+                                      scanhost::kExportScannerCall,
+                                      scanhost::kExportShowScsiProbe,
+                                      scanhost::kExportShowInterfaceInfo,
+                                      scanhost::kExportShowScannerInfo,
+                                      scanhost::kExportGetScsiChainInfo,
+                                      scanhost::kExportGetScsiChainInfo2,
+                                      scanhost::kExportGetErrorMsg,
+                                      picshow::kExportStartShowImage,
+                                      picshow::kExportShowImage,
+                                      picshow::kExportEndShowImage};
+    for (const char* name : vtxcms::kEntryPoints) names.push_back(name);
+    return names;
+}
+
+TEST(SiblingLibraries, EachMissingEntryPointIsTheWrongLibrary) {
+    ShellInstall install("bind_entries");
+    for (const std::string& entry : BoundEntries()) {
+        const Layout layout = FreshLayout(install, "without_" + entry);
+        Replace(fs::path(TQX_FAKE_SIBLINGS_DIR) / ("without_" + entry + ".so"), layout.files[ServedBy(entry)]);
+        const ProgramPaths& paths = layout.paths;
+        if (entry == scanhost::kExportGetScsiChainInfo2) {
+            // Only the newer driver generation asks for it, and only when it is there.
+            SiblingLibraries libraries;
+            RecordingOperator op;
+            EXPECT_TRUE(libraries.Bind(paths, op));
+            EXPECT_TRUE(op.messages.empty());
+        } else {
+            // The builder that lacks its entry is as good as none.
+            ExpectBindingFails(paths, entry == kBuilderEntryName ? msg::kNoColorMatching : msg::kWrongLibraries, entry);
+        }
+    }
+}
+
+std::string Key(const std::string& path, const std::string& values = {}) {
+    return "[Software\\Veltrano\\" + path + "]\n" + values;
+}
+
+TEST(SiblingLibraries, ScannerManagerEntriesComeFromAlphaThenDeltaBetaGamma) {
+    ShellInstall install("bind_order");
+    install.AddEdition("Beta");
+    install.AddEdition("Delta");
+    auto edition = [&](const std::string& name, const std::string& extra = {}) {
+        return Key("Opticap " + name, "InstallPath=" + install.Edition(name).string() + "\n" + extra);
+    };
+    const std::string beta67 = edition("Beta") + Key("Opticap Beta\\Common") + Key("Opticap Beta\\6.7");
+    const std::string beta66 = edition("Beta") + Key("Opticap Beta\\Common") + Key("Opticap Beta\\6.6");
+    const std::string delta = edition("Delta");
+    const std::string epsilon = Key("Opticap Epsilon");
+    struct Case {
+        std::string registry;
+        int entryEdition;
+        const char* what;
+    } cases[] = {
+        {edition("Alpha", "Version=7.5\n") + edition("Gamma"), kEditionAlpha, "Alpha and Gamma"},
+        {edition("Alpha", "Version=6.51\n") + edition("Gamma"), kEditionAlpha, "Alpha 6.51"},
+        {edition("Alpha", "Version=6.5\n") + edition("Gamma"), kEditionGamma, "Alpha 6.5"},
+        {edition("Gamma") + beta67, kEditionBeta, "Beta Common+6.7"},
+        {edition("Gamma") + beta66, kEditionGamma, "Beta Common+6.6"},
+        {edition("Gamma") + beta67 + delta + epsilon, kEditionDelta, "Delta with Epsilon"},
+        {edition("Gamma") + beta67 + delta, kEditionBeta, "Delta without Epsilon"},
+    };
+    for (const Case& c : cases) {
+        install.WriteRegistry(c.registry);
+        SiblingLibraries libraries;
+        RecordingOperator op;
+        ASSERT_TRUE(libraries.Bind(install.Paths(), op)) << c.what;
+        EXPECT_EQ(libraries.EntryEdition(), c.entryEdition) << c.what;
+        EXPECT_TRUE(op.messages.empty()) << c.what;
+    }
+
+    // Alpha's copy provides the entries: one lacking an entry is the wrong
+    // library even with a complete Gamma beside it; a Gamma lacking one is
+    // not asked.
+    install.WriteRegistry(edition("Alpha", "Version=7.5\n") + edition("Gamma"));
+    const fs::path without = fs::path(TQX_FAKE_SIBLINGS_DIR) / "without_GetErrorMsg.so";
+    const fs::path complete = install.Root() / "complete.so";
+    fs::copy_file(install.Scanners("Alpha") / "libScanhost32.so", complete);
+    Replace(without, install.Scanners("Gamma") / "libScanhost32.so");
+    SiblingLibraries libraries;
+    RecordingOperator op;
+    EXPECT_TRUE(libraries.Bind(install.Paths(), op));
+    EXPECT_EQ(libraries.EntryEdition(), kEditionAlpha);
+    libraries.FreeAll();
+    Replace(complete, install.Scanners("Gamma") / "libScanhost32.so");
+    Replace(without, install.Scanners("Alpha") / "libScanhost32.so");
+    ExpectBindingFails(install.Paths(), msg::kWrongLibraries, "Alpha without GetErrorMsg");
+}
+
+}  // namespace
+}  // namespace tqx

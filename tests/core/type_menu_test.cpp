@@ -1,0 +1,217 @@
+// The Type menu as data over a Q60/ folder of real headers: its items and
+// separators per media, the stored type index, the custom reference file,
+// the paths handed on and the Kodak flag.
+#include "core/type_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "program_folder.h"
+#include "recording_operator.h"
+#include "base/settings_file.h"
+#include "base/string_table.h"
+
+namespace tqx {
+namespace {
+
+namespace fs = std::filesystem;
+using Media = TypeMenu::Media;
+using Commands = std::vector<int>;  // 0 for a separator
+
+constexpr Media kReflective{true, false};
+constexpr Media kFilm{false, false};
+constexpr Media kSmallFilm{false, true};
+constexpr int kSelect = kSelectTargetFileCommand;
+
+class TypeMenuTest : public testing::ProgramFolder {
+protected:
+    void SetUp() override {
+        ProgramFolder::SetUp();
+        CopyHeaders("data/Q60");
+        CopyHeaders("tests/core/q60");
+    }
+
+    TypeMenu Built(Media media, bool atStartUp = true) const {
+        TypeMenu menu;
+        menu.BuildCatalogue(root_, media, atStartUp);
+        menu.Build(media, Settings());
+        return menu;
+    }
+    fs::path Settings() const { return root_ / "TQX.ini"; }
+    fs::path File(const std::string& name, const std::string& text) const {
+        std::ofstream(root_ / name) << text;
+        return root_ / name;
+    }
+
+    static Commands CommandsOf(const TypeMenu& menu) {
+        Commands commands;
+        for (const TypeMenuItem& item : menu.Items()) commands.push_back(item.separator ? 0 : item.command);
+        return commands;
+    }
+};
+
+TEST_F(TypeMenuTest, EachMediaListsItsGroupsBetweenTheSelectEntries) {
+    const TypeMenu reflective = Built(kReflective);
+    EXPECT_EQ(CommandsOf(reflective),
+              (Commands{kSelect, 0, 10000, 10001, 10002, 10003, 0, 10004, 10005, 10006, 10007, 0, kSelect}));
+    const auto& items = reflective.Items();
+    EXPECT_EQ(items[0].text, "Select Target Data File...");
+    EXPECT_EQ(items[2].text, "2005:01 Q-60r2 Color Input Target");
+    EXPECT_TRUE(items[2].padToButton);
+    EXPECT_FALSE(items[3].padToButton);
+    EXPECT_EQ(items[7].text, "WF0605 - 2006:05 Wolf Faust");
+    EXPECT_EQ(reflective.CheckedCommand(), 10000);
+    EXPECT_EQ(reflective.ButtonCaption(), items[2].text);
+
+    // Film: E1 runs straight into E3; the small area has E3 only.
+    EXPECT_EQ(CommandsOf(Built(kFilm)),
+              (Commands{kSelect, 0, 10000, 10001, 10002, 0, 10003, 10004, 10005, 0, kSelect}));
+    EXPECT_EQ(CommandsOf(Built(kSmallFilm)),
+              (Commands{kSelect, 0, 10000, 10001, 0, 10002, 10003, 10004, 0, kSelect}));
+
+    // Without other reflective targets no separator follows the Kodak group.
+    for (const char* name : {"WF0605.Q60", "R090101.Q60", "R080311.Q60", "NOMAKER.Q60"}) fs::remove(Q60(name));
+    EXPECT_EQ(CommandsOf(Built(kReflective)), (Commands{kSelect, 0, 10000, 10001, 10002, 10003, 0, kSelect}));
+
+    // Without any: the two select entries, and no reference file.
+    fs::remove_all(root_ / "Q60");
+    TypeMenu none = Built(kReflective);
+    EXPECT_EQ(CommandsOf(none), (Commands{kSelect, 0, 0, kSelect}));
+    EXPECT_EQ(none.CheckedCommand(), 0);
+    EXPECT_TRUE(none.ReferencePath().empty());
+    EXPECT_TRUE(none.CompanionPath().empty());
+    EXPECT_FALSE(none.ChooseEntry(10000));
+}
+
+TEST_F(TypeMenuTest, TheStoredIndexOfEachMediaIsUsedWhenItNamesAnEntry) {
+    const struct {
+        const char* settings;
+        Media media;
+        int checked;
+    } cases[] = {
+        {"Q60R1 Type=2", kReflective, 10002},
+        {"Q60R1 Type=7", kReflective, 10007},
+        {"Q60R1 Type=8", kReflective, 10000},  // one beyond the list
+        {"Q60R1 Type=-3", kReflective, 10000},
+        {"Q60R1 Type=x", kReflective, 10000},
+        {"Q60E1E3 Type=4", kFilm, 10004},
+        {"Q60E3 Type=4", kSmallFilm, 10004},
+        {"Q60E1E3 Type=4", kSmallFilm, 10000},  // another media's key
+    };
+    for (const auto& c : cases) {
+        std::ofstream(Settings()) << "[Target]\n" << c.settings << "\n";
+        TypeMenu menu = Built(c.media);
+        EXPECT_EQ(menu.CheckedCommand(), c.checked) << c.settings;
+        // Stored under the media's own key, as it reads it.
+        ASSERT_TRUE(menu.ChooseEntry(10001));
+        ASSERT_TRUE(menu.StoreTypeIndex(Settings()));
+        EXPECT_EQ(ReadProfileInt(Settings(), "Target", TypeMenu::TypeKey(c.media)), 1) << c.settings;
+    }
+    std::ofstream(Settings()) << "[Target]\nQ60R1 Type=2\n";
+    const TypeMenu menu = Built(kReflective);
+    EXPECT_EQ(menu.ReferencePath(), Q60("Q60R1_200402.Q60"));
+    EXPECT_EQ(menu.CompanionPath(), Q60("Q60R1_200402.Q60"));
+    EXPECT_EQ(menu.ButtonCaption(), "2004:02 Q-60R1 Reflective Color Input Target");
+}
+
+TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntryIsChosen) {
+    testing::RecordingOperator op;
+    TypeMenu menu = Built(kReflective);
+    const Commands before = CommandsOf(menu);
+    const fs::path film = File("film.it8", "IT8.7/1\nMANUFACTURER \"Eastman Kodak\"\n");
+    const fs::path paper = File("paper.txt", "IT8.7/2\nMANUFACTURER \"LaserSoft\"\n");
+    const fs::path other = File("other.q60", "IT8.7/2\n");
+
+    // Refused: the previous choice stays, menu and all.
+    EXPECT_FALSE(menu.AcceptCustomFile(root_ / "missing.it8", op));
+    EXPECT_FALSE(menu.AcceptCustomFile(film, op));
+    EXPECT_FALSE(menu.AcceptCustomFile(File("short", "IT8.7"), op));
+    EXPECT_EQ(op.MessageIds(), (std::vector<int>{msg::kCannotOpenFile, msg::kInvalidTargetFile,
+                                                 msg::kInvalidTargetFile}));
+    EXPECT_EQ(CommandsOf(menu), before);
+    EXPECT_EQ(menu.CheckedCommand(), 10000);
+    EXPECT_FALSE(menu.CustomActive());
+
+    // Accepted: the first select entry moves to the end with the file's name.
+    ASSERT_TRUE(menu.AcceptCustomFile(paper, op));
+    EXPECT_EQ(menu.Items().front().separator, true);
+    EXPECT_EQ(menu.Items().back().text, "Select Target Data File... (paper.txt)");
+    EXPECT_EQ(menu.CheckedCommand(), kSelect);
+    EXPECT_EQ(menu.ButtonCaption(), "Select Target Data File... (paper.txt)");
+    EXPECT_EQ(menu.ReferencePath(), paper);
+    EXPECT_EQ(menu.CompanionPath(), root_ / "TDF" / "paper.tdf");
+    EXPECT_FALSE(menu.KodakTarget());
+    // Another one: the button names the file now in use.
+    ASSERT_TRUE(menu.AcceptCustomFile(other, op));
+    EXPECT_EQ(menu.ButtonCaption(), "Select Target Data File... (other.q60)");
+    EXPECT_EQ(menu.ReferencePath(), other);
+    EXPECT_TRUE(menu.KodakTarget());  // no maker named
+    EXPECT_EQ(menu.LastCustomPath(), other);
+
+    // The same media chosen again keeps the custom choice, named first.
+    menu.Build(kReflective, Settings());
+    EXPECT_EQ(menu.Items().front().text, "Select Target Data File... (other.q60)");
+    EXPECT_EQ(menu.CheckedCommand(), kSelect);
+    EXPECT_EQ(menu.ReferencePath(), other);
+    // Film has its own choice, and checks its files for film.
+    menu.Build(kFilm, Settings());
+    EXPECT_FALSE(menu.CustomActive());
+    EXPECT_EQ(menu.ReferencePath(), Q60("KE1.Q60"));
+    EXPECT_TRUE(menu.LastCustomPath().empty());
+    EXPECT_FALSE(menu.AcceptCustomFile(paper, op));
+    EXPECT_TRUE(menu.AcceptCustomFile(film, op));
+    menu.Build(kReflective, Settings());
+    EXPECT_EQ(menu.ReferencePath(), other);
+
+    // A catalogue entry ends the custom choice and its name.
+    ASSERT_TRUE(menu.ChooseEntry(10003));
+    EXPECT_FALSE(menu.CustomActive());
+    EXPECT_EQ(menu.Items().back().text, "Select Target Data File...");
+    EXPECT_EQ(menu.CheckedCommand(), 10003);
+    EXPECT_EQ(menu.ReferencePath(), Q60("K200311.Q60"));
+    menu.Build(kReflective, Settings());
+    EXPECT_EQ(menu.Items().front().text, "Select Target Data File...");
+    EXPECT_EQ(menu.LastCustomPath(), other);  // still offered by the next dialog
+    EXPECT_FALSE(menu.ChooseEntry(10008));
+    EXPECT_FALSE(menu.ChooseEntry(kSelect));
+}
+
+TEST_F(TypeMenuTest, TheKodakFlagFollowsTheChosenFileAndStaysWhenItCannotBeOpened) {
+    TypeMenu menu = Built(kReflective);
+    EXPECT_TRUE(menu.KodakTarget());
+    ASSERT_TRUE(menu.ChooseEntry(10005));  // R090101: LaserSoft
+    EXPECT_FALSE(menu.KodakTarget());
+    fs::remove(Q60("K200311.Q60"));
+    ASSERT_TRUE(menu.ChooseEntry(10003));
+    EXPECT_FALSE(menu.KodakTarget());
+    ASSERT_TRUE(menu.ChooseEntry(10007));  // NOMAKER: no maker is a Kodak target
+    EXPECT_TRUE(menu.KodakTarget());
+}
+
+TEST_F(TypeMenuTest, ThousandsOfFilesAreListedInOrderUpToTheLastCatalogueCommand) {
+    fs::remove_all(root_ / "Q60");
+    fs::create_directories(root_ / "Q60");
+    constexpr int kFiles = 1500;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string serial = std::to_string(10000 + (i * 7919) % kFiles);  // all, shuffled
+        std::ofstream(Q60("K" + serial + ".Q60"))
+            << "MANUFACTURER \"Kodak\"\nSERIAL \"" << serial << "\"\nDESCRIPTOR \"Q60R1\"\n";
+    }
+    const TypeMenu menu = Built(kReflective);
+    const auto& listed = menu.Catalogue().Category(kKodakReflective);
+    ASSERT_EQ(listed.size(), static_cast<size_t>(kFiles));
+    for (size_t i = 1; i < listed.size(); ++i) ASSERT_GT(listed[i - 1].name, listed[i].name);
+    // Commands 10000-10998 only: 10999 stays the select entry's.
+    const Commands commands = CommandsOf(menu);
+    ASSERT_EQ(commands.size(), static_cast<size_t>(kMaxTypeEntries) + 4);
+    EXPECT_EQ(commands[commands.size() - 3], kSelect - 1);
+    EXPECT_EQ(commands.back(), kSelect);
+    EXPECT_EQ(menu.Items()[2].text, std::to_string(10000 + kFiles - 1) + " Q60R1");
+}
+
+}  // namespace
+}  // namespace tqx

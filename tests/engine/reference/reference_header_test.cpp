@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "engine/reference/reference_data.h"
+#include "recording_operator.h"
+#include "reference_test_files.h"
+#include "base/string_table.h"
+
+namespace tqx {
+namespace {
+
+using testing::TempFile;
+
+TEST(CheckTargetDataFile, VersionDigitMustMatchTheMedia) {
+    TempFile reflective("IT8.7/2\r\nORIGINATOR\t\"x\"\r\n");
+    TempFile film("IT8.7/1\r\nORIGINATOR\t\"x\"\r\n");
+    EXPECT_EQ(CheckTargetDataFile(reflective.path(), false), 0);
+    EXPECT_EQ(CheckTargetDataFile(reflective.path(), true), msg::kInvalidTargetFile);
+    EXPECT_EQ(CheckTargetDataFile(film.path(), true), 0);
+    EXPECT_EQ(CheckTargetDataFile(film.path(), false), msg::kInvalidTargetFile);
+}
+
+TEST(CheckTargetDataFile, RejectsFilesWithoutTheSignature) {
+    for (const char* text : {"", "IT8", "IT8.7/", "it8.7/2", "CGATS.17\r\n"}) {
+        TempFile file(text);
+        EXPECT_EQ(CheckTargetDataFile(file.path(), false), msg::kInvalidTargetFile) << text;
+    }
+    EXPECT_EQ(CheckTargetDataFile("/nonexistent/target.Q60", false), msg::kCannotOpenFile);
+}
+
+TEST(AcceptTargetDataFile, ShowsTheMessageOfARefusal) {
+    testing::RecordingOperator op;
+    TempFile film("IT8.7/1\r\n");
+    EXPECT_FALSE(AcceptTargetDataFile(film.path(), false, op));
+    EXPECT_FALSE(AcceptTargetDataFile("/nonexistent/target.Q60", false, op));
+    EXPECT_TRUE(AcceptTargetDataFile(film.path(), true, op));
+    ASSERT_EQ(op.MessageIds(), (std::vector<int>{2012, 2013}));
+    EXPECT_EQ(op.messages[0].text, "The selected file is not a valid IT8 target data file.");
+    EXPECT_EQ(op.messages[1].text, "Can't open the selected file.");
+}
+
+TEST(UpdateKodakFlag, FollowsTheMakerLine) {
+    TempFile kodak("IT8.7/2\r\nMANUFACTURER\t\"Eastman Kodak Company\"\r\n");
+    TempFile other("IT8.7/2\r\nMANUFACTURER\t\"LaserSoft Imaging AG\"\r\n");
+    TempFile noMaker("IT8.7/2\r\nORIGINATOR\t\"Eastman Kodak Company\"\r\n");
+    TempFile farAway("IT8.7/2\r\nMANUFACTURER\t\"" + std::string(40, ' ') + "Kodak\"\r\n");
+    TempFile lowerCase("IT8.7/2\r\nMANUFACTURE\t\"kodak\"\r\n");
+    TempFile beyondHeader("IT8.7/2\r\n" + std::string(520, ' ') + "MANUFACTURER\t\"Other\"\r\n");
+    TempFile empty("");
+    for (bool previous : {false, true}) {
+        EXPECT_TRUE(UpdateKodakFlag(kodak.path(), previous));
+        EXPECT_FALSE(UpdateKodakFlag(other.path(), previous));
+        EXPECT_TRUE(UpdateKodakFlag(noMaker.path(), previous));
+        EXPECT_FALSE(UpdateKodakFlag(farAway.path(), previous));
+        EXPECT_FALSE(UpdateKodakFlag(lowerCase.path(), previous));
+        EXPECT_TRUE(UpdateKodakFlag(beyondHeader.path(), previous));
+        EXPECT_TRUE(UpdateKodakFlag(empty.path(), previous));
+        EXPECT_EQ(UpdateKodakFlag("/nonexistent/target.Q60", previous), previous);
+    }
+}
+
+}  // namespace
+}  // namespace tqx
