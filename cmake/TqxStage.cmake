@@ -35,6 +35,9 @@ foreach(dir "${TQX_STAGE_ALPHA}" "${TQX_STAGE_GAMMA}")
 endforeach()
 string(REPLACE "@ROOT@" "${TQX_STAGE_DIR}" staged_registry "${TQX_REGISTRY_TEMPLATE}")
 file(WRITE ${TQX_STAGE_DIR}/registry.ini "${staged_registry}")
+# The registry `--demo` takes: in a tree the simulated scanners are the
+# registry's own; an installed package names real scanners in its registry.
+file(WRITE ${TQX_STAGE_DIR}/registry-demo.ini "${staged_registry}")
 
 # cmake --install <build> --prefix P gives the staged tree under P, runnable
 # in place: P/TQX/ holds the programs, P/Opticap Alpha/ and P/Opticap Gamma/
@@ -42,9 +45,12 @@ file(WRITE ${TQX_STAGE_DIR}/registry.ini "${staged_registry}")
 # installed one is written at install time and names the editions under P
 # (a DESTDIR only stages the tree for that prefix); the programs find it in
 # their parent folder.
-install(DIRECTORY ${TQX_STAGE_DIR}/ DESTINATION . USE_SOURCE_PERMISSIONS PATTERN registry.ini EXCLUDE)
+install(DIRECTORY ${TQX_STAGE_DIR}/ DESTINATION . USE_SOURCE_PERMISSIONS
+        PATTERN registry.ini EXCLUDE PATTERN registry-demo.ini EXCLUDE)
 install(CODE "
     string(REPLACE \"@ROOT@\" \"\${CMAKE_INSTALL_PREFIX}\" text [=[${TQX_REGISTRY_TEMPLATE}]=])
-    file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/registry.ini\" \"\${text}\")
-    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/registry.ini (editions under \${CMAKE_INSTALL_PREFIX})\")
+    foreach(name registry.ini registry-demo.ini)
+        file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${name}\" \"\${text}\")
+        message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${name} (editions under \${CMAKE_INSTALL_PREFIX})\")
+    endforeach()
 ")

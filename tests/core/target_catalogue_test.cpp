@@ -107,7 +107,7 @@ protected:
 
     TargetCatalogue Build(bool reflective, bool small = false, bool atStartUp = true) const {
         TargetCatalogue catalogue;
-        catalogue.Build({root_, reflective, small, atStartUp});
+        catalogue.Build({root_, reflective, small, atStartUp, {}});
         return catalogue;
     }
     static std::vector<std::string> Files(const TargetCatalogue& catalogue, int category) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "program_folder.h"
 #include "recording_operator.h"
+#include "base/program_paths.h"
 #include "base/settings_file.h"
 #include "base/string_table.h"
 
@@ -211,6 +213,51 @@ TEST_F(TypeMenuTest, ThousandsOfFilesAreListedInOrderUpToTheLastCatalogueCommand
     EXPECT_EQ(commands[commands.size() - 3], kSelect - 1);
     EXPECT_EQ(commands.back(), kSelect);
     EXPECT_EQ(menu.Items()[2].text, std::to_string(10000 + kFiles - 1) + " Q60R1");
+}
+
+// An installed program (its folders are not the user's to write, whoever runs
+// it) lists the reference files the user added to their own Q60/ folder
+// beside the installed ones, by the same rules; the choice hands on the
+// user's file.
+TEST_F(TypeMenuTest, AnInstalledProgramListsTheUsersReferenceFilesBesideItsOwn) {
+    ProgramPaths paths;
+    paths.programDirectory = root_ / "usr" / "bin";
+    paths.userDataDirectory = root_ / "home" / "tqx";
+    fs::create_directories(paths.programDirectory);
+    fs::create_directories(root_ / "usr" / "lib" / "tqx");
+    paths.layout = LayoutOf(paths.programDirectory);
+    ASSERT_EQ(paths.layout, InstallLayout::kSystem);
+    const fs::path installed = paths.ReferenceFolder();
+    const fs::path user = paths.userDataDirectory / "Q60";
+    fs::create_directories(installed.parent_path());
+    fs::rename(root_ / "Q60", installed);
+    fs::create_directories(user);
+    for (const char* name : {"K200311.Q60", "KR2.Q60", "E090101.Q60"}) fs::rename(installed / name, user / name);
+    ASSERT_EQ(paths.UserReferenceFolder(), user);
+
+    TypeMenu menu;
+    menu.BuildCatalogue(paths, kReflective, true);
+    menu.Build(kReflective, Settings());
+    std::vector<fs::path> kodak;
+    for (const CatalogueEntry& e : menu.Catalogue().Category(kKodakReflective)) kodak.push_back(e.path);
+    EXPECT_EQ(kodak, (std::vector<fs::path>{user / "KR2.Q60", installed / "K200402.Q60",
+                                            installed / "Q60R1_200402.Q60", user / "K200311.Q60"}));
+    ASSERT_TRUE(menu.ChooseEntry(10003));
+    EXPECT_EQ(menu.ReferencePath(), user / "K200311.Q60");
+    EXPECT_EQ(menu.CompanionPath(), user / "K200311.Q60");
+    EXPECT_TRUE(menu.KodakTarget());
+
+    // A generic maker's file of the user's is placed by its own lines.
+    menu.BuildCatalogue(paths, kFilm, true);
+    const auto& film = menu.Catalogue().Category(kOtherFilm);
+    EXPECT_TRUE(std::any_of(film.begin(), film.end(), [&](const CatalogueEntry& e) {
+        return e.path == user / "E090101.Q60" && e.name == "E090101 -2009:01 LaserSoft Imaging AG";
+    }));
+
+    // Without a user folder only the installed files are listed.
+    paths.userDataDirectory.clear();
+    menu.BuildCatalogue(paths, kReflective, true);
+    EXPECT_EQ(menu.Catalogue().Category(kKodakReflective).size(), 2u);
 }
 
 }  // namespace

@@ -7,12 +7,17 @@
 #include <vector>
 
 #include "command.h"
+#include "demo_registry.h"
 #include "base/string_table.h"
 
 namespace {
 
 void PrintOverview() {
-    std::printf("usage: tqx-cli <command> [options]\n\ncommands:\n");
+    std::printf("usage: tqx-cli [--demo] <command> [options]\n"
+                "       tqx-cli --version\n\n"
+                "  --demo         run the command with the simulated scanners of the demo registry\n"
+                "                 instead of the scanners of the installed registry\n"
+                "  --version      print the program's version\n\ncommands:\n");
     std::vector<tqx::cli::Command> commands = tqx::cli::Commands();
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
@@ -23,6 +28,13 @@ void PrintOverview() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && !std::strcmp(argv[1], "--demo")) {
+        tqx::cli::UseDemoRegistry();
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) argv[1] = const_cast<char*>("version");
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
         !std::strcmp(argv[1], "help")) {
         PrintOverview();

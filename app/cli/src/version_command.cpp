@@ -6,7 +6,7 @@ namespace tqx::cli {
 namespace {
 
 int RunVersion(const std::vector<std::string>&) {
-    std::printf("tqx-cli 0.1.0\n");
+    std::printf("tqx-cli %s\n", TQX_VERSION);
     return kExitOk;
 }
 

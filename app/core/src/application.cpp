@@ -46,7 +46,7 @@ int Application::Run(ApplicationFrontEnd& frontEnd) {
 
 void Application::LoadResources() {
     // Beside the program first, then wherever the system finds libraries.
-    if (!resources_.Open(paths_.programDirectory / tqxres::kLibraryName)) resources_.Open(tqxres::kLibraryName);
+    if (!resources_.Open(paths_.LibraryDirectory() / tqxres::kLibraryName)) resources_.Open(tqxres::kLibraryName);
     if (!resources_.IsOpen()) return;
     auto lookup = resources_.Entry<TQXResStringFn>(tqxres::kExportString);
     if (!lookup) {
@@ -140,7 +140,7 @@ bool Application::Rescan() {
     session_.Choices().FillMediaMenu(*scanner_, paths_.settingsFile, op_);
     if (session_.Choices().ModelCode() != previousModel) {
         const TypeMenu::Media media{session_.Choices().reflective(), session_.Choices().SmallTransparencyArea()};
-        session_.Types().BuildCatalogue(paths_.programDirectory, media, false);
+        session_.Types().BuildCatalogue(paths_, media, false);
         session_.Types().Build(media, paths_.settingsFile);
     }
     return true;

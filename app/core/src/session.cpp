@@ -9,6 +9,7 @@
 #include "scanner/scanner_models.h"
 #include "scanner/driver_editions.h"
 #include "base/operator.h"
+#include "edition_folders.h"
 
 namespace tqx {
 namespace {
@@ -35,7 +36,7 @@ void Session::RebuildTypeMenu() { types_.Build(CurrentMedia(), paths_.settingsFi
 void Session::FillMenus(bool atStartUp) {
     if (scanner_ && choices_.FillModelMenu(*scanner_, paths_.settingsFile))
         choices_.FillMediaMenu(*scanner_, paths_.settingsFile, op_);
-    types_.BuildCatalogue(paths_.programDirectory, CurrentMedia(), atStartUp);
+    types_.BuildCatalogue(paths_, CurrentMedia(), atStartUp);
     RebuildTypeMenu();
 }
 
@@ -43,7 +44,7 @@ bool Session::ChooseModel(int command) {
     if (!scanner_) return false;
     types_.StoreTypeIndex(paths_.settingsFile);
     if (!choices_.ChangeModel(command, *scanner_, op_)) return false;
-    types_.BuildCatalogue(paths_.programDirectory, CurrentMedia(), false);
+    types_.BuildCatalogue(paths_, CurrentMedia(), false);
     RebuildTypeMenu();
     return true;
 }
@@ -163,8 +164,8 @@ bool Session::WriteTonalFiles(int entryCount) {
     if (scanner_) tonal.holder = {scanner_->HolderCount() > 1, scanner_->CurrentHolder()};
     tonal.date = LocalToday();
     if (editions_) {
-        tonal.editionFolder = choices_.TonalFolder(*editions_);
-        tonal.editionFolders = editions_->KnownFolders();
+        tonal.editionFolder = TonalFolderOf(choices_.TonalFolder(*editions_), paths_);
+        tonal.editionFolders = TonalFoldersOf(editions_->KnownFolders(), paths_);
     }
     if (!tonalFolder_.empty()) tonal.editionFolder = tonalFolder_;
     if (tonal.editionFolder.empty()) return true;  // no driver edition to serve

@@ -57,11 +57,11 @@ bool SiblingLibraries::BindDisplayEntries() {
 
 bool SiblingLibraries::Bind(const ProgramPaths& paths, Operator& op) {
     FreeAll();
-    if (!profgen_.Load(paths.programDirectory)) return Fail(op, msg::kNoColorMatching);
+    if (!profgen_.Load(paths.LibraryDirectory())) return Fail(op, msg::kNoColorMatching);
     editions_ = ReadDriverEditions(Registry::Load(paths.registryFile));
     if (!scanhost_.Load(editions_)) return Fail(op, msg::kNoScanhost);
-    if (!picshow_.Open(paths.programDirectory / kPicshowLibrary)) return Fail(op, msg::kNoPicshow);
-    if (!vtxcms_.Open(paths.programDirectory.parent_path() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary))
+    if (!picshow_.Open(paths.LibraryDirectory() / kPicshowLibrary)) return Fail(op, msg::kNoPicshow);
+    if (!vtxcms_.Open(paths.EditionsDirectory() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary))
         return Fail(op, msg::kNoVtxCms);
     // A colour-matching library without all of its entries is the wrong one
     // as much as a scanner manager without its own.

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/program_paths.h"
+
 namespace tqx {
 namespace {
 
@@ -78,6 +80,19 @@ bool HasQ60Extension(const fs::path& file) {
     return extension == ".Q60";
 }
 
+// The "*.Q60" files of a folder. The search order only matters among equal
+// names; a sorted one makes it the same on every machine.
+std::vector<fs::path> ReferenceFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && HasQ60Extension(it->path())) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace
 
 TargetHeader ParseTargetHeader(std::string_view header, size_t descriptorLimit) {
@@ -149,16 +164,9 @@ void TargetCatalogue::Add(const fs::path& file, const BuildContext& context) {
 
 void TargetCatalogue::Build(const BuildContext& context) {
     for (auto& list : categories_) list.clear();
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(context.programDirectory / "Q60", ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && HasQ60Extension(it->path())) files.push_back(it->path());
-    }
-    // The search order only matters among equal names; a sorted one makes it
-    // the same on every machine.
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) Add(file, context);
+    for (const fs::path& file : ReferenceFiles(context.dataDirectory / kReferenceFolderName)) Add(file, context);
+    if (context.userReferenceFolder.empty()) return;
+    for (const fs::path& file : ReferenceFiles(context.userReferenceFolder)) Add(file, context);
 }
 
 const std::vector<CatalogueEntry>& TargetCatalogue::Category(int category) const {

@@ -4,6 +4,7 @@
 
 #include "engine/reference/reference_data.h"
 #include "base/operator.h"
+#include "base/program_paths.h"
 #include "base/settings_file.h"
 #include "settings_keys.h"
 #include "base/string_table.h"
@@ -26,9 +27,14 @@ const char* TypeMenu::TypeKey(Media media) {
     return media.smallTransparencyArea ? settings::kSmallFilmType : settings::kFilmType;
 }
 
-void TypeMenu::BuildCatalogue(const std::filesystem::path& programDirectory, Media media, bool atStartUp) {
-    programDirectory_ = programDirectory;
-    catalogue_.Build({programDirectory, media.reflective, media.smallTransparencyArea, atStartUp});
+void TypeMenu::BuildCatalogue(const std::filesystem::path& dataDirectory, Media media, bool atStartUp,
+                              const std::filesystem::path& userReferenceFolder) {
+    dataDirectory_ = dataDirectory;
+    catalogue_.Build({dataDirectory, media.reflective, media.smallTransparencyArea, atStartUp, userReferenceFolder});
+}
+
+void TypeMenu::BuildCatalogue(const ProgramPaths& paths, Media media, bool atStartUp) {
+    BuildCatalogue(paths.DataDirectory(), media, atStartUp, paths.UserReferenceFolder());
 }
 
 std::string TypeMenu::SelectFileText() const {
@@ -146,7 +152,7 @@ std::filesystem::path TypeMenu::CompanionPath() const {
     if (!currentCustomPath_.empty()) {
         std::string name = currentCustomPath_.filename().string();
         name = name.substr(0, std::min(name.size(), name.rfind('.')));
-        return programDirectory_ / "TDF" / (name + ".tdf");
+        return dataDirectory_ / "TDF" / (name + ".tdf");
     }
     const CatalogueEntry* entry = EntryAt(typeIndex_);
     return entry ? entry->path : std::filesystem::path();

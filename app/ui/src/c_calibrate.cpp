@@ -200,7 +200,7 @@ void CCalibrate::CarryOne(Effect effect) {
         CreateProfile();
         break;
     case Effect::OpenHelp:
-        OpenHelpPage(context_.services, context_.app.Paths().programDirectory, context_.app.Paths().registryFile);
+        OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile);
         break;
     case Effect::EndProfiling:
         // The main window destroys this window (later, not while it runs).

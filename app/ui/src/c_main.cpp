@@ -248,7 +248,7 @@ void CMain::CarryOne(Effect effect) {
         emit ended();
         break;
     case Effect::OpenHelp:
-        OpenHelpPage(context_.services, context_.app.Paths().programDirectory, context_.app.Paths().registryFile);
+        OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile);
         break;
     case Effect::ShowScannerInfo:
         if (scanner && scanner->EntryPoints().showScannerInfo) scanner->EntryPoints().showScannerInfo(this);

@@ -13,6 +13,9 @@
 namespace tqx::ui {
 namespace {
 
+// The icon the desktop entry names: from the icon theme of an installed
+// program, else the file in the data folder of a tree that runs in place.
+constexpr const char* kIconName = "tqx";
 constexpr const char* kIconFile = "tqx.png";
 
 }  // namespace
@@ -28,7 +31,8 @@ DesktopFrontEnd::~DesktopFrontEnd() = default;
 
 void DesktopFrontEnd::CreateMainWindow() {
     // Every window's icon, the one the desktop entry names.
-    QApplication::setWindowIcon(QIcon(FromPath(app_.Paths().programDirectory / kIconFile)));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(kIconName, QIcon(FromPath(app_.Paths().DataDirectory() / kIconFile))));
     main_ = std::make_unique<CMain>(context_, *calibration_, [this] { DestroySplash(); });
     op_.SetOwner(main_.get());
 }

@@ -33,9 +33,9 @@ void StartBrowser(const std::optional<std::string>& commandLine, const std::file
 
 DesktopServices SystemDesktopServices() { return DesktopServices{AskSystemDialog, StartBrowser}; }
 
-void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& programDirectory,
+void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& dataDirectory,
                   const std::filesystem::path& registryFile) {
-    const std::filesystem::path page = workflow::HelpPagePath(programDirectory);
+    const std::filesystem::path page = workflow::HelpPagePath(dataDirectory);
     const Registry registry = Registry::Load(registryFile);
     services.openHelp(workflow::RegisteredHelpCommand(registry, page.string()), page);
 }

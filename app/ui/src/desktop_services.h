@@ -31,9 +31,9 @@ struct DesktopServices {
 
 DesktopServices SystemDesktopServices();
 
-// Help/tqx.htm of the program's directory, with the browser command of the
+// Help/tqx.htm of the program's data folder, with the browser command of the
 // registry file when it registers one.
-void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& programDirectory,
+void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& dataDirectory,
                   const std::filesystem::path& registryFile);
 
 }  // namespace tqx::ui

@@ -1,5 +1,6 @@
-// tqx: the desktop program. `tqx --screenshots DIR` instead walks the
-// windows through the workflow offscreen and writes each state to DIR.
+// tqx: the desktop program. `tqx --demo` runs it with the simulated scanners
+// instead of the registry's editions. `tqx --screenshots DIR` instead walks
+// the windows through the workflow offscreen and writes each state to DIR.
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
@@ -15,12 +16,24 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: tqx [--screenshots DIR]\n";
+constexpr const char* kUsage =
+    "usage: tqx [--demo] [--screenshots DIR]\n"
+    "  --demo             the simulated scanners of the demo registry instead of the\n"
+    "                     scanners of the installed registry\n"
+    "  --screenshots DIR  walk through every window offscreen and write each as a\n"
+    "                     PNG picture to DIR\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* screenshots = nullptr;
+    // --demo first: the rest of the command line is as without it.
+    const bool demo = argc >= 2 && std::strcmp(argv[1], "--demo") == 0;
+    if (demo) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--screenshots") == 0) {
         screenshots = argv[2];
     } else if (argc != 1) {
@@ -36,7 +49,9 @@ int main(int argc, char** argv) {
 
     tqx::ui::QtOperator op;
     tqx::SteadyClock clock;
-    tqx::Application app(tqx::ProgramPaths::OfRunningProgram(), op, clock);
+    tqx::ProgramPaths paths = tqx::ProgramPaths::OfRunningProgram();
+    if (demo) paths.registryFile = paths.DemoRegistryFile();
+    tqx::Application app(paths, op, clock);
     const tqx::ui::DesktopServices services = tqx::ui::SystemDesktopServices();
     const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
     tqx::ui::DesktopFrontEnd frontEnd(app, op, services, nullptr, tqx::ui::ImageViewFitting(screenHeight));

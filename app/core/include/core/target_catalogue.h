@@ -1,6 +1,7 @@
 // The installed reference data files of the targets: every "*.Q60" file of
-// the program's Q60/ folder, named from its header and sorted into five
-// categories by what the name says the target is.
+// the program's Q60/ folder, and of the user's Q60/ folder of a system
+// install, named from its header and sorted into five categories by what the
+// name says the target is.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@ namespace tqx {
 
 struct CatalogueEntry {
     std::string name;             // the display name
-    std::filesystem::path path;   // the file in Q60/
+    std::filesystem::path path;   // the file in Q60/ (the program's or the user's)
     friend bool operator==(const CatalogueEntry&, const CatalogueEntry&) = default;
 };
 
@@ -61,13 +62,17 @@ void InsertOrdered(std::vector<CatalogueEntry>& list, CatalogueEntry entry);
 class TargetCatalogue {
 public:
     struct BuildContext {
-        std::filesystem::path programDirectory;
-        bool reflective = true;             // the media at the time of the build
+        std::filesystem::path dataDirectory;  // whose Q60/ is scanned
+        bool reflective = true;               // the media at the time of the build
         bool smallTransparencyArea = false;
-        bool atStartUp = true;              // the descriptor limit: 36, else 63
+        bool atStartUp = true;                // the descriptor limit: 36, else 63
+        // A second folder of reference files, listed by the same rules (the
+        // user's, when the program's cannot take the files the user adds).
+        std::filesystem::path userReferenceFolder;
     };
 
-    // Empties the categories and scans Q60/. Unreadable files are skipped.
+    // Empties the categories and scans Q60/, then the user's folder.
+    // Unreadable files are skipped.
     void Build(const BuildContext& context);
 
     const std::vector<CatalogueEntry>& Category(int category) const;

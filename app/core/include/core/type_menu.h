@@ -14,6 +14,7 @@
 namespace tqx {
 
 class Operator;
+struct ProgramPaths;
 
 inline constexpr int kTypeCommandBase = 10000;
 inline constexpr int kSelectTargetFileCommand = 10999;
@@ -34,9 +35,13 @@ public:
         bool smallTransparencyArea = false;
     };
 
-    // Builds the catalogue (start-up, model change). The media is the one in
-    // use, which decides where the generic makers' files go.
-    void BuildCatalogue(const std::filesystem::path& programDirectory, Media media, bool atStartUp);
+    // Builds the catalogue (start-up, model change) from dataDirectory's Q60/
+    // and the user's folder of reference files, when given. The media is the
+    // one in use, which decides where the generic makers' files go.
+    void BuildCatalogue(const std::filesystem::path& dataDirectory, Media media, bool atStartUp,
+                        const std::filesystem::path& userReferenceFolder = {});
+    // The same from the program's folders.
+    void BuildCatalogue(const ProgramPaths& paths, Media media, bool atStartUp);
 
     // Fills the menu for the media and reads its stored type index; then the
     // maker flag follows the choice.
@@ -81,7 +86,7 @@ private:
     void UpdateKodakFlag();
     void RemoveFirstSelectFileItem();
 
-    std::filesystem::path programDirectory_;
+    std::filesystem::path dataDirectory_;  // whose TDF/ holds the companions of custom files
     TargetCatalogue catalogue_;
     std::vector<CatalogueEntry> listed_;  // the catalogue entries of the menu, in command order
     std::vector<TypeMenuItem> items_;
