@@ -4,13 +4,16 @@
 # make build  build the normal configuration only
 # make fuzz   build the fuzz targets (clang, sanitizers) and run each FUZZ_SECONDS
 #             with FUZZ_JOBS worker processes (default: one per core)
+# make deb    build the Debian package build/tqx_<version>_<arch>.deb
+# make test-install  install that package into a disposable Debian root and
+#             use it there as an ordinary user (needs root and Debian's mirror)
 
 JOBS  ?= 2
 FUZZ_SECONDS ?= 60
 BUILD := build
 ASAN  := build-asan
 
-.PHONY: all deps build build-asan test test-fast run bench fuzz clean
+.PHONY: all deps build build-asan test test-fast run bench fuzz deb test-install clean
 
 all: build
 
@@ -49,6 +52,15 @@ bench: build
 fuzz: deps $(ASAN)/build.ninja
 	cmake --build --preset asan -j $(JOBS) --target fuzzers
 	fuzz/run_fuzz.sh campaign $(FUZZ_SECONDS) $(ASAN)/fuzz fuzz $(ASAN)/fuzz/fuzz_*
+
+# The package from the optimised build's tree: its install into a staging
+# folder and CPack's DEB generator, no second compile.
+deb: build
+	cd $(BUILD) && cpack
+	@ls $(BUILD)/tqx_*.deb
+
+test-install: deb
+	tests/install/package_install_test.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN)
