@@ -31,7 +31,7 @@ foreach(edition "Opticap Alpha" "Opticap Gamma" SANE)
     endif()
     install(TARGETS ${manager} LIBRARY DESTINATION "${TQX_LIB}/${edition}/Scanners" ${package})
     install(DIRECTORY "${TQX_STAGE_DIR}/${edition}/Scanners/" DESTINATION "${TQX_LIB}/${edition}/Scanners"
-            ${package} FILES_MATCHING PATTERN "*.bin" PATTERN "devices.ini")
+            ${package} FILES_MATCHING PATTERN "*.bin")
 endforeach()
 
 # The registries name the editions by absolute path under the prefix of the
@@ -51,6 +51,13 @@ install(CODE "
     string(REPLACE \"@ROOT@\" \"\${root}\" demo [=[${TQX_REGISTRY_TEMPLATE}]=])
     string(REPLACE \"@ROOT@\" \"\${root}\" sane [=[${TQX_SANE_REGISTRY_TEMPLATE}]=])
     file(WRITE \"\$ENV{DESTDIR}\${root}/registry-demo.ini\" \"\${demo}\")
+    # The simulated scanners' bed shows a target of the installed Q60/ (in a
+    # tree they find it beside them).
+    foreach(edition \"Opticap Alpha\" \"Opticap Gamma\")
+        file(READ \"${TQX_STAGE_DIR}/\${edition}/Scanners/devices.ini\" devices)
+        file(WRITE \"\$ENV{DESTDIR}\${root}/\${edition}/Scanners/devices.ini\"
+             \"\${devices}\\n[Paths]\\nQ60=\${CMAKE_INSTALL_PREFIX}/${TQX_SHARE}/Q60\\n\")
+    endforeach()
     file(WRITE \"\$ENV{DESTDIR}\${etc}/registry.ini\" \"\${sane}\")
     message(STATUS \"Installing: \$ENV{DESTDIR}\${etc}/registry.ini and \${root}/registry-demo.ini\")
 " ${package})

@@ -9,6 +9,7 @@
 #include "calibration_worker.h"
 #include "qt_operator.h"
 #include "qt_text.h"
+#include "session_end.h"
 
 namespace tqx::ui {
 namespace {
@@ -54,6 +55,8 @@ void DesktopFrontEnd::RunMainWindow() {
     QObject::connect(main_.get(), &CMain::opened, main_.get(), [this] {
         if (onOpened) onOpened(*main_);
     }, Qt::QueuedConnection);
+    // A logout ends the program as Close does.
+    const SessionEnd sessionEnd([this] { main_->close(); });
     main_->Open();
     loop.exec();
     worker_.WaitIdle();
