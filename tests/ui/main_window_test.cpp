@@ -3,6 +3,9 @@
 // without a target, Help and the about box.
 #include <QMenu>
 #include <QTest>
+#include <csignal>
+#include <fstream>
+#include <sstream>
 
 #include "test_program.h"
 #include "c_about.h"
@@ -32,6 +35,7 @@ private slots:
     void ACustomTargetIsCheckedBeforeItIsTaken();
     void StartProfilingWithoutATargetShowsItsMessageOnly();
     void HelpAndAboutComeFromTheWindow();
+    void ASessionEndEndsTheProgramAsCloseDoesAndKeepsTheChoices();
 };
 
 void MainWindowTest::MediaAndModelChangesRebuildTheMenusTheyAffect() {
@@ -134,6 +138,22 @@ void MainWindowTest::HelpAndAboutComeFromTheWindow() {
         QTRY_VERIFY(main.findChild<CAbout*>() == nullptr);
     });
     QCOMPARE(status, 0);
+}
+
+// A logout's SIGTERM while the main window runs: the program ends as Close
+// ends it, with its settings written, and the signal's own action is back
+// once the window has gone.
+void MainWindowTest::ASessionEndEndsTheProgramAsCloseDoesAndKeepsTheChoices() {
+    TestProgram program("ui_session_end");
+    program.FrontEnd().onOpened = [](ui::CMain&) { std::raise(SIGTERM); };
+    QCOMPARE(program.App().Run(program.FrontEnd()), 0);
+    QVERIFY(program.op.RecordedBoxes().isEmpty());
+    std::stringstream settings;
+    settings << std::ifstream(program.Copy().Program() / "TQX.ini").rdbuf();
+    QVERIFY2(settings.str().find("[Last Scanner]") != std::string::npos, settings.str().c_str());
+    struct sigaction action {};
+    sigaction(SIGTERM, nullptr, &action);
+    QVERIFY(action.sa_handler == SIG_DFL);
 }
 
 }  // namespace tqx::testing
