@@ -11,6 +11,9 @@
 #                                   is the scanner manager over SANE
 #   desktop entry, icons, AppStream metainfo, manual pages, copyright, changelog
 # The program finds all of it from its own place, <prefix>/bin (base/program_paths).
+if(TQX_SANITIZE)
+    return()  # the sanitizer build ships nothing
+endif()
 if(NOT TARGET tqx OR NOT TARGET tqx-cli OR NOT TARGET scanhost_sane)
     message(STATUS "Qt 6 or SANE missing: no Debian package")
     return()
