@@ -19,8 +19,9 @@ const Command kTargets{
     "targets", "show the Type menu: the installed targets of a scanner and media",
     "usage: tqx-cli targets [--media reflective|film] [--model CODE]\n"
     "  Starts as the program does, fills the Model and Media menus and builds the\n"
-    "  catalogue of the reference files in Q60/ beside the program, then prints the\n"
-    "  Type menu: each entry's number (for 'tqx-cli profile --type N'), its command\n"
+    "  catalogue of the reference files in the program's Q60/ (and, installed, in\n"
+    "  the user's ~/.local/share/tqx/Q60/), then prints the Type menu: each entry's\n"
+    "  number (for 'tqx-cli profile --type N'), its command\n"
     "  id and its text, '*' at the checked entry, '----' for separators; then the\n"
     "  reference file of the checked entry and whether it is a Kodak target.\n"
     "  --media M     the media to show (default: the saved one)\n"
