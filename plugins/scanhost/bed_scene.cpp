@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "chart/it8_chart.h"
 #include "device_response.h"
 #include "synthetic/reference_colours.h"
 
@@ -18,8 +19,8 @@ namespace synth = tqx::synth;
 // a target on the bed needs.
 constexpr int kChartWidth = 1200;
 constexpr int kChartHeight = 800;
-constexpr double kMarkColumns = 23.0;  // upper-left to upper-right mark, in pitches
-constexpr double kMarkRows = 13.0;     // upper-right to bottom-right mark
+constexpr double kMarkColumns = it8chart::kMarkColumns;  // upper-left to upper-right mark, in pitches
+constexpr double kMarkRows = it8chart::kMarkRows;        // upper-right to bottom-right mark
 
 constexpr synth::PatchColour kLid{80.0, 83.0, 70.0, true};   // the lid's slightly warm white
 constexpr synth::PatchColour kCard{16.0, 16.6, 13.7, true};  // the chart's dark gray card
