@@ -98,16 +98,23 @@ private:
 }  // namespace
 
 std::unique_ptr<BedScene> MakeBedScene(const SimDevice& device, const std::filesystem::path& q60Folder,
-                                       bool transparency) {
+                                       bool transparency, std::string& error) {
     const synth::DeviceResponse& response = transparency ? FilmResponse() : ReflectiveResponse();
-    if (!device.target.referenceFile.empty()) {
-        std::filesystem::path file = device.target.referenceFile;
-        if (file.is_relative()) file = q60Folder / file;
-        synth::TargetColours colours;
-        auto chart = std::make_unique<ChartScene>(device.target, response);
-        if (synth::ReadReferenceColours(file.string(), colours) && chart->Render(colours)) return chart;
+    if (device.target.referenceFile.empty()) return std::make_unique<FlatScene>(response);
+    std::filesystem::path file = device.target.referenceFile;
+    if (file.is_relative()) file = q60Folder / file;
+    synth::TargetColours colours;
+    std::string why;
+    if (!synth::ReadReferenceColours(file.string(), colours, &why)) {
+        error = file.string() + ": " + why;
+        return nullptr;
     }
-    return std::make_unique<FlatScene>(response);
+    auto chart = std::make_unique<ChartScene>(device.target, response);
+    if (!chart->Render(colours)) {
+        error = file.string() + ": the chart cannot be drawn";
+        return nullptr;
+    }
+    return chart;
 }
 
 }  // namespace scanhost
