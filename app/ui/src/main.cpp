@@ -1,5 +1,4 @@
-// tqx: the desktop program. `tqx --screenshots DIR` instead walks the
-// windows through the workflow offscreen and writes each state to DIR.
+// tqx: the desktop program.
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
@@ -11,28 +10,21 @@
 #include "desktop_services.h"
 #include "profiling_context.h"
 #include "qt_operator.h"
-#include "screenshot_tour.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: tqx [--screenshots DIR]\n";
+constexpr const char* kUsage = "usage: tqx\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* screenshots = nullptr;
-    if (argc == 3 && std::strcmp(argv[1], "--screenshots") == 0) {
-        screenshots = argv[2];
-    } else if (argc != 1) {
-        std::fputs(kUsage, argc == 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
-        return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    if (argc != 1) {
+        const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+        std::fputs(kUsage, help ? stdout : stderr);
+        return help ? 0 : 2;
     }
-    // The tour needs no display: offscreen, on a screen the size of a
-    // desktop's.
-    if (screenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) tqx::ui::UseOffscreenDesktop();
     QApplication qt(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (screenshots) return tqx::ui::RunScreenshotTour(screenshots);
 
     tqx::ui::QtOperator op;
     tqx::SteadyClock clock;
