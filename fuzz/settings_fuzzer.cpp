@@ -1,8 +1,9 @@
-// The settings-file module on any text, and the three files read through
-// it: TQX.ini (parse, look up, change one key, save and read back),
-// devices.ini (the simulated scanner manager's devices) and Scanner.map
-// (the model-code remapping). A change keeps every other line; a refused
-// change leaves the text as it was.
+// The settings-file module on any text, and the files read through it:
+// TQX.ini (parse, look up, change one key, save and read back) and
+// Scanner.map (the model-code remapping); a change keeps every other line,
+// a refused change leaves the text as it was. The same text as devices.ini
+// goes through the simulated scanner manager's own reader, which reads a
+// file whole or refuses it whole.
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -110,6 +111,7 @@ std::filesystem::path WriteDevicesAndMap(std::string_view text) {
 void CheckDevices(const std::filesystem::path& path) {
     const scanhost::SimConfig config = scanhost::LoadSimConfig(path);
     FUZZ_CHECK(config.devices.size() <= 7);
+    FUZZ_CHECK(config.error.empty() || config.devices.empty());
     for (const scanhost::SimDevice& d : config.devices) {
         FUZZ_CHECK(!d.resolutions.empty() && d.resolutions.size() <= scanhost::kMaxResolutions);
         for (uint16_t dpi : d.resolutions) FUZZ_CHECK(dpi > 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "chart/it8_chart.h"
 #include "device_response.h"
 #include "synthetic/reference_colours.h"
 
@@ -18,8 +19,8 @@ namespace synth = tqx::synth;
 // a target on the bed needs.
 constexpr int kChartWidth = 1200;
 constexpr int kChartHeight = 800;
-constexpr double kMarkColumns = 23.0;  // upper-left to upper-right mark, in pitches
-constexpr double kMarkRows = 13.0;     // upper-right to bottom-right mark
+constexpr double kMarkColumns = it8chart::kMarkColumns;  // upper-left to upper-right mark, in pitches
+constexpr double kMarkRows = it8chart::kMarkRows;        // upper-right to bottom-right mark
 
 constexpr synth::PatchColour kLid{80.0, 83.0, 70.0, true};   // the lid's slightly warm white
 constexpr synth::PatchColour kCard{16.0, 16.6, 13.7, true};  // the chart's dark gray card
@@ -97,16 +98,23 @@ private:
 }  // namespace
 
 std::unique_ptr<BedScene> MakeBedScene(const SimDevice& device, const std::filesystem::path& q60Folder,
-                                       bool transparency) {
+                                       bool transparency, std::string& error) {
     const synth::DeviceResponse& response = transparency ? FilmResponse() : ReflectiveResponse();
-    if (!device.target.referenceFile.empty()) {
-        std::filesystem::path file = device.target.referenceFile;
-        if (file.is_relative()) file = q60Folder / file;
-        synth::TargetColours colours;
-        auto chart = std::make_unique<ChartScene>(device.target, response);
-        if (synth::ReadReferenceColours(file.string(), colours) && chart->Render(colours)) return chart;
+    if (device.target.referenceFile.empty()) return std::make_unique<FlatScene>(response);
+    std::filesystem::path file = device.target.referenceFile;
+    if (file.is_relative()) file = q60Folder / file;
+    synth::TargetColours colours;
+    std::string why;
+    if (!synth::ReadReferenceColours(file.string(), colours, &why)) {
+        error = file.string() + ": " + why;
+        return nullptr;
     }
-    return std::make_unique<FlatScene>(response);
+    auto chart = std::make_unique<ChartScene>(device.target, response);
+    if (!chart->Render(colours)) {
+        error = file.string() + ": the chart cannot be drawn";
+        return nullptr;
+    }
+    return chart;
 }
 
 }  // namespace scanhost

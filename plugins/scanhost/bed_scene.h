@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "device_config.h"
 
@@ -16,9 +17,12 @@ public:
     virtual void DeviceRgb(double x, double y, double rgb[3]) const = 0;
 };
 
-// The bed with the device's configured target on it (a flat bed when the
-// reference file cannot be read). transparency selects the film response.
+// The bed with the device's configured target on it, or the bare lid when
+// the device has none. transparency selects the film response. Nothing, with
+// error saying why, when the target's reference file cannot be read or drawn:
+// a scan of a bed without the target the device describes would pass for a
+// scan of an empty bed.
 std::unique_ptr<BedScene> MakeBedScene(const SimDevice& device, const std::filesystem::path& q60Folder,
-                                       bool transparency);
+                                       bool transparency, std::string& error);
 
 }  // namespace scanhost

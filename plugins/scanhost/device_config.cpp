@@ -2,20 +2,17 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <sstream>
 
-#include "base/settings_file.h"
+#include "ini_file.h"
 
 namespace scanhost {
 namespace {
 
-// One section of the configuration, read through the settings-file reader.
-// A value that cannot be what its key means is refused, named with its file
-// and key on stderr (the simulated hardware has no other voice), and the
-// default stands.
+// One section of the configuration. A value that cannot be what its key
+// means is refused, named with its file and key on stderr (the simulated
+// hardware has no other voice), and the default stands.
 struct Section {
-    const tqx::SettingsFile& file;
+    const IniFile& file;
     std::string name;
     std::filesystem::path path;
 
@@ -27,53 +24,66 @@ struct Section {
     std::string Text(const char* key, const std::string& fallback) const {
         return file.Value(name, key).value_or(fallback);
     }
-    long Number(const char* key, long fallback) const {
-        std::string value = Text(key, "");
-        char* end = nullptr;
-        long v = std::strtol(value.c_str(), &end, 0);
-        return end == value.c_str() ? fallback : v;
+    long long Number(const char* key, long long fallback) const {
+        const std::optional<std::string> value = file.Value(name, key);
+        if (!value) return fallback;
+        const std::optional<long long> number = ParseInteger(*value);
+        if (!number) Refuse(key, *value, "is not a number");
+        return number.value_or(fallback);
     }
     double Real(const char* key, double fallback) const {
-        std::string value = Text(key, "");
-        char* end = nullptr;
-        double v = std::strtod(value.c_str(), &end);
-        if (end == value.c_str()) return fallback;
-        if (!std::isfinite(v)) {
-            Refuse(key, value, "is not a finite number");
+        const std::optional<std::string> value = file.Value(name, key);
+        if (!value) return fallback;
+        const std::optional<double> real = ParseReal(*value);
+        if (!real || !std::isfinite(*real)) {
+            Refuse(key, *value, "is not a finite number");
             return fallback;
         }
-        return v;
+        return *real;
     }
     // A count of seconds: 0 to a day; lampTimeout also takes -1 (no timer).
     int32_t Seconds(const char* key, int32_t fallback, int32_t lowest) const {
-        constexpr long kDay = 24 * 3600;
-        std::string value = Text(key, "");
-        long v = Number(key, fallback);
+        constexpr long long kDay = 24 * 3600;
+        const long long v = Number(key, fallback);
         if (v < lowest || v > kDay) {
-            Refuse(key, value, "is not a number of seconds this simulator takes");
+            Refuse(key, Text(key, ""), "is not a number of seconds this simulator takes");
             return fallback;
         }
         return static_cast<int32_t>(v);
     }
     // A length on the bed in thousandths of an inch: 1 to 65535.
     uint16_t Extent(const char* key, uint16_t fallback) const {
-        long v = Number(key, fallback);
+        const long long v = Number(key, fallback);
         if (v < 1 || v > 65535) {
             Refuse(key, Text(key, ""), "is not a length on the bed");
             return fallback;
         }
         return static_cast<uint16_t>(v);
     }
+    // A signed 32-bit quantity: a position, a count, a code.
+    int32_t Int32(const char* key, int32_t fallback) const {
+        const long long v = Number(key, fallback);
+        if (v < INT32_MIN || v > INT32_MAX) {
+            Refuse(key, Text(key, ""), "is out of range");
+            return fallback;
+        }
+        return static_cast<int32_t>(v);
+    }
     std::vector<uint16_t> List(const char* key) const;
 };
 
+// The entries that are numbers of 1 to 65535; the others are left out.
 std::vector<uint16_t> Section::List(const char* key) const {
     const std::string text = Text(key, "");
     std::vector<uint16_t> values;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        long v = std::strtol(item.c_str(), nullptr, 0);
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view item(text.data() + start, end - start);
+        start = end + 1;
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        const long long v = ParseInteger(item).value_or(0);
         if (v <= 0 || v > 65535) continue;
         if (values.size() == kMaxResolutions) {
             Refuse(key, "...", "lists more entries than a scanner has; the first ones are kept");
@@ -84,7 +94,7 @@ std::vector<uint16_t> Section::List(const char* key) const {
     return values;
 }
 
-uint16_t U16(long v) { return static_cast<uint16_t>(v < 0 ? 0 : (v > 65535 ? 65535 : v)); }
+uint16_t U16(long long v) { return static_cast<uint16_t>(v < 0 ? 0 : (v > 65535 ? 65535 : v)); }
 
 SimDevice ReadDevice(const Section& s) {
     SimDevice d;
@@ -107,16 +117,16 @@ SimDevice ReadDevice(const Section& s) {
     d.lampOnSeconds = s.Seconds("LampOnSeconds", d.lampOnSeconds, -1);
     d.lampTimeout = s.Seconds("LampTimeout", -1, -1);
     d.calibrationModel = s.Number("CalibrationModel", 0) != 0;
-    d.calibrationMillis = static_cast<int32_t>(s.Number("CalibrationMillis", d.calibrationMillis));
+    d.calibrationMillis = s.Int32("CalibrationMillis", d.calibrationMillis);
     d.filmHolderFlag = s.Number("FilmHolderFlag", 0) != 0;
     d.extendedProtocol = s.Number("ExtendedProtocol", 0) != 0;
     d.hasCalibrationMode = s.Number("CalibrationMode", 1) != 0;
     d.noiseSeed = static_cast<uint32_t>(s.Number("NoiseSeed", 1));
     d.noise = s.Real("Noise", d.noise);
     d.target.referenceFile = s.Text("Target", "");
-    d.target.left = static_cast<int32_t>(s.Number("TargetLeft", d.target.left));
-    d.target.top = static_cast<int32_t>(s.Number("TargetTop", d.target.top));
-    d.target.width = static_cast<int32_t>(s.Number("TargetWidth", d.target.width));
+    d.target.left = s.Int32("TargetLeft", d.target.left);
+    d.target.top = s.Int32("TargetTop", d.target.top);
+    d.target.width = s.Int32("TargetWidth", d.target.width);
     d.target.angleDegrees = s.Real("TargetAngle", 0.0);
     return d;
 }
@@ -125,7 +135,12 @@ SimDevice ReadDevice(const Section& s) {
 
 SimConfig LoadSimConfig(const std::filesystem::path& file) {
     SimConfig config;
-    const tqx::SettingsFile ini = tqx::SettingsFile::Load(file);
+    IniFile ini;
+    if (!ini.Load(file)) {
+        config.error = "The scanner configuration cannot be read: " + ini.Error();
+        std::fprintf(stderr, "%s; no scanner is attached\n", config.error.c_str());
+        return config;
+    }
     for (int id = 0; id < 7; ++id) {
         Section device{ini, "Device " + std::to_string(id), file};
         if (!ini.HasSection(device.name)) break;
@@ -133,10 +148,10 @@ SimConfig LoadSimConfig(const std::filesystem::path& file) {
     }
     if (ini.HasSection("Faults")) {
         const Section s{ini, "Faults", file};
-        config.faults.failCommand = static_cast<int32_t>(s.Number("FailCommand", -1));
-        config.faults.failAfterCalls = static_cast<int32_t>(s.Number("FailAfterCalls", 0));
+        config.faults.failCommand = s.Int32("FailCommand", -1);
+        config.faults.failAfterCalls = s.Int32("FailAfterCalls", 0);
         config.faults.failStatus = static_cast<int16_t>(s.Number("FailStatus", -5));
-        config.faults.shortReadAtLine = static_cast<int32_t>(s.Number("ShortReadAtLine", -1));
+        config.faults.shortReadAtLine = s.Int32("ShortReadAtLine", -1);
     }
     config.q60Folder = Section{ini, "Paths", file}.Text("Q60", "");
     return config;

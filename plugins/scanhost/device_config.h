@@ -63,11 +63,13 @@ struct SimConfig {
     std::vector<SimDevice> devices;  // at most 7, in device-id order
     FaultConfig faults;
     std::filesystem::path q60Folder; // where relative reference file names are found
+    std::string error;               // why the file was refused; empty when it was read
 };
 
-// Reads an INI-style configuration. Missing or unreadable files give a
-// configuration without devices; unknown keys are ignored; numbers may be
-// decimal or 0x-hexadecimal.
+// Reads the INI-style configuration (ini_file.h gives its form). A file that
+// cannot be read or breaks the form gives a configuration without devices
+// whose error says why (and says so on stderr); unknown keys are ignored;
+// numbers may be decimal or 0x-hexadecimal.
 SimConfig LoadSimConfig(const std::filesystem::path& file);
 
 }  // namespace scanhost

@@ -18,10 +18,12 @@ constexpr int16_t kStatusNotScanning = -4;
 constexpr int16_t kStatusNoAdapter = -7;
 constexpr int16_t kStatusNoHolder = -8;
 constexpr int16_t kStatusUnknownCommand = -9;
+constexpr int16_t kStatusNoBedTarget = -10;
 
 }  // namespace
 
 Simulator::Simulator(SimConfig config) : config_(std::move(config)) {
+    if (!config_.error.empty()) lastError_ = config_.error;
     auto now = Clock::now();
     for (const auto& d : config_.devices) {
         lampOnAt_.push_back(d.lampOnSeconds >= 0 ? now - std::chrono::seconds(d.lampOnSeconds) : Clock::time_point{});
@@ -254,6 +256,12 @@ void Simulator::StartScan(uint8_t* block, bool extended) {
         Fail(block, kStatusNoAdapter, "The transparency adapter is not connected.");
         return;
     }
+    std::string unreadable;
+    std::unique_ptr<BedScene> scene = MakeBedScene(*d, config_.q60Folder, transparency_, unreadable);
+    if (!scene) {
+        Fail(block, kStatusNoBedTarget, "The target on the scanner bed cannot be drawn: " + unreadable);
+        return;
+    }
     scan_ = ScanSession{};
     scan_.device = current_;
     scan_.bits = bits;
@@ -269,7 +277,7 @@ void Simulator::StartScan(uint8_t* block, bool extended) {
     }
     if (request.gamma && request.gammaEntries == (1u << deepest))
         scan_.gamma.assign(request.gamma, request.gamma + request.gammaEntries);
-    scan_.scene = MakeBedScene(*d, config_.q60Folder, transparency_);
+    scan_.scene = std::move(scene);
     if (d->noise > 0) scan_.noise.emplace(d->noiseSeed, d->noise);
     scan_.active = true;
     uint32_t bytesPerLine = static_cast<uint32_t>(scan_.pixelsPerLine) * 3u * (bits > 8 ? 2u : 1u);

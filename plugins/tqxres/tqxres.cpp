@@ -1,33 +1,33 @@
-// The resource library: the program's string table, served by id. Built from
-// the program's own table, so the texts agree to the byte; a translation
-// would replace the table here and nowhere else.
-#include "base/string_table.h"
+// The resource library: every text of the program, served by id. Its table
+// is generated at build time from data/strings/strings.txt, the file the
+// program's own table is generated from, so the texts agree to the byte; a
+// translation would be a file of its own in that form.
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 #include "tqxres.h"
-
-#ifndef TQXRES_PREFIX
-#define TQXRES_PREFIX ""
-#endif
-
-#include <map>
-#include <string>
 
 namespace {
 
-// A build with a prefix (the tests' copy) marks every text it serves, so a
-// test can tell whose texts the program shows.
+struct Entry {
+    int32_t id;
+    const char* text;
+};
+
+// Sorted by id. The tests' copy is generated with a prefix on every text, so
+// a test can tell whose texts the program shows.
+constexpr Entry kTexts[] = {
+#include "string_entries.inc"
+};
+
+static_assert(std::is_sorted(std::begin(kTexts), std::end(kTexts),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }));
+
 const char* Lookup(int32_t id) {
-    const char* text = tqx::BuiltInStringText(id);
-    if (!text || TQXRES_PREFIX[0] == '\0') return text;
-    // An object, not a pointer to one: it goes when the program unloads the
-    // library, as the texts do.
-    static const std::map<int32_t, std::string> marked = [] {
-        std::map<int32_t, std::string> table;
-        for (int32_t i = 0; i < 20000; ++i)
-            if (const char* t = tqx::BuiltInStringText(i)) table[i] = std::string(TQXRES_PREFIX) + t;
-        return table;
-    }();
-    auto it = marked.find(id);
-    return it == marked.end() ? nullptr : it->second.c_str();
+    const auto* it = std::lower_bound(std::begin(kTexts), std::end(kTexts), id,
+                                      [](const Entry& e, int32_t key) { return e.id < key; });
+    return it != std::end(kTexts) && it->id == id ? it->text : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "input_profile_rule.h"
 
-#include "icc_layout.h"
+#include "profgen_profile.h"
 #include "vtxcms.h"
 
 namespace vtxcms {
@@ -14,15 +14,6 @@ constexpr uint32_t Signature(const char* text) {
            static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 | static_cast<uint8_t>(text[3]);
 }
 
-// Every tag the builder writes. LittleCMS leaves a tag that reaches past the
-// end of the file out of the tag table, so a cut-off copy lacks at least the
-// last of them.
-constexpr cmsTagSignature kBuilderTags[] = {
-    cmsSigProfileDescriptionTag, cmsSigCopyrightTag, cmsSigMediaWhitePointTag, cmsSigRedColorantTag,
-    cmsSigGreenColorantTag,      cmsSigBlueColorantTag, cmsSigRedTRCTag,        cmsSigGreenTRCTag,
-    cmsSigBlueTRCTag,            cmsSigAToB0Tag,
-};
-
 bool HasBuilderMarking(cmsHPROFILE profile) {
     return cmsGetDeviceClass(profile) == Signature(icc::kDeviceClass) &&
            cmsGetColorSpace(profile) == Signature(icc::kColourSpace) &&
@@ -30,9 +21,12 @@ bool HasBuilderMarking(cmsHPROFILE profile) {
            cmsGetHeaderCreator(profile) == Signature(icc::kMaker);
 }
 
+// Every tag the builder writes. LittleCMS leaves a tag that reaches past the
+// end of the file out of the tag table, so a cut-off copy lacks at least the
+// last of them.
 bool HasBuilderTags(cmsHPROFILE profile) {
-    for (cmsTagSignature tag : kBuilderTags)
-        if (!cmsIsTag(profile, tag)) return false;
+    for (const char* tag : icc::kTagSignatures)
+        if (!cmsIsTag(profile, static_cast<cmsTagSignature>(Signature(tag)))) return false;
     return true;
 }
 

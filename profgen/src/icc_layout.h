@@ -1,9 +1,12 @@
 // The fixed layout of every profile this library writes: header fields, the
 // tag table and the tag sizes. All offsets are absolute file offsets unless
-// named as tag offsets.
+// named as tag offsets. The values readers recognise the profiles by (the
+// header's signatures, the tags) are in the public profgen_profile.h.
 #pragma once
 
 #include <cstdint>
+
+#include "profgen_profile.h"
 
 namespace profgen::icc {
 
@@ -11,7 +14,6 @@ inline constexpr uint32_t kHeaderSize = 128;
 inline constexpr uint32_t kTagCountOffset = 128;
 inline constexpr uint32_t kTagTableOffset = 132;
 inline constexpr uint32_t kTagEntrySize = 12;
-inline constexpr uint32_t kTagCount = 10;
 inline constexpr uint32_t kFirstTagData = kTagTableOffset + kTagCount * kTagEntrySize;  // 252
 inline constexpr uint32_t kProfileSize = 243906;
 
@@ -35,14 +37,7 @@ inline constexpr uint32_t kIntentField = 64;
 inline constexpr uint32_t kIlluminantField = 68;
 inline constexpr uint32_t kCreatorField = 80;
 
-inline constexpr const char* kCmm = "VTXC";
-inline constexpr uint32_t kVersion = 0x02000000;
-inline constexpr const char* kDeviceClass = "scnr";
-inline constexpr const char* kColourSpace = "RGB ";
-inline constexpr const char* kConnectionSpace = "Lab ";
 inline constexpr const char* kMagic = "acsp";
-inline constexpr const char* kPlatform = "MSFT";
-inline constexpr const char* kMaker = "VLTO";
 
 // D50 as the ICC connection space defines it, Z = 0.8249: the illuminant
 // and the media white point of every profile. The reference files and the

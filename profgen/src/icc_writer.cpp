@@ -3,6 +3,7 @@
 #include "icc_writer.h"
 
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "icc_encoding.h"
@@ -34,6 +35,14 @@ constexpr TagSpec kTags[kTagCount] = {
     {"bTRC", kCurveSize, [](uint8_t* at, const ProfileContent& c) { PutCurveTag(at, c.inputCurves[2]); }},
     {"A2B0", kLutSize, [](uint8_t* at, const ProfileContent& c) { PutLutTag(at, c); }},
 };
+
+// The table holds the tags the public header lists, in its order.
+constexpr bool SameSignatures() {
+    for (uint32_t i = 0; i < kTagCount; ++i)
+        if (std::string_view(kTags[i].signature) != kTagSignatures[i]) return false;
+    return true;
+}
+static_assert(SameSignatures());
 
 // Each tag's data starts at the end of the previous one, rounded up to a
 // multiple of 4.

@@ -220,6 +220,36 @@ TEST_F(ScanhostPlugin, ImpossibleDeviceValuesAreRefusedForTheDefaults) {
     EXPECT_GE(sh::Get<int32_t>(lamp.data(), sh::kLampElapsed), 0);
 }
 
+// A configuration the simulator cannot read attaches no scanner rather than
+// part of one, and the scanner manager's error text says where it broke.
+TEST_F(ScanhostPlugin, ABrokenConfigurationAttachesNoScannerAndSaysWhere) {
+    Configure(std::string(kTwoDevices) + "Resolutions 100\n");
+    uint8_t records[sh::kDeviceRecordSize * sh::kMaxDevices];
+    EXPECT_EQ(plugin_.chain(records), 0);
+    EXPECT_NE(plugin_.ErrorText().find("devices.ini:14: "), std::string::npos) << plugin_.ErrorText();
+    auto open = Block(sh::kOpenBlockSize);
+    EXPECT_LT(plugin_.Send(open, sh::kCmdOpen), 0);
+}
+
+// A device whose target cannot be read must not scan an empty bed instead:
+// the scan fails with the file named.
+TEST_F(ScanhostPlugin, ATargetThatCannotBeReadFailsTheScanWithItsName) {
+    Configure("");  // the test's folder
+    std::ofstream(dir_ / "Broken.Q60") << "IT8.7/2\nBEGIN_DATA_FORMAT\nSAMPLE_ID\tXYZ_X\nEND_DATA_FORMAT\n";
+    for (const char* name : {"Missing.Q60", "Broken.Q60"}) {
+        SCOPED_TRACE(name);
+        std::ofstream(dir_ / "devices.ini") << "[Device 0]\nModelCode=0x3C\nTarget=" << (dir_ / name).string() << "\n";
+        plugin_.probe(nullptr);
+        OpenDevice();
+        auto par = StartScan(8, 50, 1000, 1000);
+        EXPECT_LT(sh::Get<int16_t>(par.data(), sh::kOffStatus), 0);
+        EXPECT_NE(plugin_.ErrorText().find((dir_ / name).string()), std::string::npos) << plugin_.ErrorText();
+        uint32_t delivered = 0;
+        std::vector<uint8_t> line(1000, 0);
+        EXPECT_LT(ReadLines(line, 1, &delivered), 0) << "no scan runs";
+    }
+}
+
 TEST_F(ScanhostPlugin, ScanDeliversRequestedLinesThroughTheGammaTable) {
     Configure(kTwoDevices);
     OpenDevice();

@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     tqx::synth::TargetColours colours;
-    if (!tqx::synth::ReadReferenceColours(args.target, colours)) {
-        std::fprintf(stderr, "tqx-synthscan: %s lists fewer patches than its layout needs\n", args.target.c_str());
+    if (!tqx::synth::ReadReferenceColours(args.target, colours, &error)) {
+        std::fprintf(stderr, "tqx-synthscan: %s cannot be drawn: %s\n", args.target.c_str(), error.c_str());
         return kExitFailure;
     }
     tqx::synth::SynthScan scan;

@@ -8,10 +8,12 @@
 #include <system_error>
 #include <vector>
 
+#include "chart/it8_chart.h"
+
 namespace tqx {
 namespace {
 
-constexpr int kGrayScale = 24;
+constexpr int kGrayScale = it8chart::kGraySteps;  // the last entries of a target
 
 // The profile's L*a*b* of every patch's device values.
 bool ProfileColours(const std::filesystem::path& profile, const PatchMeasurement* device, int count,

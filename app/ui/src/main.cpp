@@ -1,6 +1,5 @@
 // tqx: the desktop program. `tqx --demo` runs it with the simulated scanners
-// instead of the registry's editions. `tqx --screenshots DIR` instead walks
-// the windows through the workflow offscreen and writes each state to DIR.
+// instead of the registry's editions.
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
@@ -12,21 +11,17 @@
 #include "desktop_services.h"
 #include "profiling_context.h"
 #include "qt_operator.h"
-#include "screenshot_tour.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tqx [--demo] [--screenshots DIR]\n"
-    "  --demo             the simulated scanners of the demo registry instead of the\n"
-    "                     scanners of the installed registry\n"
-    "  --screenshots DIR  walk through every window offscreen and write each as a\n"
-    "                     PNG picture to DIR\n";
+    "usage: tqx [--demo]\n"
+    "  --demo   the simulated scanners of the demo registry instead of the\n"
+    "           scanners of the installed registry\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* screenshots = nullptr;
     // --demo first: the rest of the command line is as without it.
     const bool demo = argc >= 2 && std::strcmp(argv[1], "--demo") == 0;
     if (demo) {
@@ -34,18 +29,13 @@ int main(int argc, char** argv) {
         ++argv;
         --argc;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--screenshots") == 0) {
-        screenshots = argv[2];
-    } else if (argc != 1) {
-        std::fputs(kUsage, argc == 2 && std::strcmp(argv[1], "--help") == 0 ? stdout : stderr);
-        return argc == 2 && std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    if (argc != 1) {
+        const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+        std::fputs(kUsage, help ? stdout : stderr);
+        return help ? 0 : 2;
     }
-    // The tour needs no display: offscreen, on a screen the size of a
-    // desktop's.
-    if (screenshots && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) tqx::ui::UseOffscreenDesktop();
     QApplication qt(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    if (screenshots) return tqx::ui::RunScreenshotTour(screenshots);
 
     tqx::ui::QtOperator op;
     tqx::SteadyClock clock;

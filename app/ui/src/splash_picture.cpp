@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "base/operator.h"
+#include "chart/it8_chart.h"
 #include "base/string_table.h"
 #include "workflow/window_placement.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 // The target's grid as an IT8.7 chart has it: 12 rows of 22 patches above a
 // strip of 24 gray steps.
-constexpr int kRows = 12;
-constexpr int kColumns = 22;
-constexpr int kGraySteps = 24;
+using it8chart::kColumns;
+using it8chart::kGraySteps;
+using it8chart::kRows;
 
 // Rows run through the hues; the first twelve columns through lightness and
 // chroma of that hue, the next seven through mixed colours, the last three

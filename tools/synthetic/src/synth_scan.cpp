@@ -11,11 +11,12 @@ namespace tqx::synth {
 namespace {
 
 // Target geometry in pitches, with the upper-left mark at (0, 0): the marks
-// span 23 columns across and 13 rows down, the gray row lies at 14.5.
-constexpr double kMarkColumns = 23.0;
-constexpr double kMarkRows = 13.0;
-constexpr double kNeutralRow = 14.5;
-constexpr double kTargetLeft = -1.0, kTargetRight = 24.0;
+// and the gray row where the chart has them, the card's edges a pitch
+// outside the marks and a little below the gray row.
+constexpr double kMarkColumns = it8chart::kMarkColumns;
+constexpr double kMarkRows = it8chart::kMarkRows;
+constexpr double kNeutralRow = it8chart::kGrayRow;
+constexpr double kTargetLeft = -1.0, kTargetRight = kMarkColumns + 1.0;
 constexpr double kTargetTop = -1.0, kTargetBottom = 15.6;
 constexpr double kTargetCentreColumn = (kTargetLeft + kTargetRight) / 2.0;
 constexpr double kTargetCentreRow = (kTargetTop + kTargetBottom) / 2.0;
@@ -132,7 +133,7 @@ int SlotAt(double column, double row, const Frame& frame) {
         nearestColumn < kNeutralSteps) {
         return kNeutralSlot + static_cast<int>(nearestColumn);
     }
-    if (row < 0.5 || (row > 12.5 && row < 14.0)) {
+    if (row < 0.5 || (row > kGridRows + 0.5 && row < kNeutralRow - 0.5)) {
         if (OnMark(column, row, frame.markHalfWidth)) {
             return kMarkSlot;
         }

@@ -77,7 +77,7 @@ bool CellTable::Sample(const ScanReader& scan, const Lattice& lattice, const Pix
     j0_ = static_cast<int32_t>(std::floor(jLow)) - 1;
     columns_ = static_cast<int32_t>(std::ceil(iHigh)) + 1 - i0_ + 1;
     rows_ = static_cast<int32_t>(std::ceil(jHigh)) + 1 - j0_ + 1;
-    if (columns_ <= kMarkColumns || rows_ <= kMarkRows) return false;
+    if (columns_ <= it8chart::kMarkColumns || rows_ <= it8chart::kMarkRows) return false;
 
     const size_t count = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     cells_.assign(count, CellColour{});

@@ -50,7 +50,7 @@ bool WindowsInside(const ScanReader& scan, const Lattice& grid, const int32_t co
             if (!inside(c, r)) return false;
         }
     }
-    return inside(0, kGrayRow) && inside(kGraySteps - 1, kGrayRow);
+    return inside(0, it8chart::kGrayRow) && inside(it8chart::kGraySteps - 1, it8chart::kGrayRow);
 }
 
 MarkPoint Rounded(double x, double y) {
@@ -100,8 +100,9 @@ int Propose(const ScanReader& scan, const Lattice& lattice, const PixelRect& are
     if (!WindowsInside(scan, grid, columnsInRow)) return Refuse(found, kOutsideImage);
 
     found.UL = Rounded(grid.X(0, 0), grid.Y(0, 0));
-    found.UR = Rounded(grid.X(kMarkColumns, 0), grid.Y(kMarkColumns, 0));
-    found.BR = Rounded(grid.X(kMarkColumns, kMarkRows), grid.Y(kMarkColumns, kMarkRows));
+    constexpr int32_t right = it8chart::kMarkColumns, bottom = it8chart::kMarkRows;
+    found.UR = Rounded(grid.X(right, 0), grid.Y(right, 0));
+    found.BR = Rounded(grid.X(right, bottom), grid.Y(right, bottom));
     found.refusal = kMarksFound;
     return 1;
 }

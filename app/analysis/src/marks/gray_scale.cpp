@@ -17,8 +17,8 @@ constexpr double kOneReversal = 0.6;
 GrayScaleCheck CheckGrayScale(const ScanReader& scan, const Lattice& marks) {
     GrayScaleCheck check;
     float first = 0.0f, previous = 0.0f, previousSpread = 0.0f;
-    for (int32_t s = 0; s < kGraySteps; ++s) {
-        const CellColour step = SampleCell(scan, marks, s, kGrayRow);
+    for (int32_t s = 0; s < it8chart::kGraySteps; ++s) {
+        const CellColour step = SampleCell(scan, marks, s, it8chart::kGrayRow);
         if (!step.inside) return check;
         const float level = step.rgb[0] + step.rgb[1] + step.rgb[2];
         if (s == 0) first = level;

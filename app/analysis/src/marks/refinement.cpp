@@ -50,7 +50,7 @@ std::vector<PatchPlace> MeasuredPlaces(const int32_t columnsInRow[kTargetRows]) 
         for (int32_t c = 1; c <= std::clamp(columnsInRow[r - 1], 0, kTargetColumns); ++c)
             places.push_back({double(c), double(r)});
     }
-    for (int32_t s = 0; s < kGraySteps; ++s) places.push_back({double(s), kGrayRow});
+    for (int32_t s = 0; s < it8chart::kGraySteps; ++s) places.push_back({double(s), it8chart::kGrayRow});
     return places;
 }
 

@@ -32,11 +32,11 @@ template <typename Visit>
 void ForRing(Visit visit) {
     for (int32_t c = 1; c <= kTargetColumns; ++c) {
         visit(c, 0);
-        visit(c, kMarkRows);
+        visit(c, it8chart::kMarkRows);
     }
     for (int32_t r = 1; r <= kTargetRows; ++r) {
         visit(0, r);
-        visit(kMarkColumns, r);
+        visit(it8chart::kMarkColumns, r);
     }
 }
 

@@ -13,13 +13,6 @@
 
 namespace tqx::analysis {
 
-// Target geometry in pitches from the upper-left mark: the marks span 23
-// columns and 13 rows, the gray scale lies at row 14.5, columns 0 to 23.
-inline constexpr int32_t kMarkColumns = 23;
-inline constexpr int32_t kMarkRows = 13;
-inline constexpr double kGrayRow = 14.5;
-inline constexpr int32_t kGraySteps = 24;
-
 // A test's share of evidence as confidence: 0 up to from, 1 from to on.
 inline double ConfidenceRamp(double value, double from, double to) {
     return std::clamp((value - from) / (to - from), 0.0, 1.0);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "chart/it8_chart.h"
+
 namespace tqx::it8 {
 namespace {
 
@@ -106,7 +108,7 @@ long NumberAfterFirst(std::string_view name) {
 
 long NeutralNumber(std::string_view name) {
     if (name == "Dmin") return 0;
-    if (name == "Dmax") return 23;
+    if (name == "Dmax") return it8chart::kGraySteps - 1;
     if (name.size() > 2 && name.substr(0, 2) == "GS" && IsDigit(name[2])) return NumberAfterFirst(name.substr(1));
     return -1;
 }

@@ -7,10 +7,9 @@
 namespace tqx {
 namespace {
 
-// The marks span 23 column pitches across and 13 row pitches down.
-constexpr double kColumnPitches = 23.0;
-constexpr double kRowPitches = 13.0;
-constexpr double kNeutralRowPitches = 14.5;  // below UL, beyond the bottom-right mark
+// The marks' rectangle in pitches: W spans the column pitches, H the row pitches.
+constexpr double kColumnPitches = it8chart::kMarkColumns;
+constexpr double kRowPitches = it8chart::kMarkRows;
 
 // The overlay marker is an eighth of a pitch: W / (23 * 8), H / (13 * 8).
 constexpr double kMarkerDivisorW = kColumnPitches * 8.0;
@@ -73,7 +72,7 @@ PixelPoint PatchCentre(const GridGeometry& grid, const RegistrationMarks& marks,
 }
 
 PixelPoint NeutralCentre(const GridGeometry& grid, const RegistrationMarks& marks, int index) {
-    const PixelPoint origin = GridPoint(grid, GridStep::AlongColumn, marks.UL, grid.columnAngle, kNeutralRowPitches);
+    const PixelPoint origin = GridPoint(grid, GridStep::AlongColumn, marks.UL, grid.columnAngle, it8chart::kGrayRow);
     return GridPoint(grid, GridStep::AlongRow, origin, grid.rowAngle, index);
 }
 

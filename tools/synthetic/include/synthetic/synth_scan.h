@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/it8_chart.h"
+
 namespace tqx::synth {
 
-inline constexpr int kGridRows = 12;
-inline constexpr int kGridColumns = 22;
-inline constexpr int kNeutralSteps = 24;
+inline constexpr int kGridRows = it8chart::kRows;
+inline constexpr int kGridColumns = it8chart::kColumns;
+inline constexpr int kNeutralSteps = it8chart::kGraySteps;
 
 // CIE XYZ, white Y = 100. Positions that are not present show the paper.
 struct PatchColour {

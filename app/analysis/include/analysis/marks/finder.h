@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "analysis/frame/detection.h"
+#include "chart/it8_chart.h"
 
 namespace tqx::analysis {
 
@@ -25,8 +26,8 @@ struct ScanView {
     const void* pixels = nullptr;
 };
 
-inline constexpr int32_t kTargetRows = 12;     // rows A-L
-inline constexpr int32_t kTargetColumns = 22;  // columns 1-22
+inline constexpr int32_t kTargetRows = it8chart::kRows;        // rows A-L
+inline constexpr int32_t kTargetColumns = it8chart::kColumns;  // columns 1-22
 
 struct MarkSearch {
     ScanView image;

@@ -9,14 +9,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "chart/it8_chart.h"
 #include "profgen.h"
 
 namespace tqx {
 
-inline constexpr int kMaxPatches = 288;    // records of the measurement table
-inline constexpr int kNeutralCount = 24;   // gray-scale steps, lightest first
-inline constexpr int kGridRows = 12;       // rows A-L
-inline constexpr int kGridColumns = 22;    // columns 1-22
+inline constexpr int kMaxPatches = 288;                      // records of the measurement table
+inline constexpr int kNeutralCount = it8chart::kGraySteps;  // gray-scale steps, lightest first
+inline constexpr int kGridRows = it8chart::kRows;           // rows A-L
+inline constexpr int kGridColumns = it8chart::kColumns;     // columns 1-22
 inline constexpr int kShortRowColumns = 19;
 
 // The entry counts that select a layout.

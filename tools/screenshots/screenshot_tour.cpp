@@ -278,7 +278,7 @@ void UseOffscreenDesktop() {
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
 }
 
-int RunScreenshotTour(const fs::path& folder) {
+int RunScreenshotTour(const fs::path& programDirectory, const fs::path& folder) {
     g_standardMessages = qInstallMessageHandler(QuietOffscreen);
     std::error_code ignored;
     fs::create_directories(folder, ignored);
@@ -286,8 +286,8 @@ int RunScreenshotTour(const fs::path& folder) {
     ProgramPaths paths;
     std::string error;
     if (!work.isValid() ||
-        !CopyInstall(ProgramPaths::OfRunningProgram(), ToPath(work.path()) / "install", paths, error)) {
-        std::fprintf(stderr, "tqx: no private copy of the install for the screenshots: %s\n", error.c_str());
+        !CopyInstall(ProgramPaths::ForProgramIn(programDirectory), ToPath(work.path()) / "install", paths, error)) {
+        std::fprintf(stderr, "tqx-screenshots: no private copy of the install: %s\n", error.c_str());
         return 1;
     }
     QtOperator op;
@@ -307,11 +307,11 @@ int RunScreenshotTour(const fs::path& folder) {
     const int started = app.Run(frontEnd);
     int failures = started == 0 ? 0 : 1;
     for (const QtOperator::Recorded& box : op.RecordedBoxes()) {
-        std::fprintf(stderr, "tqx: message during the tour: %s\n", box.text.toLocal8Bit().constData());
+        std::fprintf(stderr, "tqx-screenshots: message during the tour: %s\n", box.text.toLocal8Bit().constData());
         ++failures;
     }
     for (const std::string& failure : tour.Failures()) {
-        std::fprintf(stderr, "tqx: %s\n", failure.c_str());
+        std::fprintf(stderr, "tqx-screenshots: %s\n", failure.c_str());
         ++failures;
     }
     if (failures == 0) std::printf("screenshots of the windows written to %s\n", folder.c_str());
