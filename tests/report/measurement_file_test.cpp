@@ -42,9 +42,12 @@ TEST_F(MeasurementFile, LittleCmsReadsBackEveryValueSampled) {
             EXPECT_NEAR(cmsIT8GetDataDbl(it8, name.c_str(), spread[c]),
                         patches_->spread[k].deviation[c] * 100.0 / 255.0, kWritten) << name;
         }
+        // The references were read as floats and come back as the same floats.
         const PatchReference& r = patches_->references.records[k];
         const double values[] = {r.X, r.Y, r.Z, r.L, r.a, r.b};
-        for (int v = 0; v < 6; ++v) EXPECT_NEAR(cmsIT8GetDataDbl(it8, name.c_str(), reference[v]), values[v], kWritten);
+        for (int v = 0; v < 6; ++v)
+            EXPECT_EQ(static_cast<float>(cmsIT8GetDataDbl(it8, name.c_str(), reference[v])),
+                      static_cast<float>(values[v])) << name << " " << reference[v];
     }
     cmsIT8Free(it8);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace tqx::conversion {
 namespace {
@@ -26,6 +27,11 @@ constexpr RgbSpace kRommRgb{{0.3457, 0.3585, 1.0},
                             {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}},
                             "ProPhoto RGB (ROMM) compatible"};
 constexpr double kRommCurve[5] = {1.8, 1.0, 0.0, 1.0 / 16.0, 16.0 / 512.0};  // LittleCMS curve type 4
+
+// LittleCMS stamps a made profile with the time it was made; a fixed date
+// instead gives a space the same bytes in every file and every run.
+constexpr size_t kDateOffset = 24;  // the header's dateTimeNumber: six big-endian words
+constexpr uint8_t kFixedDate[12] = {0x07, 0xE8, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0};  // 2024-01-01 00:00:00
 
 void Describe(cmsHPROFILE profile, const char* description) {
     cmsMLU* text = cmsMLUalloc(nullptr, 1);
@@ -88,7 +94,10 @@ std::vector<uint8_t> BuiltInProfile(BuiltInSpace space) {
     std::vector<uint8_t> bytes;
     if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
         bytes.resize(size);
-        if (!cmsSaveProfileToMem(profile, bytes.data(), &size)) bytes.clear();
+        if (!cmsSaveProfileToMem(profile, bytes.data(), &size) || bytes.size() < kDateOffset + sizeof kFixedDate)
+            bytes.clear();
+        else
+            std::copy(std::begin(kFixedDate), std::end(kFixedDate), bytes.begin() + kDateOffset);
     }
     cmsCloseProfile(profile);
     return bytes;

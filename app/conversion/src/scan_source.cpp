@@ -22,10 +22,6 @@ int ScanLayout::ColourChannels() const {
 
 namespace {
 
-// The widest row read in strips (as wide as the engine reads at all): a
-// forged width could otherwise ask for gigabytes for a single row.
-constexpr uint32_t kMaxRowPixels = 1u << 20;
-
 bool IsTiff(const std::filesystem::path& path) {
     std::array<unsigned char, 4> head{};
     std::ifstream in(path, std::ios::binary);
@@ -61,8 +57,7 @@ public:
             return false;
         }
         if ((bits != 8 && bits != 16) || format != SAMPLEFORMAT_UINT || samples > 4 || TIFFIsTiled(t) ||
-            planar != PLANARCONFIG_CONTIG || layout_.width == 0 || layout_.width > kMaxRowPixels ||
-            layout_.height == 0) {
+            planar != PLANARCONFIG_CONTIG) {
             return false;  // left to the whole-image reader, which says why it cannot
         }
         layout_.bits = bits;
@@ -73,6 +68,12 @@ public:
         TIFFGetField(t, TIFFTAG_YRESOLUTION, &layout_.yResolution);
         TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &layout_.resolutionUnit);
         TIFFGetFieldDefaulted(t, TIFFTAG_ORIENTATION, &layout_.orientation);
+        if (layout_.orientation < ORIENTATION_TOPLEFT || layout_.orientation > ORIENTATION_LEFTBOT)
+            layout_.orientation = ORIENTATION_TOPLEFT;
+        // A strip-wise read holds little of the image, but a few forged bytes
+        // must not make an output of any size: the ceiling holds here too.
+        if (!CheckDeclaredImageSize(layout_.width, layout_.height, layout_.bits, ImageLimits::FromEnvironment(), error))
+            return false;
         if (TIFFScanlineSize64(t) < layout_.RowBytes()) return false;
         line_.resize(static_cast<size_t>(TIFFScanlineSize64(t)));
         path_ = path.string();

@@ -16,4 +16,11 @@ std::string Fixed(double value, int decimals) {
     return written;
 }
 
+std::string ShortestFloat(float value) {
+    if (!std::isfinite(value)) return "0";
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return ec == std::errc{} ? std::string(text, end) : std::string("0");
+}
+
 }  // namespace tqx::report

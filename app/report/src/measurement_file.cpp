@@ -68,7 +68,9 @@ void Line(std::string& out, const TargetPatches& patches, size_t i) {
     auto number = [&out](double value) { out.append(" ").append(Fixed(value, kMeasurementDecimals)); };
     for (double mean : spread.mean) number(mean * kDeviceScale);
     for (double deviation : spread.deviation) number(deviation * kDeviceScale);
-    for (double value : {reference.X, reference.Y, reference.Z, reference.L, reference.a, reference.b}) number(value);
+    // The reference values were read as floats: written as they were read.
+    for (double value : {reference.X, reference.Y, reference.Z, reference.L, reference.a, reference.b})
+        out.append(" ").append(ShortestFloat(static_cast<float>(value)));
     out += "\n";
 }
 

@@ -11,6 +11,7 @@ namespace {
 constexpr int kSamples = 256;
 constexpr int kPlot = 300;
 constexpr int kLeft = 44, kTop = 12, kBottom = 40, kRight = 16;
+constexpr const char* kChannels[3] = {"R", "G", "B"};
 
 std::vector<double> Sampled(const cmsToneCurve* curve) {
     std::vector<double> values;
@@ -53,6 +54,9 @@ std::string ToneCurvePicture(const ToneCurves& curves) {
         for (size_t i = 0; i < values.size(); ++i)
             points.emplace_back(x(double(i) / double(values.size() - 1)), y(values[i]));
         svg.Polyline(points, colours[c], "stroke-width=\"1.8\"");
+        const double y0 = y(0.25) - 18.0 * c;
+        svg.Line(x(0.72), y0, x(0.82), y0, colours[c], "stroke-width=\"2\"");
+        svg.Text(x(0.85), y0 + 4, kChannels[c], "start", "font-size=\"12\"");
     }
     svg.Text(x(0.5), y(0) + 32, StringOrEmpty(quality::kInput), "middle", "font-size=\"12\"");
     svg.Text(x(0) + 8, y(1) + 16, StringOrEmpty(quality::kOutput), "start", "font-size=\"12\"");

@@ -18,8 +18,9 @@ struct MeasurementSource {
     std::string created;               // the date, "2024-03-09"
 };
 
-// Decimals of every number of the file: more than the sampling resolves
-// (1/255 of a level is 0.0015 on the 0-100 scale).
+// Decimals of the sampled values: more than the sampling resolves (a
+// hundredth of a level is 0.004 on the 0-100 scale). Reference values are
+// written as the reference file gave them.
 inline constexpr int kMeasurementDecimals = 6;
 
 // The whole file as text; patches as ReadTargetPatches read them.
