@@ -44,8 +44,9 @@ TEST_F(QualityReport, PageStandsAloneWithItsPicturesAndFacts) {
     for (const char* fact : {"Test scanner (4B17_0003)", "R080311.Q60", "Reflective", "2024-03-09", "/scans/target.tif",
                              "scanner.icm"})
         EXPECT_NE(page.find(fact), std::string::npos) << fact;
-    EXPECT_EQ(page.find(StringOrEmpty(quality::kFilmNote)), std::string::npos);
-    EXPECT_NE(Page(true).find(StringOrEmpty(quality::kFilmNote)), std::string::npos);
+    const std::string filmNote = "the reference L* is stretched the same way";
+    EXPECT_EQ(page.find(filmNote), std::string::npos);
+    EXPECT_NE(Page(true).find(filmNote), std::string::npos);
 }
 
 // The summary's largest difference is the table's first row, and the table
