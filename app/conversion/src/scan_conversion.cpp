@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 constexpr size_t kBatchBytes = size_t{8} << 20;
 constexpr std::uintmax_t kMostProfileBytes = std::uintmax_t{64} << 20;
 constexpr size_t kIccHeaderBytes = 128;
+// A thread of its own for the reads; without one to be had, in turn.
+constexpr auto kOverlapped = std::launch::async | std::launch::deferred;
 
 struct ProfileCloser {
     void operator()(void* profile) const { cmsCloseProfile(profile); }
@@ -154,6 +157,8 @@ ConversionResult Prepare(const ConversionRequest& request, Plan& plan) {
     return request.embedOnly ? ConversionResult{} : MakeTransform(request, input.get(), plan);
 }
 
+// The next batch is read on a thread of its own while the current one is
+// transformed and written, so reading, converting and writing overlap.
 bool RunRows(Plan& plan, const fs::path& file, const ConversionProgress& progress, std::string& error) {
     const ScanLayout& in = plan.source->Layout();
     const size_t widest = std::max(in.RowBytes(), plan.out.RowBytes());
@@ -161,11 +166,20 @@ bool RunRows(Plan& plan, const fs::path& file, const ConversionProgress& progres
     std::unique_ptr<ScanSink> sink = plan.png ? CreatePngSink(file, plan.out, plan.embedded, error)
                                               : CreateTiffSink(file, plan.out, batch, plan.embedded, error);
     if (!sink) return false;
-    std::vector<uint8_t> rows(in.RowBytes() * batch);
+    std::vector<uint8_t> rows(in.RowBytes() * batch), next(rows.size());
     std::vector<uint8_t> converted(plan.transform ? plan.out.RowBytes() * batch : 0);
+    std::string readError;
+    auto read = [&plan, &readError](uint8_t* into, uint32_t count) { return plan.source->ReadRows(into, count, readError); };
+    std::future<bool> reading = std::async(kOverlapped, read, next.data(), std::min(batch, in.height));
     for (uint32_t done = 0; done < in.height;) {
         const uint32_t count = std::min(batch, in.height - done);
-        if (!plan.source->ReadRows(rows.data(), count, error)) return false;
+        if (!reading.get()) {
+            error = readError;
+            return false;
+        }
+        rows.swap(next);
+        const uint32_t after = std::min(batch, in.height - done - count);
+        if (after > 0) reading = std::async(kOverlapped, read, next.data(), after);
         if (plan.transform)
             TransformRows(plan.transform.get(), rows.data(), in.RowBytes(), converted.data(), plan.out.RowBytes(),
                           in.width, count);

@@ -37,7 +37,8 @@ class TiffStripSource : public ScanSource {
 public:
     // False when the file is one for the whole-image reader (or unreadable).
     bool Open(const std::filesystem::path& path, bool& notRgb, std::string& error) {
-        tiff_ = OpenTiff(path, "r", ImageLimits::FromEnvironment(), messages_);
+        // Read, not mapped: a mapped file counts its touched pages to the process.
+        tiff_ = OpenTiff(path, "rm", ImageLimits::FromEnvironment(), messages_);
         if (!tiff_) {
             error = TiffReason("cannot read TIFF " + path.string(), messages_);
             return false;
@@ -82,13 +83,16 @@ public:
 
     bool ReadRows(uint8_t* rows, uint32_t count, std::string& error) override {
         const size_t rowBytes = layout_.RowBytes();
+        // Rows as long as the image's are decoded in place.
+        const bool direct = line_.size() == rowBytes;
         for (uint32_t i = 0; i < count; ++i, ++next_) {
-            if (TIFFReadScanline(tiff_.get(), line_.data(), next_, 0) < 0) {
+            uint8_t* row = rows + size_t{i} * rowBytes;
+            if (TIFFReadScanline(tiff_.get(), direct ? row : line_.data(), next_, 0) < 0) {
                 error = TiffReason(path_ + ": TIFF data is damaged or cut short at row " + std::to_string(next_),
                                    messages_);
                 return false;
             }
-            std::memcpy(rows + size_t{i} * rowBytes, line_.data(), rowBytes);
+            if (!direct) std::memcpy(row, line_.data(), rowBytes);
         }
         return true;
     }
