@@ -1,7 +1,8 @@
 // A 16-bit 5000 x 7000 scan (about a full A4 bed at 600 dpi, 200 MB) through
 // a profile the profile builder made from a synthetic target scan, to sRGB:
 // ConvertScan (what tqx-cli apply runs) against tificc on the same file, same
-// profile, same intent and depth, both embedding sRGB. The counter
+// profile, same intent and depth, both embedding sRGB, the files in memory
+// where the machine has /dev/shm. The counter
 // ratio_to_tificc is our time over tificc's: at most 1 means no slower.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -69,7 +70,11 @@ const Files& Prepared() {
     static Files files;
     if (files.dir.empty()) {
         Files& f = files;
-        f.dir = fs::temp_directory_path() / ("tqx_bench_apply_" + std::to_string(getpid()));
+        // In memory where /dev/shm exists: the disk's write-back would time
+        // whichever tool happens to run while the other's output is flushed.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        f.dir = base / ("tqx_bench_apply_" + std::to_string(getpid()));
         fs::create_directories(f.dir);
         f.scan = f.dir / "scan.tif";
         f.profile = f.dir / "scanner.icm";
@@ -84,7 +89,7 @@ double Seconds(const std::chrono::steady_clock::time_point& start) {
 
 double Tificc(const Files& f) {
     const std::string command = "tificc -n -e -w16 -t0 '-i" + f.profile.string() + "' -o*sRGB '" + f.scan.string() +
-                                "' '" + (f.dir / "tificc.tif").string() + "'";
+                                "' '" + (f.dir / "tificc.tif").string() + "' 2>/dev/null";
     const auto start = std::chrono::steady_clock::now();
     if (std::system(command.c_str()) != 0) return -1.0;
     return Seconds(start);
