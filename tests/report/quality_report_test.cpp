@@ -85,7 +85,7 @@ TEST_F(QualityReport, RendersInHeadlessChromiumWithoutErrors) {
     const std::string arguments =
         "--headless --no-sandbox --disable-gpu --disable-quic --no-first-run --disable-background-networking "
         "--disable-component-update --disable-sync --hide-scrollbars --enable-logging=stderr --v=0 "
-        "--user-data-dir=" + testing::Quoted(profileDir) + " --window-size=1100,2600 --screenshot=" +
+        "--user-data-dir=" + testing::Quoted(profileDir) + " --window-size=1100,3400 --screenshot=" +
         testing::Quoted(shot) + " " + testing::Quoted("file://" + page.string());
     const testing::CliRun run = testing::RunProgram("/usr/bin/chromium", arguments);
     ASSERT_EQ(run.status, 0) << run.err;

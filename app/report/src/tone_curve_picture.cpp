@@ -54,7 +54,7 @@ std::string ToneCurvePicture(const ToneCurves& curves) {
         for (size_t i = 0; i < values.size(); ++i)
             points.emplace_back(x(double(i) / double(values.size() - 1)), y(values[i]));
         svg.Polyline(points, colours[c], "stroke-width=\"1.8\"");
-        const double y0 = y(0.25) - 18.0 * c;
+        const double y0 = y(0.25) - 18.0 * (2 - c);  // R on top
         svg.Line(x(0.72), y0, x(0.82), y0, colours[c], "stroke-width=\"2\"");
         svg.Text(x(0.85), y0 + 4, kChannels[c], "start", "font-size=\"12\"");
     }
