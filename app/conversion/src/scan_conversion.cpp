@@ -6,6 +6,7 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -83,14 +84,19 @@ cmsUInt32Number Format(const ScanLayout& layout) {
            EXTRA_SH(layout.alpha ? 1 : 0);
 }
 
+std::string LowerExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+// By the output's extension; by the input's when the output's names neither.
 bool WritesPng(const ConversionRequest& request) {
-    std::string extension = request.output.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string extension = LowerExtension(request.output);
     if (extension == ".png") return true;
     if (extension == ".tif" || extension == ".tiff") return false;
-    std::string input = request.input.extension().string();
-    std::transform(input.begin(), input.end(), input.begin(), [](unsigned char c) { return std::tolower(c); });
-    return input == ".png";
+    return LowerExtension(request.input) == ".png";
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
