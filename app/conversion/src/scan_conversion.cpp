@@ -52,7 +52,8 @@ std::vector<uint8_t> ProfileBytes(const fs::path& path) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     std::ifstream in(path, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return {};
-    const uint32_t declared = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+    const uint32_t declared =
+        (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
     if (declared < kIccHeaderBytes || declared > bytes.size()) return {};
     return bytes;
 }
@@ -130,7 +131,8 @@ ConversionResult OutputSpace(const ConversionRequest& request, Plan& plan, std::
 
 ConversionResult MakeTransform(const ConversionRequest& request, cmsHPROFILE input, Plan& plan) {
     Profile output = Open(plan.embedded);
-    const cmsUInt32Number flags = cmsFLAGS_COPY_ALPHA | (request.blackPointCompensation ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
+    const cmsUInt32Number flags =
+        cmsFLAGS_COPY_ALPHA | (request.blackPointCompensation ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
     plan.transform.reset(cmsCreateTransform(input, Format(plan.source->Layout()), output.get(), Format(plan.out),
                                             static_cast<cmsUInt32Number>(request.intent), flags));
     if (!plan.transform) return Refusal(msg::kNoConversion, OutputName(request));

@@ -57,7 +57,8 @@ std::string GrayScalePicture(const std::vector<PatchView>& patches) {
         if (p.place.Neutral()) steps.push_back(&p);
     double chroma = kLeastChroma;
     for (const PatchView* s : steps)
-        for (int c : {1, 2}) chroma = std::max(chroma, std::ceil(std::max(std::abs(s->reference[c]), std::abs(s->profile[c]))));
+        for (int c : {1, 2})
+            chroma = std::max({chroma, std::ceil(std::abs(s->reference[c])), std::ceil(std::abs(s->profile[c]))});
     const Panel lightness{kTop, 0.0, 100.0};
     const Panel colour{kTop + kPanel + kBetween, -chroma, chroma};
     Svg svg(kWidth, kTop + 2 * kPanel + kBetween + kBottom, StringOrEmpty(quality::kGrayScalePicture));

@@ -32,8 +32,9 @@ void Patch(Svg& svg, const PatchView& patch) {
     svg.Rect(box.x, box.y, box.w / 2, box.h, patch.referenceColour);
     svg.Rect(box.x + box.w / 2, box.y, box.w / 2, box.h, patch.profileColour);
     svg.Rect(box.x, box.y, box.w, box.h, "none", "stroke=\"#ffffff\" stroke-width=\"1\"");
+    const std::string ink = TextColourOn((patch.reference[0] + patch.profile[0]) / 2);
     svg.Text(box.x + box.w / 2, box.y + box.h - 4, Fixed(patch.difference, 1), "middle",
-             "font-size=\"" + std::to_string(kFigureFont) + "\" fill=\"" + TextColourOn((patch.reference[0] + patch.profile[0]) / 2) + "\"");
+             "font-size=\"" + std::to_string(kFigureFont) + "\" fill=\"" + ink + "\"");
     svg.EndGroup();
 }
 

@@ -85,9 +85,9 @@ CResult::CResult(QWidget* owner, const std::filesystem::path& profile, bool isNe
 
 std::filesystem::path CResult::AskFile(int caption, const std::filesystem::path& proposed, int filter,
                                        const char* extension) {
-    QString caption_ = Text(caption);
-    caption_.remove(QStringLiteral("..."));
-    const QString chosen = services_.chooseFile(this, FileQuestion{caption_, FromPath(proposed), Text(filter), false, true});
+    QString title = Text(caption);
+    title.remove(QStringLiteral("..."));
+    const QString chosen = services_.chooseFile(this, FileQuestion{title, FromPath(proposed), Text(filter), false, true});
     return workflow::WithExtension(ToPath(chosen), extension);
 }
 
@@ -96,12 +96,14 @@ void CResult::Show(const report::ExportResult& result) {
 }
 
 void CResult::SaveMeasurements() {
-    const std::filesystem::path file = AskFile(kSaveMeasurements, exports_.measurementsFile, kMeasurementFilter, ".ti3");
+    const std::filesystem::path file =
+        AskFile(kSaveMeasurements, exports_.measurementsFile, kMeasurementFilter, workflow::kMeasurementExtension);
     if (!file.empty() && run_) Show(report::ExportMeasurements(*run_, file));
 }
 
 void CResult::SaveReport() {
-    const std::filesystem::path file = AskFile(kSaveReport, exports_.reportFile, kReportFilter, ".html");
+    const std::filesystem::path file =
+        AskFile(kSaveReport, exports_.reportFile, kReportFilter, workflow::kReportExtension);
     if (!file.empty() && run_) Show(report::ExportReport(*run_, file));
 }
 

@@ -2,11 +2,6 @@
 
 namespace tqx::workflow {
 
-namespace {
-constexpr const char* kMeasurementExtension = ".ti3";
-constexpr const char* kReportExtension = ".html";
-}  // namespace
-
 ResultExports ExportsFor(const std::filesystem::path& profile, bool patchesRead, bool accuracyMeasured) {
     ResultExports exports;
     exports.measurementsOffered = patchesRead;

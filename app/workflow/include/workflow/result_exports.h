@@ -7,6 +7,9 @@
 
 namespace tqx::workflow {
 
+inline constexpr const char* kMeasurementExtension = ".ti3";
+inline constexpr const char* kReportExtension = ".html";
+
 struct ResultExports {
     bool measurementsOffered = false;
     bool reportOffered = false;
