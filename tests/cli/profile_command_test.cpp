@@ -134,6 +134,35 @@ TEST_F(ProfileCommand, AFilmProfileReproducesTheTargetWithItsLightnessStretched)
     EXPECT_LT(MeanDeltaE(scored.out), 9.0) << scored.out;
 }
 
+// The measurement file and the report beside the profile, the same file
+// from 'sample', and the report of 'evaluate'.
+TEST_F(ProfileCommand, LeavesTheMeasurementsAndTheReportWhenAsked) {
+    const fs::path ti3 = out_ / "target.ti3", html = out_ / "report.html";
+    CliRun r = Cli(Profile("--out " + Quote(out_ / "m.icm") + " --measurements " + Quote(ti3) + " --report " +
+                           Quote(html)));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("written: " + html.string()), std::string::npos) << r.out;
+    const std::string page = SlurpFile(html);
+    EXPECT_NE(page.find("<h1>Profile Quality Report"), std::string::npos);
+    EXPECT_NE(page.find("4B17_0003"), std::string::npos);
+    const std::string measurements = SlurpFile(ti3);
+    EXPECT_EQ(measurements.rfind("CTI3\n", 0), 0u);
+    CliRun sampled = Cli("sample --scan " + Quote(scan_) + " --marks " + marks_ + " --target '" + kTarget + "'");
+    ASSERT_EQ(sampled.status, 0) << sampled.err;
+    // Only the header's date and file names may differ.
+    const auto data = [](const std::string& text) { return text.substr(text.find("NUMBER_OF_FIELDS")); };
+    EXPECT_EQ(data(sampled.out), data(measurements));
+    CliRun evaluated = Cli("evaluate --profile " + Quote(out_ / "m.icm") + " --scan " + Quote(scan_) + " --marks " +
+                           marks_ + " --target '" + kTarget + "' --media reflective --report " +
+                           Quote(out_ / "again.html"));
+    ASSERT_EQ(evaluated.status, 0) << evaluated.err;
+    EXPECT_TRUE(fs::exists(out_ / "again.html"));
+    CliRun unwritable = Cli("sample --scan " + Quote(scan_) + " --marks " + marks_ + " --target '" + kTarget +
+                            "' --out " + Quote(out_ / "missing" / "x.ti3"));
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err.rfind("The file could not be written: ", 0), 0u) << unwritable.err;
+}
+
 TEST_F(ProfileCommand, RecordsTheCalibrationDateBesideTheProgram) {
     ASSERT_EQ(Cli(Profile("--out " + Quote(out_ / "a.icm"))).status, 0);
     std::time_t now = std::time(nullptr);

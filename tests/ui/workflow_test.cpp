@@ -16,6 +16,7 @@
 #include "c_result.h"
 #include "c_save_profile.h"
 #include "patch_error_map.h"
+#include "qt_text.h"
 
 namespace tqx::testing {
 namespace {
@@ -117,6 +118,16 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
         const QString message = result->findChild<QLabel*>(ui::ControlName(ctl::kResultMessage))->text();
         QVERIFY2(message.endsWith(" was created."), qPrintable(message));
         QVERIFY(result->findChild<ui::PatchErrorMap*>() != nullptr);
+        // Both exports are offered and written where the operator says; the
+        // report without an extension gets its own.
+        const std::filesystem::path exports = program.Copy().Root() / "exports";
+        std::filesystem::create_directories(exports);
+        program.nextFile = ui::FromPath(exports / "target.ti3");
+        TestProgram::Click(*result, ctl::kSaveMeasurements);
+        program.nextFile = ui::FromPath(exports / "report");
+        TestProgram::Click(*result, ctl::kSaveReport);
+        QVERIFY(Slurp(exports / "target.ti3").rfind("CTI3\n", 0) == 0);
+        QVERIFY(Slurp(exports / "report.html").find("<svg") != std::string::npos);
         TestProgram::Click(*result, ctl::kOk);
         QTRY_VERIFY(!main.Model().Profiling());
         QCOMPARE(main.frameGeometry().topLeft(), home.topLeft());

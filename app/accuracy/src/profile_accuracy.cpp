@@ -50,6 +50,8 @@ void Score(const std::vector<cmsCIELab>& colours, const PatchReference* referenc
         const double dE = cmsCIE2000DeltaE(&colours[i], &want, 1.0, 1.0, 1.0);
         sum += dE;
         accuracy.differences.push_back(dE);
+        accuracy.colours.push_back({colours[i].L, colours[i].a, colours[i].b});
+        accuracy.compared.push_back({want.L, want.a, want.b});
         accuracy.max = std::max(accuracy.max, dE);
     }
     accuracy.patches = static_cast<int>(colours.size());

@@ -10,6 +10,7 @@
 #include "cli_operator.h"
 #include "cli_options.h"
 #include "command.h"
+#include "run_exports.h"
 #include "scan_input.h"
 #include "accuracy/target_accuracy.h"
 #include "engine/planes/present_render.h"
@@ -24,9 +25,12 @@ const Command kEvaluateCommand{
     "evaluate", "report the colour error of a profile on a scanned target",
     "usage: tqx-cli evaluate --profile P.icm --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy]\n"
     "                        --target REF.Q60 --media reflective|film [--present]\n"
+    "                        [--report FILE.html] [--measurements FILE.ti3]\n"
     "  --profile FILE  the profile to evaluate\n"
     "  --scan, --marks, --target, --media  as for 'tqx-cli profile'\n"
     "  --present       sample the present rendering (for the present profile)\n"
+    "  --report FILE   the profile's quality report: one HTML page\n"
+    "  --measurements FILE  the sampled patches with their references as CGATS\n"
     "Prints the mean and the largest CIEDE2000 difference between the profile's\n"
     "A2B0 colours of the sampled patches and their reference L*a*b*. Film\n"
     "profiles stretch lightness so that the target's gray scale spans it; their\n"
@@ -37,7 +41,7 @@ const CommandRegistration kRegistration{kEvaluateCommand};
 
 int RunEvaluate(const std::vector<std::string>& args) {
     Options options;
-    if (!options.Parse(kEvaluateCommand, args, {"--profile", "--scan", "--marks", "--target", "--media"},
+    if (!options.Parse(kEvaluateCommand, args, {"--profile", "--scan", "--marks", "--target", "--media", "--report", "--measurements"},
                        {"--present"}))
         return options.usageStatus;
     for (const char* required : {"--profile", "--scan", "--target", "--media"})
@@ -79,7 +83,14 @@ int RunEvaluate(const std::vector<std::string>& args) {
     const ProfileAccuracy& accuracy = measured.overall;
     std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
                 accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
-    return kExitOk;
+    report::ReportFacts facts;
+    facts.film = film;
+    facts.date = report::IsoDate(LocalToday());
+    facts.profile = profile;
+    facts.scan = options.ValueOr("--scan", "");
+    facts.targetFile = target;
+    const ExportFiles exports{options.ValueOr("--measurements", ""), options.ValueOr("--report", "")};
+    return WriteExports(exports, image, plane, facts, op) ? kExitOk : kExitFailure;
 }
 
 }  // namespace

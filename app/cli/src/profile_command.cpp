@@ -13,6 +13,7 @@
 #include "cli_options.h"
 #include "cli_start.h"
 #include "command.h"
+#include "run_exports.h"
 #include "scan_input.h"
 #include "engine/planes/present_render.h"
 #include "base/string_table.h"
@@ -30,6 +31,7 @@ const Command kProfileCommand{
     "usage: tqx-cli profile --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy] (--target REF.Q60 | --type N)\n"
     "                       --media reflective|film --out PATH.icm [--model CODE[:VARIANT]]\n"
     "                       [--description TEXT] [--dct-dir DIR] [--overwrite]\n"
+    "                       [--measurements FILE.ti3] [--report FILE.html]\n"
     "  --scan FILE         the scanned target: TIFF or PNG, 8 or 16 bits per sample; a scan\n"
     "                      taller than wide is turned to landscape first, as the scanner's is\n"
     "  --marks LIST        upper-left, upper-right and bottom-right registration marks, in\n"
@@ -49,6 +51,8 @@ const Command kProfileCommand{
     "  --dct-dir DIR       the driver edition folder whose DCT/ receives the tone and colour\n"
     "                      files (default: that of the selected scanner's edition)\n"
     "  --overwrite         replace existing profiles without asking\n"
+    "  --measurements FILE the sampled patches with their references as CGATS (see 'sample')\n"
+    "  --report FILE       the profile's quality report: one HTML page\n"
     "The registry is $TQX_REGISTRY, else registry.ini beside the program or in its parent;\n"
     "the calibration date goes into TQX.ini. Exit status 0 when both profiles were written,\n"
     "1 for a reported failure, 2 for bad usage.\n",
@@ -90,13 +94,14 @@ struct ProfileRequest {
     bool overwrite = false;
     std::optional<ScannerIdentity> scanner;
     std::string description;
+    ExportFiles exports;
 };
 
 int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) {
     Options options;
     if (!options.Parse(kProfileCommand, args,
                        {"--scan", "--marks", "--target", "--type", "--media", "--model", "--out", "--description",
-                        "--dct-dir"},
+                        "--dct-dir", "--measurements", "--report"},
                        {"--overwrite"}))
         return options.usageStatus;
     for (const char* required : {"--scan", "--media", "--out"})
@@ -126,6 +131,7 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     request.out = options.ValueOr("--out", "");
     request.dctDir = options.ValueOr("--dct-dir", "");
     request.overwrite = options.Has("--overwrite");
+    request.exports = {options.ValueOr("--measurements", ""), options.ValueOr("--report", "")};
     request.description = options.ValueOr("--description", fs::path(ProfileFileName(request.out)).stem().string());
     if (request.description.empty()) return UsageError(kProfileCommand, "the description must not be empty");
     return kExitOk;
@@ -157,6 +163,20 @@ void PrintResult(const CreationResult& result, const Session& session) {
     std::printf("%s\n%s\n", result.profile.c_str(), result.presentProfile.c_str());
     for (const fs::path& file : {session.ToneFile(), session.ColourFile()})
         if (!file.empty()) std::printf("calibration file: %s\n", file.c_str());
+}
+
+// What the report says of the run: the scanner as the Model menu names it,
+// with the identity the profile carries.
+report::ReportFacts Facts(const ProfileRequest& request, const CreationResult& result, const Session& session) {
+    report::ReportFacts facts;
+    const std::string caption = request.scanner ? std::string() : session.Choices().ModelCaption();
+    facts.scanner = caption.empty() ? session.Identity().Text() : caption + " (" + session.Identity().Text() + ")";
+    facts.film = request.film;
+    facts.date = report::IsoDate(LocalToday());
+    facts.profile = result.profile;
+    facts.scan = request.scan;
+    facts.targetFile = session.TargetFile();
+    return facts;
 }
 
 int RunProfile(const std::vector<std::string>& args) {
@@ -192,7 +212,10 @@ int RunProfile(const std::vector<std::string>& args) {
     CreationResult result = session.BuildProfiles(prepared, answer);
     if (result.outcome != CreationOutcome::Created) return kExitFailure;
     PrintResult(result, session);
-    return kExitOk;
+    return WriteExports(request.exports, session.Image(), SamplePlane::Sampling, Facts(request, result, session),
+                        start.Op())
+               ? kExitOk
+               : kExitFailure;
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ bool LoadScanFile(const std::filesystem::path& file, bool film, const std::vecto
 }
 
 bool FindMarksUnlessGiven(const std::vector<int>& marks, const std::filesystem::path& targetFile,
-                          TargetImage& image, Operator& op) {
+                          TargetImage& image, Operator& op, std::FILE* found) {
     if (!marks.empty()) return true;
     const MarkProposal proposal = ProposeMarksForTarget(image, targetFile.string());
     if (proposal.reason == msg::kNoPatchesInTarget) {
@@ -33,7 +33,7 @@ bool FindMarksUnlessGiven(const std::vector<int>& marks, const std::filesystem::
     image.marks = proposal.marks;
     char confidence[16];
     std::snprintf(confidence, sizeof confidence, "%.2f", proposal.confidence);
-    std::printf("%s %s\n", FormatMessage(msg::kMarksFound, confidence).c_str(), MarksText(proposal.marks).c_str());
+    std::fprintf(found, "%s %s\n", FormatMessage(msg::kMarksFound, confidence).c_str(), MarksText(proposal.marks).c_str());
     return true;
 }
 

@@ -4,6 +4,7 @@
 // and present planes, and the registration marks.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -23,8 +24,9 @@ bool LoadScanFile(const std::filesystem::path& file, bool film, const std::vecto
 // When no marks were given, finds them in the loaded scan for the layout of
 // the target data file and prints them; false, with a message that names
 // --marks, when they cannot be found with confidence. With marks given it
-// only returns true.
+// only returns true. The marks found are printed to found (standard output
+// unless the command writes its result there).
 bool FindMarksUnlessGiven(const std::vector<int>& marks, const std::filesystem::path& targetFile,
-                          TargetImage& image, Operator& op);
+                          TargetImage& image, Operator& op, std::FILE* found = stdout);
 
 }  // namespace tqx::cli

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "accuracy/target_accuracy.h"
+#include "report/run_record.h"
 #include "engine/sampling/frame_proposal.h"
 #include "engine/sampling/mark_proposal.h"
 #include "scanner/cscan.h"
@@ -287,6 +287,7 @@ void CCalibrate::RunScan() {
     Session& session = context_.app.GetSession();
     const ViewRect frame = model_->Frame().Frame();
     const ViewRect picture = model_->Frame().Picture();
+    scannedImage_.clear();
     RunScanStep([&session, frame, picture] { return session.Scan(frame, picture); });
 }
 
@@ -315,6 +316,7 @@ void CCalibrate::ChooseScanFile() {
 void CCalibrate::RunOpenScan() {
     Session& session = context_.app.GetSession();
     const std::filesystem::path file = scanFile_;
+    scannedImage_ = file;
     RunScanStep([&session, file] { return session.OpenScan(file); });
 }
 
@@ -350,24 +352,26 @@ void CCalibrate::CreateProfile() {
 void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer) {
     Session& session = context_.app.GetSession();
     auto result = std::make_shared<CreationResult>();
-    auto accuracy = std::make_shared<std::optional<TargetAccuracy>>();
+    auto run = std::make_shared<std::shared_ptr<const report::RunRecord>>();
     const bool film = session.film();
+    const std::string scanner = session.Choices().ModelCaption() + " (" + session.Identity().Text() + ")";
+    const std::filesystem::path scan = scannedImage_;
     RunStep(
-        [&session, prepared, answer, result, accuracy, film] {
+        [&session, prepared, answer, result, run, film, scanner, scan] {
             *result = session.BuildProfiles(*prepared, answer);
             if (result->outcome != CreationOutcome::Created) return false;
-            TargetAccuracy measured;
-            if (MeasureTargetAccuracy(result->profile, session.Image(), session.TargetFile().string(), film,
-                                      SamplePlane::Sampling, measured) == TargetAccuracyStatus::Measured)
-                *accuracy = std::move(measured);
+            report::ReportFacts facts{scanner, film, report::IsoDate(LocalToday()), result->profile, scan,
+                                      session.TargetFile()};
+            auto read = std::make_shared<report::RunRecord>();
+            if (report::ReadRun(session.Image(), SamplePlane::Sampling, facts, *read).Done()) *run = std::move(read);
             return true;
         },
-        [this, result, accuracy](bool created) {
+        [this, result, run](bool created) {
             if (!created) {
                 Carry(model_->CreationFinished(false));
                 return;
             }
-            auto* dialog = new CResult(this, result->profile, result->isNew, *accuracy);
+            auto* dialog = new CResult(this, result->profile, result->isNew, *run, context_.services, context_.op);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             connect(dialog, &QDialog::finished, this, [this] {
                 if (model_) Carry(model_->CreationFinished(true));

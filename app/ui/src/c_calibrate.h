@@ -84,6 +84,7 @@ private:
     QPointer<CInstruct> instruct_;
     QPoint notedInstructionPlace_;
     std::filesystem::path scanFile_;
+    std::filesystem::path scannedImage_;  // the file the image came from; empty for the scanner's scan
 };
 
 }  // namespace tqx::ui

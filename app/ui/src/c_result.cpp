@@ -9,6 +9,7 @@
 
 #include "base/operator.h"
 #include "control_view.h"
+#include "desktop_services.h"
 #include "patch_error_map.h"
 #include "qt_text.h"
 #include "workflow/control_ids.h"
@@ -32,8 +33,12 @@ QString Formatted(int id, double difference) { return FromUtf8(FormatMessage(id,
 QString DifferenceText(double difference) { return QString::number(difference, 'f', 2); }
 
 CResult::CResult(QWidget* owner, const std::filesystem::path& profile, bool isNew,
-                 const std::optional<TargetAccuracy>& accuracy)
-    : QDialog(owner) {
+                 std::shared_ptr<const report::RunRecord> run, const DesktopServices& services, Operator& op)
+    : QDialog(owner),
+      run_(std::move(run)),
+      exports_(workflow::ExportsFor(profile, run_ != nullptr, run_ && run_->measured)),
+      services_(services),
+      op_(op) {
     setWindowTitle(Text(kResultCaption));
     auto* layout = new QVBoxLayout(this);
     auto* frame = new QFrame;
@@ -51,19 +56,55 @@ CResult::CResult(QWidget* owner, const std::filesystem::path& profile, bool isNe
     framed->addLayout(texts, 1);
     layout->addWidget(frame);
 
-    if (accuracy && !accuracy->places.empty()) {
-        layout->addWidget(Wrapped(Formatted(kResultMeanDifference, accuracy->overall.mean)));
-        layout->addWidget(Wrapped(Formatted(kResultLargestDifference, accuracy->overall.max)));
-        layout->addWidget(new PatchErrorMap(*accuracy), 0, Qt::AlignHCenter);
+    if (run_ && run_->measured && !run_->accuracy.places.empty()) {
+        const TargetAccuracy& accuracy = run_->accuracy;
+        layout->addWidget(Wrapped(Formatted(kResultMeanDifference, accuracy.overall.mean)));
+        layout->addWidget(Wrapped(Formatted(kResultLargestDifference, accuracy.overall.max)));
+        layout->addWidget(new PatchErrorMap(accuracy), 0, Qt::AlignHCenter);
         layout->addWidget(Wrapped(Text(kResultAccuracyLegend)));
     } else {
         layout->addWidget(Wrapped(Text(kResultNoAccuracy)));
     }
+    auto* buttons = new QHBoxLayout;
+    auto* measurements = Named(new QPushButton(Text(kSaveMeasurements)), ctl::kSaveMeasurements);
+    measurements->setEnabled(exports_.measurementsOffered);
+    connect(measurements, &QPushButton::clicked, this, &CResult::SaveMeasurements);
+    auto* report = Named(new QPushButton(Text(kSaveReport)), ctl::kSaveReport);
+    report->setEnabled(exports_.reportOffered);
+    connect(report, &QPushButton::clicked, this, &CResult::SaveReport);
     auto* ok = Named(new QPushButton(Text(kOk)), ctl::kOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    buttons->addWidget(measurements);
+    buttons->addWidget(report);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    layout->addLayout(buttons);
     setMinimumWidth(440);
+}
+
+std::filesystem::path CResult::AskFile(int caption, const std::filesystem::path& proposed, int filter,
+                                       const char* extension) {
+    QString title = Text(caption);
+    title.remove(QStringLiteral("..."));
+    const QString chosen = services_.chooseFile(this, FileQuestion{title, FromPath(proposed), Text(filter), false, true});
+    return workflow::WithExtension(ToPath(chosen), extension);
+}
+
+void CResult::Show(const report::ExportResult& result) {
+    if (!result.Done()) op_.ShowMessage(result.messageId, result.argument);
+}
+
+void CResult::SaveMeasurements() {
+    const std::filesystem::path file =
+        AskFile(kSaveMeasurements, exports_.measurementsFile, kMeasurementFilter, workflow::kMeasurementExtension);
+    if (!file.empty() && run_) Show(report::ExportMeasurements(*run_, file));
+}
+
+void CResult::SaveReport() {
+    const std::filesystem::path file =
+        AskFile(kSaveReport, exports_.reportFile, kReportFilter, workflow::kReportExtension);
+    if (!file.empty() && run_) Show(report::ExportReport(*run_, file));
 }
 
 }  // namespace tqx::ui

@@ -14,6 +14,7 @@ namespace {
 
 QString AskSystemDialog(QWidget* owner, const FileQuestion& q) {
     if (q.folder) return QFileDialog::getExistingDirectory(owner, q.caption, q.start);
+    if (q.save) return QFileDialog::getSaveFileName(owner, q.caption, q.start, q.filter);
     return QFileDialog::getOpenFileName(owner, q.caption, q.start, q.filter, nullptr,
                                         QFileDialog::ReadOnly);
 }

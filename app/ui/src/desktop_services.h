@@ -19,6 +19,7 @@ struct FileQuestion {
     QString start;   // the folder or file the dialog starts from
     QString filter;  // empty: every file
     bool folder = false;
+    bool save = false;  // a file to write: it need not exist, and an existing one is confirmed
 };
 
 struct DesktopServices {

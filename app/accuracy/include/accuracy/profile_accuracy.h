@@ -3,6 +3,7 @@
 // the profile.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -15,6 +16,11 @@ struct ProfileAccuracy {
     double max = 0.0;
     int patches = 0;
     std::vector<double> differences;  // one per patch, in record order
+    // Per patch, in record order: the profile's L*a*b* of the device values
+    // and the reference L*a*b* they were compared with (for a film profile
+    // with its lightness stretched to the gray scale).
+    std::vector<std::array<double, 3>> colours;
+    std::vector<std::array<double, 3>> compared;
 };
 
 // device supplies R, G, B on 0..255, reference L, a, b; count records each.

@@ -11,18 +11,11 @@
 
 #include "accuracy/profile_accuracy.h"
 #include "engine/sampling/patch_sampling.h"
+#include "engine/sampling/target_patches.h"
 #include "engine/reference/patch_tables.h"
 #include "engine/planes/target_image.h"
 
 namespace tqx {
-
-// A patch's place: a grid position (row 1-12, column 1-22), or, for the
-// gray scale, row 0 and the step 1-24 as its column.
-struct PatchPlace {
-    int row = 0;
-    int column = 0;
-    bool Neutral() const { return row == 0; }
-};
 
 struct TargetAccuracy {
     ProfileAccuracy overall;
@@ -43,5 +36,9 @@ enum class TargetAccuracyStatus {
 TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
                                            const std::string& targetFile, bool film, SamplePlane plane,
                                            TargetAccuracy& accuracy);
+
+// The same on patches already read (status Read).
+TargetAccuracyStatus MeasurePatchAccuracy(const std::filesystem::path& profile, const TargetPatches& patches,
+                                          bool film, TargetAccuracy& accuracy);
 
 }  // namespace tqx

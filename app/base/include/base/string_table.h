@@ -5,7 +5,7 @@
 // 4001-4059, calibration texts 5001-5006. Ids 2100 and up are this program's
 // own additions (messages for faults the original texts do not cover), and
 // 3100-3299 hold the texts of the windows themselves: window captions, button
-// and label texts, grouped by window.
+// and label texts, grouped by window, and of the quality report (3220 on).
 #pragma once
 
 #include <cstdint>
@@ -73,6 +73,16 @@ inline constexpr int kReferenceNotReadInFull = 2123;
 inline constexpr int kMarksDoNotSpanGrid = 2124;
 inline constexpr int kDescriptionCut = 2125;
 inline constexpr int kImageTooLarge = 2116;
+// After the profile: applying it to scans, the measurement file, the report.
+inline constexpr int kFileNotWritten = 2130;      // "%s": the file and the reason
+inline constexpr int kNotRgbInputProfile = 2131;  // "%s": the profile
+inline constexpr int kImageNotRgb = 2132;         // "%s": the image
+inline constexpr int kOutputIsInput = 2133;       // "%s": the output named
+inline constexpr int kImageUnreadable = 2134;     // "%s": the reason
+inline constexpr int kProfileUnreadable = 2135;   // "%s": the profile
+inline constexpr int kNoConversion = 2136;        // "%s": the output space
+inline constexpr int kOutputNeedsTiff = 2137;     // "%s": the output space
+inline constexpr int kAccuracyNotMeasured = 2138;
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
@@ -157,6 +167,10 @@ inline constexpr int kResultMeanDifference = 3143;  // "%s": the mean CIEDE2000
 inline constexpr int kResultAccuracyLegend = 3144;
 inline constexpr int kResultNoAccuracy = 3145;
 inline constexpr int kResultLargestDifference = 3146;
+inline constexpr int kSaveMeasurements = 3147;
+inline constexpr int kSaveReport = 3148;
+inline constexpr int kMeasurementFilter = 3170;
+inline constexpr int kReportFilter = 3171;
 
 // Lamp warm-up and complete calibration.
 inline constexpr int kWarmUpCaption = 3150;
@@ -169,6 +183,48 @@ inline constexpr int kCalibrating = 3162;
 inline constexpr int kShortName = 3200;
 inline constexpr int kVersionLine = 3201;     // "%s" = the version
 inline constexpr int kPercentLabel = 3202;    // "%d" = the percentage, "%%" a percent sign
+
+// tqx-cli apply's progress.
+inline constexpr int kConverting = 3210;
 }  // namespace ui
+
+// The quality report of a profile: its headings, labels and notes.
+namespace quality {
+inline constexpr int kTitle = 3220;
+inline constexpr int kScanner = 3221;
+inline constexpr int kTarget = 3222;
+inline constexpr int kMedia = 3223;
+inline constexpr int kDate = 3224;
+inline constexpr int kProfile = 3225;
+inline constexpr int kScan = 3226;
+inline constexpr int kReferenceFile = 3227;
+inline constexpr int kDifferences = 3228;
+inline constexpr int kPatches = 3229;
+inline constexpr int kMean = 3230;
+inline constexpr int kMedian = 3231;
+inline constexpr int kPercentile95 = 3232;
+inline constexpr int kLargest = 3233;
+inline constexpr int kColourPatches = 3234;
+inline constexpr int kGrayScale = 3235;
+inline constexpr int kAllPatches = 3236;
+inline constexpr int kTargetPicture = 3237;
+inline constexpr int kAbPlane = 3238;
+inline constexpr int kGrayScalePicture = 3239;
+inline constexpr int kToneCurves = 3240;
+inline constexpr int kPatchTable = 3241;
+inline constexpr int kPatch = 3242;
+inline constexpr int kReferenceLab = 3243;
+inline constexpr int kProfileLab = 3244;
+inline constexpr int kDifference = 3245;
+inline constexpr int kReference = 3246;
+inline constexpr int kProfileColour = 3247;
+inline constexpr int kFilmNote = 3248;
+inline constexpr int kStep = 3249;
+inline constexpr int kInput = 3250;
+inline constexpr int kOutput = 3251;
+inline constexpr int kUnknown = 3252;
+inline constexpr int kEntries = 3253;        // "%s": the count
+inline constexpr int kNoToneCurves = 3254;
+}  // namespace quality
 
 }  // namespace tqx

@@ -91,6 +91,11 @@ ImageLimits ImageLimits::FromEnvironment() {
     return limits;
 }
 
+bool CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits,
+                            std::string& error) {
+    return image_file::CheckDeclaredSize(width, height, bitsPerSample, limits, error);
+}
+
 namespace {
 
 enum class FileKind { Unknown, Tiff, Png };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/planes/png_support.h"
 #include "planes/image_file_formats.h"
 
 namespace tqx::image_file {
@@ -17,32 +18,6 @@ namespace {
 
 // Fast compression: scans are large and written often by tools and tests.
 constexpr int kPngCompressionLevel = 1;
-
-struct PngError {
-    char text[256] = {};
-};
-
-void OnPngError(png_structp png, png_const_charp message) {
-    auto* error = static_cast<PngError*>(png_get_error_ptr(png));
-    if (error && error->text[0] == '\0') {
-        std::snprintf(error->text, sizeof error->text, "%s", message ? message : "unknown PNG error");
-    }
-    png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-bool IsLittleEndianHost() {
-    const uint16_t probe = 1;
-    uint8_t first = 0;
-    std::memcpy(&first, &probe, 1);
-    return first == 1;
-}
 
 struct PngHeader {
     png_uint_32 width = 0, height = 0;

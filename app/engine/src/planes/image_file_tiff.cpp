@@ -3,60 +3,15 @@
 // uncompressed RGB or grey in strips, so that large scans write quickly.
 #include <tiffio.h>
 
-#include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
-#include <limits>
-#include <memory>
 #include <vector>
 
+#include "engine/planes/tiff_handle.h"
 #include "planes/image_file_formats.h"
 #include "planes/image_orientation.h"
 
 namespace tqx::image_file {
 namespace {
-
-// libtiff's messages go to the reason of the failing call, never to stderr.
-struct TiffMessages {
-    std::string firstError;
-};
-
-int CollectError(TIFF*, void* userData, const char* module, const char* format, va_list args) {
-    auto* messages = static_cast<TiffMessages*>(userData);
-    if (messages->firstError.empty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        messages->firstError = module ? std::string(module) + ": " + text : std::string(text);
-    }
-    return 1;
-}
-
-int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
-
-struct TiffCloser {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-TiffHandle OpenTiff(const std::filesystem::path& path, const char* mode, const ImageLimits& limits,
-                    TiffMessages& messages) {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) {
-        return nullptr;
-    }
-    TIFFOpenOptionsSetErrorHandlerExtR(options, CollectError, &messages);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreWarning, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(std::min<uint64_t>(
-                                                     limits.maxPlaneBytes, std::numeric_limits<tmsize_t>::max())));
-    TIFF* tiff = TIFFOpenExt(path.c_str(), mode, options);
-    TIFFOpenOptionsFree(options);
-    return TiffHandle(tiff);
-}
-
-std::string Reason(const std::string& what, const TiffMessages& messages) {
-    return messages.firstError.empty() ? what : what + " (" + messages.firstError + ")";
-}
 
 struct TiffLayout {
     uint32_t width = 0, height = 0;
@@ -130,7 +85,7 @@ bool ReadRows(TIFF* tiff, const TiffLayout& layout, RasterImage& image, const Ti
     const bool planar = layout.planar == PLANARCONFIG_SEPARATE && layout.samples > 1;
     const int perPixel = planar ? 1 : layout.samples;
     if (lineBytes < static_cast<tmsize_t>(image.width) * perPixel * bytesPerSample) {
-        error = Reason("TIFF rows are shorter than the image width", messages);
+        error = TiffReason("TIFF rows are shorter than the image width", messages);
         return false;
     }
     std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
@@ -138,7 +93,7 @@ bool ReadRows(TIFF* tiff, const TiffLayout& layout, RasterImage& image, const Ti
     for (int pass = 0; pass < passes; ++pass) {
         for (int32_t y = 0; y < image.height; ++y) {
             if (TIFFReadScanline(tiff, line.data(), static_cast<uint32_t>(y), static_cast<uint16_t>(pass)) < 0) {
-                error = Reason("TIFF data is damaged or cut short at row " + std::to_string(y), messages);
+                error = TiffReason("TIFF data is damaged or cut short at row " + std::to_string(y), messages);
                 return false;
             }
             uint8_t* row = pass == 0 ? AppendRow(image) : image.Row(y);
@@ -155,7 +110,7 @@ bool ReadTiff(const std::filesystem::path& path, const ImageLimits& limits, Rast
     TiffMessages messages;
     TiffHandle tiff = OpenTiff(path, "r", limits, messages);
     if (!tiff) {
-        error = Reason("cannot read TIFF " + path.string(), messages);
+        error = TiffReason("cannot read TIFF " + path.string(), messages);
         return false;
     }
     TiffLayout layout;
@@ -192,7 +147,7 @@ bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std:
     TiffMessages messages;
     TiffHandle tiff = OpenTiff(path, "w", ImageLimits{}, messages);
     if (!tiff) {
-        error = Reason("cannot create " + path.string(), messages);
+        error = TiffReason("cannot create " + path.string(), messages);
         return false;
     }
     TIFF* t = tiff.get();
@@ -210,12 +165,12 @@ bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std:
     for (int32_t y = 0; y < image.height; ++y) {
         std::memcpy(line.data(), image.Row(y), line.size());
         if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0) {
-            error = Reason("cannot write " + path.string(), messages);
+            error = TiffReason("cannot write " + path.string(), messages);
             return false;
         }
     }
     if (!TIFFFlush(t)) {
-        error = Reason("cannot write " + path.string(), messages);
+        error = TiffReason("cannot write " + path.string(), messages);
         return false;
     }
     return true;

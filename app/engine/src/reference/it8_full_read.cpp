@@ -93,6 +93,7 @@ private:
         record = {order_.Value(entry, 0), order_.Value(entry, 1), order_.Value(entry, 2),
                   order_.Value(entry, 3), order_.Value(entry, 4), order_.Value(entry, 5)};
         reference_.storedDoubles += it8::kMaxEntryValues;
+        reference_.names.emplace_back(entry.name);
     }
 
     it8::File& file_;
@@ -106,6 +107,7 @@ private:
 
 int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget, PatchReferenceArray& reference) {
     reference.storedDoubles = 0;
+    reference.names.clear();
     it8::File file;
     if (entryCount <= 0 || !file.Open(path)) return 0;
     int64_t dataFormat = 0;

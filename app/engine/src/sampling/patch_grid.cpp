@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tqx {
 namespace {
@@ -104,20 +105,23 @@ bool WindowInside(const TargetImage& image, PixelPoint centre) {
     return left >= 0 && top >= 0 && left + kSampleWindow <= image.width && top + kSampleWindow <= image.height;
 }
 
-bool SamplingAreaInside(const TargetImage& image, int entryCount, bool kodakTarget) {
-    const GridGeometry grid = MeasureGrid(image.marks);
-    const PatchLayout layout = PatchLayout::For(entryCount, kodakTarget);
-    for (const GridPosition& position : layout.GridPositions()) {
-        if (!WindowInside(image, PatchCentre(grid, image.marks, position.row, position.column))) {
-            return false;
-        }
+std::vector<PixelPoint> LayoutCentres(const RegistrationMarks& marks, int entryCount, bool kodakTarget) {
+    const GridGeometry grid = MeasureGrid(marks);
+    std::vector<PixelPoint> centres;
+    centres.reserve(kMaxPatches);
+    for (const GridPosition& p : PatchLayout::For(entryCount, kodakTarget).GridPositions()) {
+        centres.push_back(PatchCentre(grid, marks, p.row, p.column));
     }
     for (int i = 0; i < kNeutralCount; ++i) {
-        if (!WindowInside(image, NeutralCentre(grid, image.marks, i))) {
-            return false;
-        }
+        centres.push_back(NeutralCentre(grid, marks, i));
     }
-    return true;
+    return centres;
+}
+
+bool SamplingAreaInside(const TargetImage& image, int entryCount, bool kodakTarget) {
+    const std::vector<PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
+    return std::all_of(centres.begin(), centres.end(),
+                       [&image](const PixelPoint& centre) { return WindowInside(image, centre); });
 }
 
 }  // namespace tqx

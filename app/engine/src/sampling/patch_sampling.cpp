@@ -28,20 +28,6 @@ const std::vector<uint8_t>& PlaneOf(const TargetImage& image, SamplePlane plane)
     return plane == SamplePlane::Present ? image.present : image.sampling;
 }
 
-// The layout's centres in record order: grid positions row by row, then the gray scale.
-std::vector<PixelPoint> LayoutCentres(const TargetImage& image, int entryCount, bool kodakTarget) {
-    const GridGeometry grid = MeasureGrid(image.marks);
-    std::vector<PixelPoint> centres;
-    centres.reserve(kMaxPatches);
-    for (const GridPosition& p : PatchLayout::For(entryCount, kodakTarget).GridPositions()) {
-        centres.push_back(PatchCentre(grid, image.marks, p.row, p.column));
-    }
-    for (int i = 0; i < kNeutralCount; ++i) {
-        centres.push_back(NeutralCentre(grid, image.marks, i));
-    }
-    return centres;
-}
-
 bool RawPlanePresent(const TargetImage& image) {
     return (image.RawIsWide() ? image.raw16.size() : image.raw8.size()) == image.SampleCount();
 }
@@ -56,7 +42,7 @@ int SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, b
     }
     // Every window is checked before any record changes, so a mark placed
     // too near the border can never read outside the plane.
-    const std::vector<PixelPoint> centres = LayoutCentres(image, entryCount, kodakTarget);
+    const std::vector<PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
     for (const PixelPoint& centre : centres) {
         if (!WindowInside(image, centre)) {
             return 0;

@@ -37,6 +37,9 @@ inline constexpr int kInstructionText = 1020;
 
 // Result dialog.
 inline constexpr int kResultMessage = 2013;
+// Our own: the exports of the run.
+inline constexpr int kSaveMeasurements = 2030;
+inline constexpr int kSaveReport = 2031;
 
 // Save dialog.
 inline constexpr int kFileName = 2019;

@@ -38,6 +38,12 @@ struct ImageLimits {
     static ImageLimits FromEnvironment();
 };
 
+// False, with the reason, when an image of width x height at bitsPerSample
+// is empty or beyond the limits: what every reader checks before it
+// allocates, also a reader that never holds the whole image.
+bool CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits,
+                            std::string& error);
+
 // Reads a TIFF or PNG file (chosen by its content, not its name). Grey,
 // RGB and RGBA (alpha dropped) are accepted. A declared size beyond the
 // limits is refused before anything is allocated, and the pixel buffer

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "chart/it8_chart.h"
@@ -86,6 +87,9 @@ struct PatchReferenceArray {
 
     std::vector<PatchReference> records;  // N records
     int storedDoubles = 0;
+    // The sample name of each stored record as the file writes it ("A01",
+    // "GS0", "Dmin"), for the files that pass the measurements on.
+    std::vector<std::string> names;
 
     int StoredRecords() const { return storedDoubles / 6; }
     const PatchReference* data() const { return records.data(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/reference/patch_tables.h"
 #include "engine/planes/target_image.h"
@@ -63,6 +64,10 @@ inline constexpr int kSampleWindow = 10;
 inline constexpr int kSampleWindowOffset = 5;  // top-left pixel = centre - 5
 
 bool WindowInside(const TargetImage& image, PixelPoint centre);
+
+// The centres of the layout's records, in record order: the grid positions
+// of the entry count and maker row by row, then the 24 gray-scale steps.
+std::vector<PixelPoint> LayoutCentres(const RegistrationMarks& marks, int entryCount, bool kodakTarget);
 
 // True when every sampling window of the layout (the grid positions of the
 // entry count and maker, and the 24 gray-scale steps) lies inside the image.

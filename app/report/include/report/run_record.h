@@ -1,0 +1,44 @@
+// What a profiling run leaves for its exports: the target's patches as read
+// from the scan, the profile's accuracy on them, and the facts a report
+// names. The front ends read it once and write the measurement file and the
+// report from it, each on the operator's request.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "accuracy/target_accuracy.h"
+#include "engine/creation/profile_creation.h"
+#include "engine/sampling/target_patches.h"
+#include "report/quality_report.h"
+
+namespace tqx::report {
+
+// messageId 0 on success; else the string-table message with its argument.
+struct ExportResult {
+    int messageId = 0;
+    std::string argument;
+    bool Done() const { return messageId == 0; }
+};
+
+struct RunRecord {
+    TargetPatches patches;
+    bool measured = false;  // accuracy holds the profile's differences
+    TargetAccuracy accuracy;
+    ReportFacts facts;
+};
+
+// "2024-03-09".
+std::string IsoDate(const CalendarDate& date);
+
+// Reads the patches of the image against facts.targetFile and, when
+// facts.profile is named, measures the profile on them (a film profile as
+// film profiles are scored). Fails only when the patches cannot be read.
+ExportResult ReadRun(const TargetImage& image, SamplePlane plane, const ReportFacts& facts, RunRecord& run);
+
+ExportResult ExportMeasurements(const RunRecord& run, const std::filesystem::path& file);
+
+// Needs the accuracy (message kAccuracyNotMeasured without it).
+ExportResult ExportReport(const RunRecord& run, const std::filesystem::path& file);
+
+}  // namespace tqx::report

@@ -1,0 +1,66 @@
+// Scan files through tqx-cli apply's conversion: TIFF read strip by strip
+// (and everything else through the engine's reader), converted to sRGB or
+// kept with the profile embedded, under a small image ceiling. A conversion
+// that succeeds leaves an output of the input's size; one that fails leaves
+// no output and no temporary file.
+#include <lcms2.h>
+
+#include <string>
+
+#include "conversion/scan_conversion.h"
+#include "engine/planes/image_file.h"
+#include "fuzz_support.h"
+
+namespace tqx::fuzz {
+namespace {
+
+constexpr uint64_t kCeilingMegabytes = 16;
+
+const std::filesystem::path& ScannerProfile() {
+    static const std::filesystem::path path = [] {
+        const std::filesystem::path file = WorkFolder() / "scanner.icm";
+        cmsHPROFILE profile = cmsCreate_sRGBProfile();
+        cmsSetDeviceClass(profile, cmsSigInputClass);
+        if (!cmsSaveProfileToFile(profile, file.c_str())) std::abort();
+        cmsCloseProfile(profile);
+        return file;
+    }();
+    return path;
+}
+
+void CheckNothingLeft(const std::filesystem::path& output) {
+    FUZZ_CHECK(!std::filesystem::exists(output));
+    for (const auto& entry : std::filesystem::directory_iterator(WorkFolder()))
+        FUZZ_CHECK(entry.path().filename().string().rfind(".tqx-", 0) != 0);
+}
+
+}  // namespace
+}  // namespace tqx::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setenv("TQX_MAX_IMAGE_MB", std::to_string(tqx::fuzz::kCeilingMegabytes).c_str(), 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tqx;
+    using namespace tqx::fuzz;
+    conversion::ConversionRequest request;
+    request.profile = ScannerProfile();
+    request.input = WriteInput("scan", data, size);
+    request.output = WorkFolder() / (size % 3 == 0 ? "out.png" : "out.tif");
+    request.embedOnly = size % 2 == 1;
+    std::error_code ignored;
+    std::filesystem::remove(request.output, ignored);
+    const conversion::ConversionResult result = conversion::ConvertScan(request);
+    if (!result.Converted()) {
+        FUZZ_CHECK(result.messageId != 0);
+        CheckNothingLeft(request.output);
+        return 0;
+    }
+    RasterImage in, out;
+    std::string error;
+    FUZZ_CHECK(ReadImageFile(request.output, out, error));
+    if (ReadImageFile(request.input, in, error)) FUZZ_CHECK(in.width * in.height == out.width * out.height);
+    return 0;
+}

@@ -1,0 +1,60 @@
+// A bundled reflective target as the synthetic scanner scans it, its patches
+// read as the exports read them, and a profile built from them by the real
+// profile builder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "accuracy/target_accuracy.h"
+#include "engine/sampling/target_patches.h"
+#include "profgen_library.h"
+#include "synthetic_target_scan.h"
+
+namespace tqx::testing {
+
+inline const std::string kReflectiveTarget = std::string(TQX_SOURCE_DIR) + "/data/Q60/R080311.Q60";
+
+class ScannedTarget : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const synth::SynthScan scan = ScanOfTarget(kReflectiveTarget, ScanOptionsFor(false));
+        image_ = new TargetImage(ImageOfScan(scan, false));
+        patches_ = new TargetPatches;
+        ASSERT_EQ(ReadTargetPatches(*image_, kReflectiveTarget, SamplePlane::Sampling, *patches_),
+                  TargetPatchesStatus::Read);
+        dir_ = std::filesystem::temp_directory_path() / ("tqx_report_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        profile_ = dir_ / "scanner.icm";
+        ProfgenLibrary profgen;
+        ASSERT_NE(profgen.create, nullptr);
+        MeasurementTable device = patches_->device;
+        BuildOptions options{};
+        options.useDefaults = 1;
+        ASSERT_EQ(profgen.create(profile_.c_str(), device.data(), patches_->references.data(), patches_->count,
+                                 0x4B170003, 0, "Report test", options),
+                  1);
+        accuracy_ = new TargetAccuracy;
+        ASSERT_EQ(MeasurePatchAccuracy(profile_, *patches_, false, *accuracy_), TargetAccuracyStatus::Measured);
+    }
+    static void TearDownTestSuite() {
+        delete image_;
+        delete patches_;
+        delete accuracy_;
+        std::filesystem::remove_all(dir_);
+    }
+
+    static TargetImage* image_;
+    static TargetPatches* patches_;
+    static TargetAccuracy* accuracy_;
+    static std::filesystem::path dir_, profile_;
+};
+
+inline TargetImage* ScannedTarget::image_ = nullptr;
+inline TargetPatches* ScannedTarget::patches_ = nullptr;
+inline TargetAccuracy* ScannedTarget::accuracy_ = nullptr;
+inline std::filesystem::path ScannedTarget::dir_, ScannedTarget::profile_;
+
+}  // namespace tqx::testing
