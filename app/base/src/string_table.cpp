@@ -62,6 +62,10 @@ constexpr StringEntry kStrings[] = {
            "right and bottom right marks of the target."},
     {2125, "Profiles keep the first %s characters of a description: the main and the present profile may "
            "show the same name."},
+    {2150, "The profile is not the scanner's default profile in colord: %s"},
+    {2151, "colord cannot be reached on the system bus (%s)."},
+    {2152, "colord refused it (%s)."},
+    {2153, "colord did not answer within %s seconds."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},
@@ -124,6 +128,7 @@ constexpr StringEntry kStrings[] = {
     {3200, "TQX"},
     {3201, "Version %s"},
     {3202, "%d %%"},
+    {3210, "Veltrano"},
     {4001, "Profiling Procedure Step1: Scan target image"},
     {4002, "Profiling Procedure Step2: Align target image"},
     {4003, "Profiling Procedure Step2: Align target image"},

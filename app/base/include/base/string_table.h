@@ -73,6 +73,12 @@ inline constexpr int kReferenceNotReadInFull = 2123;
 inline constexpr int kMarksDoNotSpanGrid = 2124;
 inline constexpr int kDescriptionCut = 2125;
 inline constexpr int kImageTooLarge = 2116;
+// The profile written but not made the scanner's default in colord: a
+// warning; "%s" is one of the reasons after it.
+inline constexpr int kColordNotRegistered = 2150;
+inline constexpr int kColordUnreachable = 2151;  // "%s": the bus's words
+inline constexpr int kColordRefused = 2152;      // "%s": colord's words
+inline constexpr int kColordTimedOut = 2153;     // "%s": the seconds waited
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
@@ -169,6 +175,10 @@ inline constexpr int kCalibrating = 3162;
 inline constexpr int kShortName = 3200;
 inline constexpr int kVersionLine = 3201;     // "%s" = the version
 inline constexpr int kPercentLabel = 3202;    // "%d" = the percentage, "%%" a percent sign
+
+// The maker's name: the vendor of the maker's scanners in the desktop's
+// colour management.
+inline constexpr int kMakerName = 3210;
 }  // namespace ui
 
 }  // namespace tqx
