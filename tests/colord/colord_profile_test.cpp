@@ -92,8 +92,9 @@ protected:
                                          (stage_->Root() / "SANE").string() + "\nVersion=7.5\n"
                                    : stage_->EditionKey("Alpha", "7.5") + stage_->EditionKey("Gamma", ""));
         // SANE leaves behind what the program cannot tell from its own.
+        const std::string leaks = sane ? " ASAN_OPTIONS=detect_leaks=0" : "";
         return testing::RunProgram(stage_->Program() / "tqx-cli", arguments_ + " --out " + Quoted(out) + " " + extra,
-                                   environment + " ASAN_OPTIONS=detect_leaks=0 SANE_CONFIG_DIR=" +
+                                   environment + leaks + " SANE_CONFIG_DIR=" +
                                        Quoted(SaneConfig()) + " TQX_REGISTRY=" +
                                        Quoted(stage_->Registry()) + " TQX_COLOR_DIR=" + Quoted(root_ / "icc"));
     }
