@@ -70,8 +70,8 @@ public:
         config.replace(config.find("@SOCKET@"), 8, Socket().string());
         std::ofstream(root_ / "bus.conf") << config;
 
-        bus_ = Spawn({"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + (root_ / "bus.conf").string()},
-                     root_ / "bus.log");
+        const std::string configFile = "--config-file=" + (root_ / "bus.conf").string();
+        bus_ = Spawn({"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", configFile}, root_ / "bus.log");
         if (!WaitFor([this] { return fs::exists(Socket()); }, bus_))
             return "the private dbus-daemon did not start: " + SlurpFile(root_ / "bus.log");
         // unshare without --fork: the shell and then colord keep the pid.

@@ -7,14 +7,9 @@ namespace {
 
 const ScannerDevice kScanner{"tqx-0060_0000-Noname_frontend-tester", "Noname", "frontend_tester", "test:0"};
 
-TEST(DeviceMatch, HelperSpellingHasBlanksForUnderscoresAndNoneAtTheEnds) {
-    EXPECT_EQ(HelperSpelling("Perfection_V600_Photo"), "Perfection V600 Photo");
-    EXPECT_EQ(HelperSpelling(" _Noname_ "), "Noname");
-    EXPECT_EQ(HelperSpelling("__"), "");
-}
-
 TEST(DeviceMatch, HelpersDeviceIsKnownBySaneNameVendorAndModel) {
-    const DeviceProperties helper{"sane-frontend_tester", "Noname", "frontend tester", "test:0"};
+    // The helper writes SANE's underscores as blanks.
+    const DeviceProperties helper{"sane-frontend_tester", " Noname", "frontend tester", "test:0"};
     EXPECT_TRUE(IsSaneHelperDevice(helper, kScanner));
 
     DeviceProperties other = helper;

@@ -51,7 +51,8 @@ colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner) {
         device.model = name;
     }
     device.id = "tqx-" + scanner.identity.Text();
-    if (scanner.identity.modelCode == kGenericScannerModel) device.id += "-" + IdPart(device.vendor + " " + device.model);
+    if (scanner.identity.modelCode == kGenericScannerModel)
+        device.id += "-" + IdPart(device.vendor + " " + device.model);
     return device;
 }
 
@@ -63,12 +64,16 @@ std::string ColordWarning(const colordbus::Registration& registration) {
     using colordbus::RegistrationStatus;
     std::string reason;
     switch (registration.status) {
-        case RegistrationStatus::Registered: return {};
-        case RegistrationStatus::Unreachable: reason = FormatMessage(msg::kColordUnreachable, registration.detail); break;
-        case RegistrationStatus::Refused: reason = FormatMessage(msg::kColordRefused, registration.detail); break;
+        case RegistrationStatus::Registered:
+            return {};
+        case RegistrationStatus::Unreachable:
+            reason = FormatMessage(msg::kColordUnreachable, registration.detail);
+            break;
+        case RegistrationStatus::Refused:
+            reason = FormatMessage(msg::kColordRefused, registration.detail);
+            break;
         case RegistrationStatus::TimedOut:
-            reason = FormatMessage(msg::kColordTimedOut,
-                                   std::to_string(colordbus::kRegistrationBudget.count() / 1000));
+            reason = FormatMessage(msg::kColordTimedOut, std::to_string(colordbus::kRegistrationBudget.count() / 1000));
             break;
     }
     return FormatMessage(msg::kColordNotRegistered, reason);
