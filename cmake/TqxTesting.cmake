@@ -1,3 +1,8 @@
+# The tests never reach the machine's system bus: a colord there would take
+# every profile they make for its scanners. This names a bus that is not
+# there (the colord tests start a private one of their own).
+set(TQX_TEST_ENVIRONMENT "DBUS_SYSTEM_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/no-system-bus")
+
 # tqx_test_suite(<name> LIBS <libs...> [INTERNALS <app folders...>]): one
 # GoogleTest executable from every .cpp file under the current folder,
 # registered test by test with CTest. INTERNALS names the libraries (app/<x>)
@@ -20,7 +25,7 @@ function(tqx_test_suite name)
         TQX_BINARY_DIR="${CMAKE_BINARY_DIR}"
         TQX_STAGE_DIR="${TQX_STAGE_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT 300 ENVIRONMENT "${TQX_TEST_ENVIRONMENT}")
 endfunction()
 
 # tqx_bench(<name> LIBS <libs...>): one Google Benchmark executable from every

@@ -57,7 +57,17 @@ inline constexpr size_t kDevRecName = 4;           // ours: 24 bytes, NUL-padded
 inline constexpr size_t kDeviceRecord2Size = 178;
 inline constexpr size_t kDevRec2ModelCode = 0;     // 32 bits (the 16-bit code)
 inline constexpr size_t kDevRec2Name = 4;          // ours: 64 bytes, NUL-padded
+// Ours, both NUL-padded and empty when unknown: the device's name in the
+// system that drives it (SANE's device name, "test:0"), and its vendor as
+// that system names it, the first words of the name. The colour manager
+// knows a scanner by these.
+inline constexpr size_t kDevRec2SystemName = 68;   // 84 bytes
+inline constexpr size_t kDevRec2SystemNameSize = 84;
 inline constexpr size_t kDevRec2ModelVariant = 152;  // 16 bits
+inline constexpr size_t kDevRec2Vendor = 154;      // 24 bytes
+inline constexpr size_t kDevRec2VendorSize = 24;
+static_assert(kDevRec2SystemName + kDevRec2SystemNameSize == kDevRec2ModelVariant);
+static_assert(kDevRec2Vendor + kDevRec2VendorSize == kDeviceRecord2Size);
 
 // ----------------------------------------------------------- command codes
 

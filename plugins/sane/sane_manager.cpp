@@ -22,10 +22,23 @@ void CopyName(uint8_t* field, size_t size, const std::string& name) {
     std::memcpy(field, name.data(), std::min(name.size(), size - 1));
 }
 
+// A name that does not fit is left out rather than cut: the colour manager
+// would not know the scanner by a part of it.
+void CopyWholeName(uint8_t* field, size_t size, const std::string& name) {
+    std::memset(field, 0, size);
+    if (name.size() < size) std::memcpy(field, name.data(), name.size());
+}
+
 std::string Label(const SANE_Device& d) {
     std::string vendor = d.vendor ? d.vendor : "", model = d.model ? d.model : "";
     if (vendor.empty()) return model.empty() ? std::string(d.name ? d.name : "") : model;
     return model.empty() ? vendor : vendor + " " + model;
+}
+
+// The vendor when the label is vendor and model.
+std::string LabelVendor(const SANE_Device& d) {
+    const bool both = d.vendor && d.vendor[0] && d.model && d.model[0];
+    return both ? d.vendor : "";
 }
 
 }  // namespace
@@ -68,7 +81,7 @@ const std::vector<DeviceEntry>& SaneManager::Devices() {
         return devices_;
     }
     for (int i = 0; list && list[i] && static_cast<int>(devices_.size()) < kMaxDevices; ++i)
-        devices_.push_back({list[i]->name ? list[i]->name : "", Label(*list[i])});
+        devices_.push_back({list[i]->name ? list[i]->name : "", Label(*list[i]), LabelVendor(*list[i])});
     return devices_;
 }
 
@@ -244,6 +257,8 @@ int32_t SaneManager::ChainInfo2(uint8_t* records) {
         uint8_t* r = records + kDeviceRecord2Size * i;
         Put<uint32_t>(r, kDevRec2ModelCode, kGenericModelCode);
         CopyName(r + kDevRec2Name, kLongRecordNameSize, devices[i].label);
+        CopyWholeName(r + kDevRec2SystemName, kDevRec2SystemNameSize, devices[i].saneName);
+        CopyWholeName(r + kDevRec2Vendor, kDevRec2VendorSize, devices[i].vendor);
         Put<uint16_t>(r, kDevRec2ModelVariant, kGenericModelVariant);
     }
     return static_cast<int32_t>(devices.size());

@@ -36,6 +36,7 @@ inline constexpr int16_t kStatusShortFrame = -11;
 struct DeviceEntry {
     std::string saneName;  // what sane_open takes
     std::string label;     // vendor and model: the scanner's name
+    std::string vendor;    // the label's first part; empty when the label is not vendor and model
 };
 
 struct ScanSession {

@@ -294,6 +294,8 @@ int RunScreenshotTour(const fs::path& programDirectory, const fs::path& folder) 
     op.Record(true);
     SteadyClock clock;
     Application app(paths, op, clock);
+    // The tour's profiles are pictures' props, not the user's scanner's.
+    app.GetSession().SetColordRegistration(false);
     QString nextFile;
     const DesktopServices services{[&nextFile](QWidget*, const FileQuestion&) { return std::exchange(nextFile, {}); },
                                    [](const std::optional<std::string>&, const fs::path&) {}};

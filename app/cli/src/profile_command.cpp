@@ -30,7 +30,7 @@ const Command kProfileCommand{
     "profile", "create the main and the present profile from a scanned target",
     "usage: tqx-cli profile --scan FILE [--marks ULx,ULy,URx,URy,BRx,BRy] (--target REF.Q60 | --type N)\n"
     "                       --media reflective|film --out PATH.icm [--model CODE[:VARIANT]]\n"
-    "                       [--description TEXT] [--dct-dir DIR] [--overwrite]\n"
+    "                       [--description TEXT] [--dct-dir DIR] [--overwrite] [--no-colord]\n"
     "                       [--measurements FILE.ti3] [--report FILE.html]\n"
     "  --scan FILE         the scanned target: TIFF or PNG, 8 or 16 bits per sample; a scan\n"
     "                      taller than wide is turned to landscape first, as the scanner's is\n"
@@ -53,6 +53,9 @@ const Command kProfileCommand{
     "  --overwrite         replace existing profiles without asking\n"
     "  --measurements FILE the sampled patches with their references as CGATS (see 'sample')\n"
     "  --report FILE       the profile's quality report: one HTML page\n"
+    "  --no-colord         leave colord alone: without it the main profile becomes the default\n"
+    "                      profile of the scanner's device in colord (a warning, not a failure,\n"
+    "                      when colord is absent from the system bus or refuses)\n"
     "The registry is $TQX_REGISTRY, else registry.ini beside the program or in its parent;\n"
     "the calibration date goes into TQX.ini. Exit status 0 when both profiles were written,\n"
     "1 for a reported failure, 2 for bad usage.\n",
@@ -92,6 +95,7 @@ struct ProfileRequest {
     std::vector<int> marks;
     bool film = false;
     bool overwrite = false;
+    bool colord = true;
     std::optional<ScannerIdentity> scanner;
     std::string description;
     ExportFiles exports;
@@ -102,7 +106,7 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     if (!options.Parse(kProfileCommand, args,
                        {"--scan", "--marks", "--target", "--type", "--media", "--model", "--out", "--description",
                         "--dct-dir", "--measurements", "--report"},
-                       {"--overwrite"}))
+                       {"--overwrite", "--no-colord"}))
         return options.usageStatus;
     for (const char* required : {"--scan", "--media", "--out"})
         if (!options.Has(required)) return UsageError(kProfileCommand, std::string("missing ") + required);
@@ -132,6 +136,7 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     request.dctDir = options.ValueOr("--dct-dir", "");
     request.overwrite = options.Has("--overwrite");
     request.exports = {options.ValueOr("--measurements", ""), options.ValueOr("--report", "")};
+    request.colord = !options.Has("--no-colord");
     request.description = options.ValueOr("--description", fs::path(ProfileFileName(request.out)).stem().string());
     if (request.description.empty()) return UsageError(kProfileCommand, "the description must not be empty");
     return kExitOk;
@@ -193,6 +198,7 @@ int RunProfile(const std::vector<std::string>& args) {
         session.SetIdentity(identity);
     }
     if (!request.dctDir.empty()) session.SetTonalFolder(request.dctDir);
+    session.SetColordRegistration(request.colord);
 
     // A bare file name goes into the colour directory, as the save dialog's does.
     const fs::path& colour = start.App().Paths().colourDirectory;
@@ -211,6 +217,8 @@ int RunProfile(const std::vector<std::string>& args) {
     if (prepared.outcome != CreationOutcome::Prepared) return kExitFailure;
     CreationResult result = session.BuildProfiles(prepared, answer);
     if (result.outcome != CreationOutcome::Created) return kExitFailure;
+    if (!session.ColordWarning().empty())
+        start.Op().ShowBox(BoxKind::Warning, msg::kWarningCaption, session.ColordWarning());
     PrintResult(result, session);
     return WriteExports(request.exports, session.Image(), SamplePlane::Sampling, Facts(request, result, session),
                         start.Op())

@@ -5,6 +5,7 @@
 #include "engine/planes/present_render.h"
 #include "engine/planes/scan_file.h"
 #include "engine/tonal/tonal_files.h"
+#include "core/colord_registration.h"
 #include "scanner/cscan.h"
 #include "scanner/scanner_models.h"
 #include "scanner/driver_editions.h"
@@ -137,8 +138,17 @@ PreparedCreation Session::PrepareCreation() { return PrepareProfileCreation(Crea
 CreationResult Session::BuildProfiles(PreparedCreation& prepared, const SaveProfileAnswer& answer) {
     toneFile_.clear();
     colourFile_.clear();
+    colordWarning_.clear();
     lastResult_ = tqx::BuildProfiles(CreationJob(), prepared, answer, op_);
+    if (lastResult_.outcome == CreationOutcome::Created && colordRegistration_)
+        colordWarning_ = RegisterWithColord(Profiled(), lastResult_.profile);
     return lastResult_;
+}
+
+ProfiledScanner Session::Profiled() const {
+    // A scanner named on the command line is not the selected one.
+    if (scanner_ && !identity_) return SelectedScanner(*scanner_, Identity());
+    return {Identity(), {}, {}, {}};
 }
 
 bool Session::MakersScannerSelected() const {

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "report/run_record.h"
 #include "engine/sampling/frame_proposal.h"
@@ -371,6 +372,7 @@ void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const
                 Carry(model_->CreationFinished(false));
                 return;
             }
+            ShowColordWarning(context_.app.GetSession().ColordWarning());
             auto* dialog = new CResult(this, result->profile, result->isNew, *run, context_.services, context_.op);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             connect(dialog, &QDialog::finished, this, [this] {
@@ -378,6 +380,15 @@ void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const
             });
             dialog->open();
         });
+}
+
+// The profile pair is written whatever colord says: its warning goes to the
+// status line and to stderr, and the run goes on.
+void CCalibrate::ShowColordWarning(const std::string& warning) {
+    if (warning.empty() || !model_) return;
+    std::fprintf(stderr, "tqx: %s\n", warning.c_str());
+    model_->StatusSet(warning);
+    RenderStatus();
 }
 
 }  // namespace tqx::ui

@@ -71,6 +71,7 @@ private:
     void ScanDone(bool ok, const MarkProposal& proposal);
     void CreateProfile();
     void BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer);
+    void ShowColordWarning(const std::string& warning);
     void PlaceInstruction(bool besideImage);
     void ConnectProgress();
 

@@ -71,7 +71,8 @@ bool RunProfile(const Workspace& w, rusage& usage) {
     const std::string cli = std::string(TQX_STAGE_DIR) + "/TQX/tqx-cli";
     std::vector<std::string> args = {cli, "profile", "--scan", w.scan.string(), "--marks", w.marks, "--target",
                                      TQX_SOURCE_DIR "/data/Q60/R080311.Q60", "--media", "reflective",
-                                     "--model", "4B17:0003", "--out", w.profile.string(), "--overwrite"};
+                                     "--model", "4B17:0003", "--out", w.profile.string(), "--overwrite",
+                                     "--no-colord"};  // the profile, not colord's answer, is measured
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

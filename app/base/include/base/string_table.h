@@ -83,6 +83,12 @@ inline constexpr int kProfileUnreadable = 2135;   // "%s": the profile
 inline constexpr int kNoConversion = 2136;        // "%s": the output space
 inline constexpr int kOutputNeedsTiff = 2137;     // "%s": the output space
 inline constexpr int kAccuracyNotMeasured = 2138;
+// The profile written but not made the scanner's default in colord: a
+// warning; "%s" is one of the reasons after it.
+inline constexpr int kColordNotRegistered = 2150;
+inline constexpr int kColordUnreachable = 2151;  // "%s": the bus's words
+inline constexpr int kColordRefused = 2152;      // "%s": colord's words
+inline constexpr int kColordTimedOut = 2153;     // "%s": the seconds waited
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
@@ -186,6 +192,9 @@ inline constexpr int kPercentLabel = 3202;    // "%d" = the percentage, "%%" a p
 
 // tqx-cli apply's progress.
 inline constexpr int kConverting = 3210;
+// The maker's name: the vendor of the maker's scanners in the desktop's
+// colour management.
+inline constexpr int kMakerName = 3211;
 }  // namespace ui
 
 // The quality report of a profile: its headings, labels and notes.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "engine/planes/image_file.h"
 #include "engine/reference/patch_tables.h"
@@ -22,6 +23,7 @@ namespace tqx {
 class CScan;
 class Operator;
 struct DriverEditions;
+struct ProfiledScanner;
 
 class Session {
 public:
@@ -82,6 +84,12 @@ public:
     PreparedCreation PrepareCreation();
     CreationResult BuildProfiles(PreparedCreation& prepared, const SaveProfileAnswer& answer);
     const CreationResult& LastResult() const { return lastResult_; }
+    // Whether a profile pair made is followed by making the main profile the
+    // scanner's default in colord (tqx-cli --no-colord turns it off).
+    void SetColordRegistration(bool on) { colordRegistration_ = on; }
+    // Why the last creation's main profile is not the default in colord;
+    // empty when it is, or when it was not tried. A warning, not a failure.
+    const std::string& ColordWarning() const { return colordWarning_; }
 
     MeasurementTable& Measurements() { return measurements_; }
     NeutralTable& Neutrals() { return neutrals_; }
@@ -97,6 +105,7 @@ public:
 
 private:
     TypeMenu::Media CurrentMedia() const;
+    ProfiledScanner Profiled() const;
     void RebuildTypeMenu();
     bool WriteTonalFiles(int entryCount);
 
@@ -117,6 +126,8 @@ private:
     std::filesystem::path tonalFolder_;
     bool kodakTarget_ = true;
     std::filesystem::path toneFile_, colourFile_;
+    bool colordRegistration_ = true;
+    std::string colordWarning_;
 };
 
 }  // namespace tqx

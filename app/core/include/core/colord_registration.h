@@ -1,0 +1,44 @@
+// After a profile pair is written, the main profile becomes the default
+// profile of the scanner's colour device in colord, so that the desktop's
+// colour management uses it. colord absent, refusing or not answering is a
+// warning, never a failure of the run.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "colordbus/scanner_registration.h"
+#include "engine/creation/scanner_identity.h"
+
+namespace tqx {
+
+class CScan;
+
+// What the program knows of the profiled scanner: its identity, its name
+// (the Model menu's, without a two-mode scanner's resolution) and, for a
+// scanner that SANE drives, SANE's device name and vendor.
+struct ProfiledScanner {
+    ScannerIdentity identity;
+    std::string name;
+    std::string systemName;
+    std::string vendor;
+};
+
+// The selected scanner of the scanner object as the profiled one.
+ProfiledScanner SelectedScanner(const CScan& scanner, const ScannerIdentity& identity);
+
+// The scanner's colour device: vendor and model (the maker's name and the
+// scanner's name when no system names a vendor), SANE's device name, and
+// the id of our own device, the same in every run: "tqx-" and the identity,
+// and for the generic scanner, which stands for every SANE device, its
+// vendor and model too.
+colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner);
+
+// The main profile registered; the warning to show, empty when it is the
+// device's default now.
+std::string RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile);
+
+// The warning for a registration that did not succeed; empty when it did.
+std::string ColordWarning(const colordbus::Registration& registration);
+
+}  // namespace tqx
