@@ -20,15 +20,12 @@ namespace {
 constexpr uint64_t kCeilingMegabytes = 16;
 
 void CheckRasterRead(const std::string& path) {
-    RasterImage image;
-    image.width = 3;
-    image.pixels = {1, 2, 3};
-    std::string error;
-    if (!ReadImageFile(path, image, error)) {
-        FUZZ_CHECK(!error.empty());
-        FUZZ_CHECK(image.width == 3 && image.pixels.size() == 3);
+    const Result<RasterImage> read = ReadImageFile(path);
+    if (!read) {
+        FUZZ_CHECK(!read.Failure().Text().empty());
         return;
     }
+    const RasterImage& image = *read;
     FUZZ_CHECK(image.width > 0 && image.height > 0);
     FUZZ_CHECK(image.bitsPerSample == 8 || image.bitsPerSample == 16);
     FUZZ_CHECK(image.channels == 1 || image.channels == 3);

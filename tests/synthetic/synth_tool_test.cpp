@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/planes/image_file.h"
+#include "image_file_calls.h"
 #include "engine/sampling/patch_sampling.h"
 #include "engine/reference/reference_data.h"
 #include "synthetic/synth_scan.h"
@@ -71,7 +72,7 @@ TEST_F(SynthToolTest, WritesAScanWhoseMarksFindTheReferenceColours) {
 
         RasterImage raster;
         std::string error;
-        ASSERT_TRUE(ReadImageFile(out, raster, error)) << error;
+        ASSERT_TRUE(testing::ReadImageInto(out, raster, error)) << error;
         EXPECT_EQ(raster.width, 1200);
         EXPECT_EQ(raster.bitsPerSample, 16);
         TargetImage image;

@@ -62,7 +62,7 @@ void ImageViewTest::init() {
     model_ = std::make_unique<workflow::ProfilingWindowModel>(workflow::ProfilingSetup{kView});
     model_->StartFirstPreview();
     model_->PreviewFinished(workflow::PreviewOutcome{true, 425, 585, kProposal});
-    QVERIFY(picshow_.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so"));
+    QVERIFY(picshow_.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so").Ok());
     display_ = DisplayEntries{picshow_.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
                               picshow_.Entry<ShowImageFn>(picshow::kExportShowImage),
                               picshow_.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};

@@ -69,14 +69,11 @@ RasterImage RawAsSixteenBits(const TargetImage& image) {
     return out;
 }
 
-bool Save(bool (*write)(const std::filesystem::path&, const RasterImage&, std::string&), const std::string& path,
+bool Save(Status (*write)(const std::filesystem::path&, const RasterImage&), const std::string& path,
           const RasterImage& image) {
-    std::string error;
-    if (WriteReplacing(path, [&](const std::filesystem::path& file, std::string& why) { return write(file, image, why); },
-                       error))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return false;
+    const Status saved = WriteReplacing(path, [&](const std::filesystem::path& file) { return write(file, image); });
+    if (!saved) std::fprintf(stderr, "%s\n", AboutFile(path, saved.Failure()).Text().c_str());
+    return saved.Ok();
 }
 
 int RunScan(const std::vector<std::string>& args) {

@@ -46,7 +46,7 @@ int Application::Run(ApplicationFrontEnd& frontEnd) {
 
 void Application::LoadResources() {
     // Beside the program first, then wherever the system finds libraries.
-    if (!resources_.Open(paths_.programDirectory / tqxres::kLibraryName)) resources_.Open(tqxres::kLibraryName);
+    if (!resources_.Open(paths_.programDirectory / tqxres::kLibraryName)) (void)resources_.Open(tqxres::kLibraryName);
     if (!resources_.IsOpen()) return;
     auto lookup = resources_.Entry<TQXResStringFn>(tqxres::kExportString);
     if (!lookup) {

@@ -121,8 +121,8 @@ bool ScannerChoices::WriteSettings(const std::filesystem::path& settingsFile) co
     if (!current) return true;
     int model = modelCode_;
     if (current->mode == 1) model = (modelCode_ & kSavedCodeMask) + kSecondModeValue;
-    return WriteProfileString(settingsFile, settings::kLastScanner, settings::kMedia, reflective_ ? "0" : "1") &&
-           WriteProfileString(settingsFile, settings::kLastScanner, settings::kModel, std::to_string(model));
+    return WriteProfileString(settingsFile, settings::kLastScanner, settings::kMedia, reflective_ ? "0" : "1").Ok() &&
+           WriteProfileString(settingsFile, settings::kLastScanner, settings::kModel, std::to_string(model)).Ok();
 }
 
 void ScannerChoices::ForceMedia(bool film) { reflective_ = !film; }

@@ -41,7 +41,7 @@ bool SiblingLibraries::BindScannerManagerEntries() {
 
 bool SiblingLibraries::BindColourMatchingEntries() {
     for (const char* name : vtxcms::kEntryPoints)
-        if (!vtxcms_.Symbol(name)) return false;
+        if (!vtxcms_.Entry<void*>(name)) return false;
     colourMatching_.initialize = vtxcms_.Entry<CM_InitializeFn>("CM_Initialize");
     colourMatching_.terminate = vtxcms_.Entry<CM_TerminateFn>("CM_Terminate");
     colourMatching_.enumInputProfile = vtxcms_.Entry<CM_EnumInputProfileFn>("CM_EnumInputProfile");

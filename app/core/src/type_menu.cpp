@@ -70,7 +70,7 @@ void TypeMenu::Build(Media media, const std::filesystem::path& settingsFile) {
 }
 
 bool TypeMenu::StoreTypeIndex(const std::filesystem::path& settingsFile) const {
-    return WriteProfileString(settingsFile, settings::kTarget, TypeKey(media_), std::to_string(typeIndex_));
+    return WriteProfileString(settingsFile, settings::kTarget, TypeKey(media_), std::to_string(typeIndex_)).Ok();
 }
 
 void TypeMenu::RemoveFirstSelectFileItem() {

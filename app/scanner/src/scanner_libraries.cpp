@@ -10,7 +10,7 @@ bool ScannerLibraries::Load(const DriverEditions& editions) {
         folders_[static_cast<size_t>(e)].clear();
         if (!editions.usable[static_cast<size_t>(e)]) continue;
         const auto& folder = editions.installPath[static_cast<size_t>(e)];
-        if (library.Open(folder / "Scanners" / kScanhostLibrary)) {
+        if (library.Open(folder / "Scanners" / kScanhostLibrary).Ok()) {
             folders_[static_cast<size_t>(e)] = folder;
             any = true;
         }
@@ -35,7 +35,7 @@ ScannerSlots ScannerLibraries::Slots() {
         auto& library = libraries_[static_cast<size_t>(e)];
         if (!library.IsOpen()) continue;
         slots[static_cast<size_t>(e)].driverFolder = folders_[static_cast<size_t>(e)];
-        slots[static_cast<size_t>(e)].lookup = [&library](const char* name) { return library.Symbol(name); };
+        slots[static_cast<size_t>(e)].lookup = [&library](const char* name) { return library.Entry<void*>(name); };
     }
     return slots;
 }

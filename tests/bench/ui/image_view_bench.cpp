@@ -28,7 +28,7 @@ struct ShownScan {
 
     ShownScan() {
         bench::OffscreenApplication();
-        picshow.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so");
+        (void)picshow.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so");
         display = DisplayEntries{picshow.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
                                  picshow.Entry<ShowImageFn>(picshow::kExportShowImage),
                                  picshow.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};

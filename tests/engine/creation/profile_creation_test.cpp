@@ -423,7 +423,8 @@ TEST_F(ProfileCreation, WithoutImageOrBuilderNothingStarts) {
 
 TEST_F(ProfileCreation, TheRealBuilderWritesBothProfiles) {
     ProfgenBinding profgen;
-    ASSERT_TRUE(profgen.LoadFile(TQX_PROFGEN_PATH)) << profgen.Error();
+    const Status loaded = profgen.LoadFile(TQX_PROFGEN_PATH);
+    ASSERT_TRUE(loaded) << loaded.Failure().Text();
     job_.builder = profgen.Builder();
     job_.film = false;
     CreationResult result = Run();
@@ -435,18 +436,22 @@ TEST_F(ProfileCreation, TheRealBuilderWritesBothProfiles) {
 
 TEST(ProfgenBinding, RefusesMissingLibrariesAndLibrariesWithoutTheExport) {
     ProfgenBinding binding;
-    EXPECT_FALSE(binding.LoadFile("/nonexistent/libprofgen.so"));
+    const Status missing = binding.LoadFile("/nonexistent/libprofgen.so");
+    EXPECT_FALSE(missing);
     EXPECT_EQ(binding.Builder(), nullptr);
-    EXPECT_FALSE(binding.Error().empty());
-    EXPECT_FALSE(binding.LoadFile("libm.so.6"));
-    EXPECT_NE(binding.Error().find(kBuilderEntryName), std::string::npos) << binding.Error();
+    EXPECT_FALSE(missing.Failure().Text().empty());
+    const Status withoutExport = binding.LoadFile("libm.so.6");
+    EXPECT_FALSE(withoutExport);
+    EXPECT_NE(withoutExport.Failure().Text().find(kBuilderEntryName), std::string::npos)
+        << withoutExport.Failure().Text();
     EXPECT_EQ(binding.Builder(), nullptr);
 }
 
 TEST(ProfgenBinding, LooksBesideTheProgramFirst) {
     std::filesystem::path folder = std::filesystem::path(TQX_PROFGEN_PATH).parent_path();
     ProfgenBinding binding;
-    ASSERT_TRUE(binding.Load(folder)) << binding.Error();
+    const Status loaded = binding.Load(folder);
+    ASSERT_TRUE(loaded) << loaded.Failure().Text();
     EXPECT_NE(binding.Builder(), nullptr);
 }
 

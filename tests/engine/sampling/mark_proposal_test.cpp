@@ -51,7 +51,8 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tqx_marks_" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        ASSERT_TRUE(profgen_.LoadFile(TQX_PROFGEN_PATH)) << profgen_.Error();
+        const Status loaded = profgen_.LoadFile(TQX_PROFGEN_PATH);
+        ASSERT_TRUE(loaded) << loaded.Failure().Text();
     }
     void TearDown() override { fs::remove_all(dir_); }
 

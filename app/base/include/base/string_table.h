@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tqx {
 
@@ -27,6 +28,9 @@ void UseResourceStrings(ResourceStringFn lookup);
 
 // The text of a string id, or "" when the table has no such id.
 const char* StringOrEmpty(int id);
+
+// Fills the "%s" of a string-table text with argument (at most one).
+std::string FormatMessage(int stringId, const std::string& argument);
 
 namespace msg {
 inline constexpr int kErrorCaption = 2000;

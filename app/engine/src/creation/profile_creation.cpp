@@ -205,10 +205,9 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
     }
     if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
     ProfilePair pair(result.profile, result.presentProfile);
-    std::string error;
-    if (!pair.Reserve(error)) {
+    if (Status reserved = pair.Reserve(); !reserved) {
         busy.Stop();
-        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + error);
+        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + reserved.Failure().Text());
         return Stopped(result, CreationOutcome::ProfileNotWritten);
     }
     SamplePatches(image, SamplePlane::Sampling, count, kodak, *job.measurements);
@@ -236,9 +235,9 @@ CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& pr
     }
     busy.Progress(kProgressPresentWritten);
     if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
-    if (!pair.Commit(error)) {
+    if (Status committed = pair.Commit(); !committed) {
         busy.Stop();
-        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + error);
+        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + committed.Failure().Text());
         return Stopped(result, CreationOutcome::ProfileNotWritten);
     }
 

@@ -21,12 +21,13 @@ bool LoadTargetScan(const std::filesystem::path& file, bool film, const PresentR
                     TargetImage& image, Operator& op) {
     image = TargetImage{};
     try {
-        RasterImage scan;
-        std::string error;
-        if (!ReadImageFile(file, scan, error)) {
-            op.ShowText(file.string() + ": " + error);
+        Result<RasterImage> read = ReadImageFile(file);
+        if (!read) {
+            op.Show(AboutFile(file.string(), read.Failure()));
             return false;
         }
+        RasterImage scan = std::move(read).Value();
+        std::string error;
         if (!LoadRawPlane(scan, scan.bitsPerSample, image, error, LandscapeTurn(scan))) {
             op.ShowText(file.string() + ": " + error);
             return false;

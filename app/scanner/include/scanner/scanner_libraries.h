@@ -29,9 +29,8 @@ public:
 
     bool Loaded(int slot) const { return libraries_[static_cast<size_t>(slot)].IsOpen(); }
     bool AnyLoaded() const;
-    void* Symbol(int slot, const char* name) { return libraries_[static_cast<size_t>(slot)].Symbol(name); }
+    void* Symbol(int slot, const char* name) { return libraries_[static_cast<size_t>(slot)].Entry<void*>(name); }
     void Free();
-    const std::string& Error(int slot) const { return libraries_[static_cast<size_t>(slot)].Error(); }
 
 private:
     std::array<DynamicLibrary, kEditionCount> libraries_;

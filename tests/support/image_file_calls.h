@@ -1,0 +1,37 @@
+// The image reader and writers as the image tests call them: the image or
+// the reason beside a plain answer, so that one assertion line checks both.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "engine/planes/image_file.h"
+
+namespace tqx::testing {
+
+inline bool ReadImageInto(const std::filesystem::path& path, RasterImage& image, std::string& error,
+                          const ImageLimits& limits = ImageLimits::FromEnvironment()) {
+    Result<RasterImage> read = ReadImageFile(path, limits);
+    if (!read) {
+        error = read.Failure().Text();
+        return false;
+    }
+    image = std::move(read).Value();
+    return true;
+}
+
+inline bool Answer(const Status& status, std::string& error) {
+    if (!status) error = status.Failure().Text();
+    return status.Ok();
+}
+
+inline bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
+    return Answer(WriteTiff(path, image), error);
+}
+
+inline bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
+    return Answer(WritePng(path, image), error);
+}
+
+}  // namespace tqx::testing
