@@ -1,5 +1,6 @@
-// The image reader and writers as the image tests call them: the image or
-// the reason beside a plain answer, so that one assertion line checks both.
+// The image reader and writers, and the raw plane's loader, as the image
+// tests call them: the image or the reason beside a plain answer, so that
+// one assertion line checks both.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "engine/planes/image_file.h"
+#include "engine/planes/target_image.h"
 
 namespace tqx::testing {
 
@@ -32,6 +34,17 @@ inline bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& 
 
 inline bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
     return Answer(WritePng(path, image), error);
+}
+
+inline bool LoadRawPlaneInto(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
+                             int16_t turn = 0) {
+    Result<TargetImage> loaded = LoadRawPlane(scan, bitsPerChannel, turn);
+    if (!loaded) {
+        error = loaded.Failure().Text();
+        return false;
+    }
+    image = std::move(loaded).Value();
+    return true;
 }
 
 }  // namespace tqx::testing

@@ -76,15 +76,16 @@ TEST_F(SynthToolTest, WritesAScanWhoseMarksFindTheReferenceColours) {
         EXPECT_EQ(raster.width, 1200);
         EXPECT_EQ(raster.bitsPerSample, 16);
         TargetImage image;
-        ASSERT_TRUE(LoadRawPlane(raster, 0, image, error)) << error;
+        ASSERT_TRUE(testing::LoadRawPlaneInto(raster, 0, image, error)) << error;
         image.marks = marks;
 
         NeutralTable neutrals{};
         MeasurementTable measurements{};
-        const int count = PreparseTargetData(target.string(), 16, neutrals, measurements);
+        const int count = PreparseTargetData(target.string(), 16, neutrals, measurements).ValueOr(0);
         const bool kodak = UpdateKodakFlag(target.string(), true);
         PatchReferenceArray reference(count);
-        ASSERT_EQ(ReadReferenceData(target.string(), count, kodak, reference), count);
+        ASSERT_TRUE(ReadReferenceData(target.string(), count, kodak, reference));
+        ASSERT_EQ(reference.StoredRecords(), count);
         ASSERT_TRUE(SamplingAreaInside(image, count, kodak));
 
         const GridGeometry grid = MeasureGrid(marks);

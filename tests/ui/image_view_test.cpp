@@ -53,7 +53,6 @@ private:
 
     DynamicLibrary picshow_;
     DisplayEntries display_;
-    TargetImage scan_;
     std::unique_ptr<workflow::ProfilingWindowModel> model_;
     std::unique_ptr<ui::CImageWnd> view_;
 };
@@ -66,7 +65,7 @@ void ImageViewTest::init() {
     display_ = DisplayEntries{picshow_.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
                               picshow_.Entry<ShowImageFn>(picshow::kExportShowImage),
                               picshow_.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};
-    view_ = std::make_unique<ui::CImageWnd>(display_, scan_);
+    view_ = std::make_unique<ui::CImageWnd>(display_);
     view_->resize(kView.Width(), kView.Height());
     view_->Attach(model_.get());
     RasterImage preview;

@@ -1,30 +1,31 @@
 #include "accuracy/target_accuracy.h"
 
+#include "base/string_table.h"
 #include "engine/reference/reference_data.h"
 
 namespace tqx {
 
-TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
-                                           const std::string& targetFile, bool film, SamplePlane plane,
-                                           TargetAccuracy& accuracy) {
-    accuracy = TargetAccuracy{};
+Result<TargetAccuracy> MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
+                                             const std::string& targetFile, bool film, SamplePlane plane) {
+    TargetAccuracy accuracy;
     NeutralTable neutrals{};
     MeasurementTable device{};
-    const int count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, device);
-    if (count == 0) return TargetAccuracyStatus::NoPatches;
+    const Result<int> entries = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, device);
+    if (!entries) return entries.GetStatus();
+    const int count = *entries;
     const bool kodak = UpdateKodakFlag(targetFile, true);
     PatchReferenceArray references(count);
-    const int stored = ReadReferenceData(targetFile, count, kodak, references);
-    const int sampled = SamplePatches(image, plane, count, kodak, device);
-    if (sampled == 0) return TargetAccuracyStatus::SamplingOutside;
+    const Status read = ReadReferenceData(targetFile, count, kodak, references);
+    const Result<int> sampled = SamplePatches(image, plane, count, kodak, device);
+    if (!sampled) return sampled.GetStatus();
     // A score over part of the target would pass for the whole one.
-    if (stored < count) return TargetAccuracyStatus::ReferenceIncomplete;
-    if (sampled < count) return TargetAccuracyStatus::TooFewPatches;
+    if (!read) return read;
+    if (*sampled < count) return Message(msg::kTooFewPatches);
     const bool scored = film ? MeasureFilmProfileAccuracy(profile, device.data(), references.data(), count,
                                                           accuracy.overall)
                              : MeasureProfileAccuracy(profile, device.data(), references.data(), count,
                                                       accuracy.overall);
-    if (!scored) return TargetAccuracyStatus::ProfileUnreadable;
+    if (!scored) return Message(msg::kCannotOpenFile);
     // Records run through the layout's grid positions in row order, then
     // the gray-scale steps.
     const std::vector<GridPosition> grid = PatchLayout::For(count, kodak).GridPositions();
@@ -33,7 +34,7 @@ TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile,
         accuracy.places.push_back(k < grid.size() ? PatchPlace{grid[k].row, grid[k].column}
                                                   : PatchPlace{0, static_cast<int>(k - grid.size()) + 1});
     }
-    return TargetAccuracyStatus::Measured;
+    return accuracy;
 }
 
 }  // namespace tqx

@@ -3,6 +3,7 @@
 namespace tqx {
 
 void Operator::Show(const Message& message) {
+    if (message.Empty()) return;
     if (message.kind != BoxKind::Error) {
         ShowBox(message.kind, kPlainCaption, message.Text());
     } else if (message.id != 0 && message.reason.empty()) {

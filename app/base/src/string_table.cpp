@@ -62,6 +62,7 @@ constexpr StringEntry kStrings[] = {
            "right and bottom right marks of the target."},
     {2125, "Profiles keep the first %s characters of a description: the main and the present profile may "
            "show the same name."},
+    {2126, "The scanned image cannot be used: %s."},
     {3001, "&Get Current Scanner Info"},
     {3002, "&Scanner Probe"},
     {3003, "&About..."},

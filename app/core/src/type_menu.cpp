@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/reference/reference_data.h"
-#include "base/operator.h"
 #include "base/settings_file.h"
 #include "settings_keys.h"
 #include "base/string_table.h"
@@ -69,8 +68,8 @@ void TypeMenu::Build(Media media, const std::filesystem::path& settingsFile) {
     UpdateKodakFlag();
 }
 
-bool TypeMenu::StoreTypeIndex(const std::filesystem::path& settingsFile) const {
-    return WriteProfileString(settingsFile, settings::kTarget, TypeKey(media_), std::to_string(typeIndex_)).Ok();
+Status TypeMenu::StoreTypeIndex(const std::filesystem::path& settingsFile) const {
+    return WriteProfileString(settingsFile, settings::kTarget, TypeKey(media_), std::to_string(typeIndex_));
 }
 
 void TypeMenu::RemoveFirstSelectFileItem() {
@@ -94,11 +93,8 @@ bool TypeMenu::ChooseEntry(int command) {
     return true;
 }
 
-bool TypeMenu::AcceptCustomFile(const std::filesystem::path& file, Operator& op) {
-    if (const int refusal = CheckTargetDataFile(file.string(), !media_.reflective); refusal != 0) {
-        op.ShowMessage(refusal);
-        return false;
-    }
+Status TypeMenu::AcceptCustomFile(const std::filesystem::path& file) {
+    if (Status usable = CheckTargetDataFile(file.string(), !media_.reflective); !usable) return usable;
     currentCustomPath_ = file;
     lastCustomPath_[MediaSlot()] = file;
     storedName_[MediaSlot()] = file.filename().string();
@@ -106,7 +102,7 @@ bool TypeMenu::AcceptCustomFile(const std::filesystem::path& file, Operator& op)
     items_.push_back({false, kSelectTargetFileCommand, SelectFileText(), false});
     customActive_[MediaSlot()] = true;
     UpdateKodakFlag();
-    return true;
+    return {};
 }
 
 int TypeMenu::CheckedCommand() const {

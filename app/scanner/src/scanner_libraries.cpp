@@ -1,8 +1,10 @@
 #include "scanner/scanner_libraries.h"
 
+#include "base/string_table.h"
+
 namespace tqx {
 
-bool ScannerLibraries::Load(const DriverEditions& editions) {
+Status ScannerLibraries::Load(const DriverEditions& editions) {
     bool any = false;
     for (int e = 0; e < kEditionCount; ++e) {
         auto& library = libraries_[static_cast<size_t>(e)];
@@ -15,7 +17,8 @@ bool ScannerLibraries::Load(const DriverEditions& editions) {
             any = true;
         }
     }
-    return any;
+    if (!any) return Message(msg::kNoScanhost);
+    return {};
 }
 
 bool ScannerLibraries::AnyLoaded() const {

@@ -45,7 +45,7 @@ CCalibrate::CCalibrate(const ProfilingContext& context, workflow::ProfilingWindo
     : context_(context),
       model_(&model),
       endProfiling_(std::move(endProfiling)),
-      image_(new CImageWnd(context.app.Libraries().Display(), context.app.GetSession().Image())),
+      image_(new CImageWnd(context.app.Libraries().Display())),
       status_(Named(new QLabel, ctl::kStatusText)),
       progress_(Named(new QProgressBar, ctl::kProgressBar)) {
     setWindowTitle(Text(kProgramCaption));
@@ -88,6 +88,7 @@ CCalibrate::CCalibrate(const ProfilingContext& context, workflow::ProfilingWindo
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     image_->Attach(model_);
+    image_->SetScan(context.app.GetSession().SharedImage());
     connect(image_, &CImageWnd::effectsRaised, this, &CCalibrate::Carry);
     ConnectProgress();
     Render();
@@ -180,7 +181,7 @@ void CCalibrate::CarryOne(Effect effect) {
     Session& session = context_.app.GetSession();
     switch (effect) {
     case Effect::RunWarmUpGate:
-        RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.clock, [this](bool passed) {
+        RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.op, context_.clock, [this](bool passed) {
             if (model_) Carry(model_->WarmUpEnded(passed));
         });
         break;
@@ -236,7 +237,7 @@ void CCalibrate::CarryOne(Effect effect) {
         break;
     case Effect::DiscardScan:
         session.DiscardScan();
-        image_->PictureChanged();
+        image_->SetScan(session.SharedImage());
         break;
     case Effect::RepaintImage:
         image_->PictureChanged();
@@ -256,52 +257,80 @@ void CCalibrate::PlaceInstruction(bool besideImage) {
     instruct_->MoveTo(QPoint(place.left, place.top));
 }
 
-// A long step on the worker thread; done follows on the window thread while
-// the window still shows its model.
-void CCalibrate::RunStep(std::function<bool()> task, std::function<void(bool)> done) {
+// A long step on the worker thread; its value is applied on the window
+// thread, while the window still shows its model.
+template <typename Value>
+void CCalibrate::RunStep(std::function<Value()> step, std::function<void(Value)> apply) {
     context_.op.ClearCancel();
-    context_.worker.Run(std::move(task), [this, guard = QPointer(this), done = std::move(done)](bool ok) {
-        if (guard && model_) done(ok);
+    context_.worker.Run<Value>(std::move(step), [this, guard = QPointer(this), apply = std::move(apply)](Value value) {
+        if (guard && model_) apply(std::move(value));
     });
 }
 
+namespace {
+
+// A preview and the frame proposed on it.
+struct Previewed {
+    Result<RasterImage> preview;
+    ViewRect proposal;
+};
+
+// Profiles made, and how well the main one reproduces the target.
+struct Built {
+    Result<CreatedProfiles> created;
+    std::optional<TargetAccuracy> accuracy;
+};
+
+}  // namespace
+
+// A scanned image and the registration marks found in it.
+struct CCalibrate::Scanned {
+    Result<TargetImage> image;
+    Result<MarkProposal> marks;
+};
+
 void CCalibrate::RunPreview() {
-    Session& session = context_.app.GetSession();
     const ViewRect picture{0, 0, context_.imageView.width(), context_.imageView.height()};
-    auto preview = std::make_shared<RasterImage>();
-    auto proposal = std::make_shared<ViewRect>();
-    RunStep(
-        [&session, picture, preview, proposal] {
-            if (!session.Preview(picture, *preview)) return false;
-            *proposal = ProposeFrame(*preview);
-            return true;
+    const PreviewStep step = context_.app.GetSession().Preview(picture);
+    StepProgress& progress = context_.op;
+    RunStep<Previewed>(
+        [step, &progress] {
+            Previewed previewed{step.Run(progress), {}};
+            if (previewed.preview) previewed.proposal = ProposeFrame(*previewed.preview);
+            return previewed;
         },
-        [this, preview, proposal](bool ok) {
-            const workflow::PreviewOutcome outcome{ok, preview->width, preview->height, *proposal};
-            image_->SetPreview(ok ? std::move(*preview) : RasterImage{});
+        [this](Previewed previewed) {
+            context_.op.Show(previewed.preview);
+            const bool ok = previewed.preview.Ok();
+            const workflow::PreviewOutcome outcome{ok, ok ? previewed.preview->width : 0,
+                                                   ok ? previewed.preview->height : 0, previewed.proposal};
+            image_->SetPreview(ok ? std::move(previewed.preview).Value() : RasterImage{});
             Carry(model_->PreviewFinished(outcome));
         });
 }
 
 void CCalibrate::RunScan() {
-    Session& session = context_.app.GetSession();
-    const ViewRect frame = model_->Frame().Frame();
-    const ViewRect picture = model_->Frame().Picture();
-    RunScanStep([&session, frame, picture] { return session.Scan(frame, picture); });
+    const ScanStep step = context_.app.GetSession().Scan(model_->Frame().Frame(), model_->Frame().Picture());
+    RunScanStep([step](StepProgress& progress) { return step.Run(progress); });
 }
 
 // The scan (or the scan file read), then, still on the worker, the search
-// for its registration marks.
-void CCalibrate::RunScanStep(std::function<bool()> scan) {
+// for its registration marks. The old image goes once a new scan starts, so
+// that a failed scan leaves none and two never share the memory.
+void CCalibrate::RunScanStep(std::function<Result<TargetImage>(StepProgress&)> scan) {
     Session& session = context_.app.GetSession();
-    auto proposal = std::make_shared<MarkProposal>();
-    RunStep(
-        [&session, scan = std::move(scan), proposal] {
-            if (!scan()) return false;
-            *proposal = ProposeMarksForTarget(session.Image(), session.TargetFile().string());
-            return true;
+    session.DiscardScan();
+    image_->SetScan(session.SharedImage());
+    const std::string targetFile = session.TargetFile().string();
+    StepProgress& progress = context_.op;
+    RunStep<Scanned>(
+        [scan = std::move(scan), targetFile, &progress] {
+            Result<TargetImage> image = scan(progress);
+            Result<MarkProposal> marks =
+                image ? ProposeMarksForTarget(*image, targetFile) : Result<MarkProposal>(Message());
+            return Scanned{std::move(image), std::move(marks)};
         },
-        [this, proposal](bool ok) { ScanDone(ok, *proposal); });
+        [this](Scanned scanned) { ScanDone(std::move(scanned)); });
 }
 
 void CCalibrate::ChooseScanFile() {
@@ -313,30 +342,37 @@ void CCalibrate::ChooseScanFile() {
 }
 
 void CCalibrate::RunOpenScan() {
-    Session& session = context_.app.GetSession();
-    const std::filesystem::path file = scanFile_;
-    RunScanStep([&session, file] { return session.OpenScan(file); });
+    const ScanFileStep step = context_.app.GetSession().OpenScan(scanFile_);
+    RunScanStep([step](StepProgress& progress) { return step.Run(progress); });
 }
 
-// Marks found in the scan are placed as brackets the operator checks and may
-// click again; without them the operator places all three.
-void CCalibrate::ScanDone(bool ok, const MarkProposal& proposal) {
-    const TargetImage& image = context_.app.GetSession().Image();
-    Carry(model_->ScanFinished(ok, image.width, image.height));
-    if (ok && proposal.found && model_) Carry(model_->MarksProposed(proposal.marks));
+// The scan becomes the session's. Marks found in it are placed as brackets
+// the operator checks and may click again; without them the operator places
+// all three.
+void CCalibrate::ScanDone(Scanned scanned) {
+    Session& session = context_.app.GetSession();
+    context_.op.Show(scanned.image);
+    const bool ok = scanned.image.Ok();
+    if (ok) {
+        session.TakeScan(std::move(scanned.image).Value());
+        image_->SetScan(session.SharedImage());
+    }
+    Carry(model_->ScanFinished(ok, session.Image().width, session.Image().height));
+    if (ok && scanned.marks && model_) Carry(model_->MarksProposed(scanned.marks->marks));
 }
 
 void CCalibrate::CreateProfile() {
     Session& session = context_.app.GetSession();
     session.SetMarks(model_->Alignment().Marks());
-    auto prepared = std::make_shared<PreparedCreation>(session.PrepareCreation());
-    if (prepared->outcome != CreationOutcome::Prepared) {
+    const Result<PreparedCreation> prepared = session.PrepareCreation();
+    if (!prepared) {
+        context_.op.Show(prepared);
         Carry(model_->CreationFinished(false));
         return;
     }
     auto* dialog = new CSaveProfile(image_, context_.app, context_.op, context_.services);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this, dialog, prepared](int) {
+    connect(dialog, &QDialog::finished, this, [this, dialog, prepared = *prepared](int) {
         if (!model_) return;
         if (dialog->Answer()) {
             BuildProfiles(prepared, *dialog->Answer());
@@ -347,27 +383,29 @@ void CCalibrate::CreateProfile() {
     dialog->open();
 }
 
-void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer) {
+void CCalibrate::BuildProfiles(const PreparedCreation& prepared, const SaveProfileAnswer& answer) {
     Session& session = context_.app.GetSession();
-    auto result = std::make_shared<CreationResult>();
-    auto accuracy = std::make_shared<std::optional<TargetAccuracy>>();
+    const CreationStep step = session.CreationAnswered(prepared, answer);
+    const std::string targetFile = session.TargetFile().string();
     const bool film = session.film();
-    RunStep(
-        [&session, prepared, answer, result, accuracy, film] {
-            *result = session.BuildProfiles(*prepared, answer);
-            if (result->outcome != CreationOutcome::Created) return false;
-            TargetAccuracy measured;
-            if (MeasureTargetAccuracy(result->profile, session.Image(), session.TargetFile().string(), film,
-                                      SamplePlane::Sampling, measured) == TargetAccuracyStatus::Measured)
-                *accuracy = std::move(measured);
-            return true;
+    StepProgress& progress = context_.op;
+    RunStep<Built>(
+        [step, targetFile, film, &progress] {
+            Built built{step.Run(progress), std::nullopt};
+            if (!built.created) return built;
+            Result<TargetAccuracy> measured =
+                MeasureTargetAccuracy(built.created->profile, *step.image, targetFile, film, SamplePlane::Sampling);
+            if (measured) built.accuracy = std::move(measured).Value();
+            return built;
         },
-        [this, result, accuracy](bool created) {
-            if (!created) {
+        [this](Built built) {
+            context_.op.Show(built.created);
+            if (!built.created) {
                 Carry(model_->CreationFinished(false));
                 return;
             }
-            auto* dialog = new CResult(this, result->profile, result->isNew, *accuracy);
+            context_.app.GetSession().TakeCreation(*built.created);
+            auto* dialog = new CResult(this, built.created->profile, built.created->isNew, built.accuracy);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             connect(dialog, &QDialog::finished, this, [this] {
                 if (model_) Carry(model_->CreationFinished(true));

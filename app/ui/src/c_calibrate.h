@@ -16,6 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "base/result.h"
+#include "base/step_progress.h"
+#include "engine/planes/target_image.h"
 #include "c_instruct.h"
 #include "control_view.h"
 #include "profiling_context.h"
@@ -25,7 +28,6 @@ class QLabel;
 class QProgressBar;
 
 namespace tqx {
-struct MarkProposal;
 struct PreparedCreation;
 struct SaveProfileAnswer;
 }  // namespace tqx
@@ -62,15 +64,17 @@ private:
     void Render();
     void RenderStatus();
     void CarryOne(workflow::Effect effect);
-    void RunStep(std::function<bool()> task, std::function<void(bool)> done);
+    template <typename Value>
+    void RunStep(std::function<Value()> step, std::function<void(Value)> apply);
     void RunPreview();
     void RunScan();
     void ChooseScanFile();
     void RunOpenScan();
-    void RunScanStep(std::function<bool()> scan);
-    void ScanDone(bool ok, const MarkProposal& proposal);
+    struct Scanned;
+    void RunScanStep(std::function<Result<TargetImage>(StepProgress&)> scan);
+    void ScanDone(Scanned scanned);
     void CreateProfile();
-    void BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer);
+    void BuildProfiles(const PreparedCreation& prepared, const SaveProfileAnswer& answer);
     void PlaceInstruction(bool besideImage);
     void ConnectProgress();
 

@@ -101,7 +101,7 @@ CMenuButton* CMain::MenuButton(int controlId) const { return Control<CMenuButton
 
 void CMain::Open() {
     Session& session = context_.app.GetSession();
-    session.FillMenus(true);
+    context_.op.Show(session.FillMenus(true));
     model_.SetMediaAvailable(session.Choices().StartProfilingEnabled());
     RenderMenus();
     Render();
@@ -172,7 +172,7 @@ void CMain::Choose(int controlId, int command) {
     // The choices stay as they are while a profiling window exists.
     if (model_.Profiling()) return;
     Session& session = context_.app.GetSession();
-    if (controlId == ctl::kModelButton) session.ChooseModel(command);
+    if (controlId == ctl::kModelButton) context_.op.Show(session.ChooseModel(command));
     if (controlId == ctl::kMediaButton) session.ChooseMedia(command);
     if (controlId == ctl::kTypeButton) {
         if (command == kSelectTargetFileCommand) {
@@ -190,7 +190,7 @@ void CMain::ChooseCustomTarget() {
     Session& session = context_.app.GetSession();
     const QString chosen = context_.services.chooseFile(
         this, FileQuestion{Text(text::kSelectTargetFile), FromPath(session.Types().LastCustomPath()), {}, false});
-    if (!chosen.isEmpty()) session.ChooseCustomTarget(ToPath(chosen));
+    if (!chosen.isEmpty()) context_.op.Show(session.ChooseCustomTarget(ToPath(chosen)));
 }
 
 void CMain::WindowCommand(int commandId) { Carry(model_.WindowCommand(commandId)); }
@@ -220,7 +220,7 @@ void CMain::CarryOne(Effect effect) {
     CScan* scanner = context_.app.Scanner();
     switch (effect) {
     case Effect::RunWarmUpGate:
-        RunWarmUp(*scanner, context_.app.GetSession().film(), this, context_.clock, [this](bool passed) {
+        RunWarmUp(*scanner, context_.app.GetSession().film(), this, context_.op, context_.clock, [this](bool passed) {
             Carry(model_.WarmUpEnded(passed, ScreenRectOf(frameGeometry()), Setup()));
         });
         break;
@@ -253,13 +253,16 @@ void CMain::CarryOne(Effect effect) {
     case Effect::ShowScannerInfo:
         if (scanner && scanner->EntryPoints().showScannerInfo) scanner->EntryPoints().showScannerInfo(this);
         break;
-    case Effect::RunScannerProbe:
+    case Effect::RunScannerProbe: {
         if (scanner && scanner->EntryPoints().showScsiProbe) scanner->EntryPoints().showScsiProbe(this);
-        if (context_.app.Rescan()) {
+        const Status rescanned = context_.app.Rescan();
+        context_.op.Show(rescanned);
+        if (rescanned) {
             model_.SetMediaAvailable(context_.app.GetSession().Choices().StartProfilingEnabled());
             RenderMenus();
         }
         break;
+    }
     case Effect::ShowAbout: {
         auto* about = new CAbout(this);
         about->setAttribute(Qt::WA_DeleteOnClose);

@@ -41,11 +41,11 @@ bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mai
     Start();
     if (mainWindow) mainWindow->hide();
     window_->Begin();
-    const bool calibrated = CalibrateOnWorkerThread(scanner);
+    const tqx::Status calibrated = CalibrateOnWorkerThread(scanner);
     // The bar shows where the scanner stopped, 100 % when it finished.
     window_->Refresh();
     if (!calibrated) {
-        op_.ShowMessage(tqx::text::kCalibrationFailed);
+        op_.Show(calibrated);
         window_->End();
         return false;
     }
@@ -55,9 +55,9 @@ bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mai
     return true;
 }
 
-bool CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
-    auto answer = std::make_shared<std::promise<bool>>();
-    std::future<bool> calibrated = answer->get_future();
+tqx::Status CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
+    auto answer = std::make_shared<std::promise<tqx::Status>>();
+    std::future<tqx::Status> calibrated = answer->get_future();
     QMetaObject::invokeMethod(
         onThread_.get(),
         [this, &scanner, answer] {

@@ -48,7 +48,7 @@ public:
 
 private:
     bool RunCompleteCalibration(tqx::CScan& scanner, QWidget* mainWindow);
-    bool CalibrateOnWorkerThread(tqx::CScan& scanner);
+    tqx::Status CalibrateOnWorkerThread(tqx::CScan& scanner);
     void Prompt(int mode, tqx::CScan& scanner);
 
     tqx::Operator& op_;

@@ -54,7 +54,7 @@ signals:
     void progressEnded();
 
 private:
-    void Show(BoxKind kind, int captionId, const QString& text);
+    void Box(BoxKind kind, int captionId, const QString& text);
     bool Ask(const QString& text);
     // Runs f on the window thread and waits for it.
     template <typename F>

@@ -8,11 +8,12 @@ namespace tqx::synth {
 bool ReadReferenceColours(const std::string& path, TargetColours& colours) {
     NeutralTable neutrals{};
     MeasurementTable measurements{};
-    const int count = PreparseTargetData(path, 16, neutrals, measurements);
+    const int count = PreparseTargetData(path, 16, neutrals, measurements).ValueOr(0);
     if (count <= 0) return false;
     const bool kodak = UpdateKodakFlag(path, true);
     PatchReferenceArray reference(count);
-    const int stored = ReadReferenceData(path, count, kodak, reference);
+    (void)ReadReferenceData(path, count, kodak, reference);
+    const int stored = reference.StoredRecords();
     const auto positions = PatchLayout::For(count, kodak).GridPositions();
     if (stored < static_cast<int>(positions.size()) + kNeutralCount) return false;
     TargetColours read;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accuracy/profile_accuracy.h"
+#include "base/result.h"
 #include "engine/sampling/patch_sampling.h"
 #include "engine/reference/patch_tables.h"
 #include "engine/planes/target_image.h"
@@ -29,19 +30,13 @@ struct TargetAccuracy {
     std::vector<PatchPlace> places;  // one per difference of overall.differences
 };
 
-enum class TargetAccuracyStatus {
-    Measured,
-    NoPatches,          // the data file lists none
-    SamplingOutside,    // a sampling window leaves the image
-    ReferenceIncomplete,  // fewer reference values than entries: a score of part of the target
-    TooFewPatches,        // fewer patches sampled than entries
-    ProfileUnreadable,  // LittleCMS cannot open or use the profile
-};
-
 // A film profile is scored as it means its lightness: stretched to the
-// target's gray scale.
-TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
-                                           const std::string& targetFile, bool film, SamplePlane plane,
-                                           TargetAccuracy& accuracy);
+// target's gray scale. Fails as the data file's pre-parse does when it lists
+// no patches, with 2009 when a sampling window leaves the image, with 2123
+// when it holds fewer reference values than entries and with 2102 when
+// fewer patches are sampled (a score of part of the target would pass for
+// the whole one), and with 2013 when LittleCMS cannot open or use the profile.
+Result<TargetAccuracy> MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
+                                             const std::string& targetFile, bool film, SamplePlane plane);
 
 }  // namespace tqx

@@ -7,7 +7,8 @@
 // tests show the same words for the same fault.
 //
 // A cancel by the operator is a way out of its own: it stops the step like
-// a failure but has nothing to show. Notices are messages of a step that
+// a failure but has nothing to show. So does a failure with an empty
+// message: one that has nothing the operator could act on. Notices are messages of a step that
 // went on regardless (a warning, a fault it passed over); they travel with
 // the result, success or not, and are shown before its failure.
 #pragma once
@@ -43,6 +44,8 @@ struct Message {
 
     // The text as the operator reads it.
     std::string Text() const;
+    // Nothing to tell: a failure the operator could do nothing about.
+    bool Empty() const { return id == 0 && detail.empty() && reason.empty(); }
     friend bool operator==(const Message&, const Message&) = default;
 };
 
@@ -91,6 +94,7 @@ public:
     const std::vector<Message>& Notices() const { return status_.Notices(); }
     const Status& GetStatus() const { return status_; }
 
+    T ValueOr(T fallback) const { return value_ ? *value_ : std::move(fallback); }
     T& Value() & { return *value_; }
     const T& Value() const& { return *value_; }
     T&& Value() && { return std::move(*value_); }

@@ -76,6 +76,7 @@ inline constexpr int kNoScanArea = 2122;
 inline constexpr int kReferenceNotReadInFull = 2123;
 inline constexpr int kMarksDoNotSpanGrid = 2124;
 inline constexpr int kDescriptionCut = 2125;
+inline constexpr int kScanNotUsable = 2126;  // "%s": why
 inline constexpr int kImageTooLarge = 2116;
 }  // namespace msg
 
