@@ -11,8 +11,8 @@
 namespace tqx::testing {
 namespace {
 
-using workflow::Effect;
-using workflow::Effects;
+using workflow::ProfilingEffect;
+using workflow::ProfilingEffects;
 
 constexpr ViewRect kView{0, 0, 576, 768};
 constexpr ViewRect kProposal{100, 100, 300, 250};

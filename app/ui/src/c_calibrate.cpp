@@ -30,7 +30,7 @@ namespace tqx::ui {
 namespace {
 
 namespace ctl = workflow::control;
-using workflow::Effect;
+using workflow::ProfilingEffect;
 
 // Every control the model describes, in the order they are rendered.
 constexpr std::initializer_list<int> kControls = {
@@ -169,45 +169,45 @@ void CCalibrate::closeEvent(QCloseEvent* event) {
     Press(ctl::kCancel);
 }
 
-void CCalibrate::Carry(const workflow::Effects& effects) {
-    for (Effect effect : effects) {
+void CCalibrate::Carry(const workflow::ProfilingEffects& effects) {
+    for (ProfilingEffect effect : effects) {
         if (!model_) return;
         CarryOne(effect);
     }
     Render();
 }
 
-void CCalibrate::CarryOne(Effect effect) {
+void CCalibrate::CarryOne(ProfilingEffect effect) {
     Session& session = context_.app.GetSession();
     switch (effect) {
-    case Effect::RunWarmUpGate:
+    case ProfilingEffect::RunWarmUpGate:
         RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.op, context_.clock, [this](bool passed) {
             if (model_) Carry(model_->WarmUpEnded(passed));
         });
         break;
-    case Effect::RunPreview:
+    case ProfilingEffect::RunPreview:
         RunPreview();
         break;
-    case Effect::RunScan:
+    case ProfilingEffect::RunScan:
         RunScan();
         break;
-    case Effect::ChooseScanFile:
+    case ProfilingEffect::ChooseScanFile:
         ChooseScanFile();
         break;
-    case Effect::RunOpenScan:
+    case ProfilingEffect::RunOpenScan:
         RunOpenScan();
         break;
-    case Effect::RunCreateProfile:
+    case ProfilingEffect::RunCreateProfile:
         CreateProfile();
         break;
-    case Effect::OpenHelp:
+    case ProfilingEffect::OpenHelp:
         OpenHelpPage(context_.services, context_.app.Paths().programDirectory, context_.app.Paths().registryFile);
         break;
-    case Effect::EndProfiling:
+    case ProfilingEffect::EndProfiling:
         // The main window destroys this window (later, not while it runs).
         if (endProfiling_) endProfiling_();
         break;
-    case Effect::CreateInstructionWindow:
+    case ProfilingEffect::CreateInstructionWindow:
         DestroyInstruction();
         instruct_ = new CInstruct(this);
         connect(instruct_, &CInstruct::escapePressed, this, &CCalibrate::Escape);
@@ -217,33 +217,31 @@ void CCalibrate::CarryOne(Effect effect) {
         instruct_->adjustSize();
         instruct_->show();
         break;
-    case Effect::PlaceInstructionWindow:
+    case ProfilingEffect::PlaceInstructionWindow:
         PlaceInstruction(true);
         break;
-    case Effect::CentreInstructionOverImage:
+    case ProfilingEffect::CentreInstructionOverImage:
         PlaceInstruction(false);
         break;
-    case Effect::NoteInstructionPlace:
+    case ProfilingEffect::NoteInstructionPlace:
         if (instruct_) notedInstructionPlace_ = instruct_->frameGeometry().topLeft();
         break;
-    case Effect::RestoreInstructionPlace:
+    case ProfilingEffect::RestoreInstructionPlace:
         if (instruct_) instruct_->MoveTo(notedInstructionPlace_);
         break;
-    case Effect::ActivateInstructionWindow:
+    case ProfilingEffect::ActivateInstructionWindow:
         if (instruct_) {
             instruct_->raise();
             instruct_->activateWindow();
         }
         break;
-    case Effect::DiscardScan:
+    case ProfilingEffect::DiscardScan:
         session.DiscardScan();
         image_->SetScan(session.SharedImage());
         break;
-    case Effect::RepaintImage:
+    case ProfilingEffect::RepaintImage:
         image_->PictureChanged();
         break;
-    default:
-        break;  // the main window's effects never come from this model
     }
 }
 

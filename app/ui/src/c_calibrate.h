@@ -6,7 +6,9 @@
 // warm-up gate, the preview, the scan (or the scan file), profile creation
 // with its save and result dialogs, and the instruction window's moves.
 // Preview, scan, file reading and profile building run on the worker
-// thread; their progress and status arrive through the operator's signals.
+// thread as the session's steps; their progress and status arrive through
+// the operator's signals, and what they return is shown and applied to the
+// session here, on the window thread.
 #pragma once
 
 #include <QDialog>
@@ -43,7 +45,7 @@ public:
                std::function<void()> endProfiling);
     ~CCalibrate() override;
 
-    void Carry(const workflow::Effects& effects);
+    void Carry(const workflow::ProfilingEffects& effects);
     // The model is gone (the window is being destroyed): nothing is rendered
     // or forwarded any more.
     void Detach();
@@ -63,7 +65,7 @@ private:
     void Escape();
     void Render();
     void RenderStatus();
-    void CarryOne(workflow::Effect effect);
+    void CarryOne(workflow::ProfilingEffect effect);
     template <typename Value>
     void RunStep(std::function<Value()> step, std::function<void(Value)> apply);
     void RunPreview();

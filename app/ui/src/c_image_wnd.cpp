@@ -143,7 +143,7 @@ void CImageWnd::PaintMarks(QPainter& p) const {
 
 void CImageWnd::mousePressEvent(QMouseEvent* event) {
     if (!model_ || event->button() != Qt::LeftButton) return;
-    const workflow::Effects effects = model_->ImagePress(At(event));
+    const workflow::ProfilingEffects effects = model_->ImagePress(At(event));
     if (!effects.empty()) emit effectsRaised(effects);
 }
 
@@ -160,7 +160,7 @@ void CImageWnd::mouseMoveEvent(QMouseEvent* event) {
 
 void CImageWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (!model_ || event->button() != Qt::LeftButton) return;
-    const workflow::Effects effects = model_->ImageRelease(At(event));
+    const workflow::ProfilingEffects effects = model_->ImageRelease(At(event));
     if (!effects.empty()) emit effectsRaised(effects);
 }
 

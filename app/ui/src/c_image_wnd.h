@@ -48,7 +48,7 @@ public:
     int PicturesDrawn() const { return picturesDrawn_; }
 
 signals:
-    void effectsRaised(const tqx::workflow::Effects& effects);
+    void effectsRaised(const tqx::workflow::ProfilingEffects& effects);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

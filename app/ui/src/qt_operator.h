@@ -1,9 +1,10 @@
 // The operator of the desktop program. Message boxes and questions are
-// shown on the window thread: a call from the worker thread hands them over
-// and waits for the answer there. Progress and status go to whichever
-// window shows them (the profiling window's bar and status line), by queued
-// signals, so the worker never touches a widget. Cancel is a flag the
-// windows set (Esc, Cancel) and the worker reads.
+// shown on the window thread (the windows show what a step returned once it
+// is back there; a call from another thread would be handed over and wait
+// for the answer). Progress and status go to whichever window shows them
+// (the profiling window's bar and status line), by queued signals, so the
+// worker never touches a widget. Cancel is a flag the windows set (Esc,
+// Cancel) and the worker reads.
 #pragma once
 
 #include <QObject>

@@ -1,9 +1,10 @@
-// The worker thread of the desktop program: preview, scan, reading a scan
-// file and profile creation run here, one at a time, so the windows stay
-// responsive (the complete calibration has a thread of its own). A step
-// takes values and returns a value; the value is handed to the window
-// thread, which applies it to the session. Progress and cancel reach the
-// step through QtOperator, which is safe from any thread.
+// A worker thread of the desktop program, the one way its long steps run:
+// preview, scan, reading a scan file and profile creation (one worker, a
+// step at a time), and the complete calibration (a worker of its own, from
+// start-up). A step takes values and returns a value; the value is handed
+// to the window thread, which applies it to the session, so the session and
+// the windows are only ever touched there. Progress and cancel reach a step
+// through QtOperator, which is safe from any thread.
 #pragma once
 
 #include <QObject>
