@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/string_table.h"
 #include "image_file_calls.h"
 
 #include <cmath>
@@ -66,20 +67,29 @@ TEST(TargetImageTest, FewerBitsThanTheFileAreClampedToTheirRange) {
     EXPECT_EQ(image.gamma.size(), 3u * 4096u);
 }
 
-TEST(TargetImageTest, PlaneReadInPlaceReplacesTheOldImageAndIsClampedLikeALoadedOne) {
-    TargetImage image;
-    image.raw8.assign(5, 1);
-    image.width = 9;
-    // Large enough for the storage of large planes.
-    uint8_t* plane = PrepareRawPlane(image, 1200, 800, 14);
-    ASSERT_EQ(image.raw16.size(), size_t{1200} * 800 * 3);
-    EXPECT_TRUE(image.raw8.empty());
-    EXPECT_EQ(image.width, 1200);
-    EXPECT_EQ(image.raw16.back(), 0);
-    std::memcpy(plane, "\xff\xff\x10\x27", 4);  // the first two samples: 65535 and 10000
-    ClampRawPlane(image);
-    EXPECT_EQ(image.raw16[0], 16383);
-    EXPECT_EQ(image.raw16[1], 10000);
+// The one way a raster becomes the target image, from the scanner or a file.
+TEST(TargetImageTest, ARasterBecomesTheTargetImageClampedToItsDepthWithEveryPlane) {
+    // A scanner's 14-bit lines in 16-bit samples, large enough for the
+    // storage of large planes.
+    RasterImage raster = Scan(1200, 800, 16, 3, 0);
+    std::memcpy(raster.pixels.data(), "\xff\xff\x10\x27", 4);  // the first two samples: 65535 and 10000
+    const Result<TargetImage> image = MakeTargetImage(std::move(raster), 14, 0, false, {});
+    ASSERT_TRUE(image) << image.Failure().Text();
+    ASSERT_EQ(image->raw16.size(), size_t{1200} * 800 * 3);
+    EXPECT_EQ(image->width, 1200);
+    EXPECT_EQ(image->raw16[0], 16383);
+    EXPECT_EQ(image->raw16[1], 10000);
+    EXPECT_EQ(image->gamma.size(), 3u << 14);
+    EXPECT_EQ(image->sampling.size(), image->SampleCount());
+    EXPECT_EQ(image->present.size(), image->SampleCount());
+
+    // A raster the planes cannot take says why, in the same words whichever
+    // way it came.
+    const Result<TargetImage> empty = MakeTargetImage(RasterImage{}, 8, 0, false, {});
+    EXPECT_EQ(empty.Failure().id, msg::kScanNotUsable);
+    EXPECT_EQ(empty.Failure().Text(), "The scanned image cannot be used: the scan has no pixels.");
+    EXPECT_EQ(MakeTargetImage(Scan(4, 4, 8, 3, 1), 8, 45, false, {}).Failure().detail,
+              "a scan is turned by right angles only");
 }
 
 TEST(TargetImageTest, GammaTableFollowsTheExponentAtFullDepth) {

@@ -123,23 +123,6 @@ int16_t LandscapeTurn(int32_t width, int32_t height, bool reversed) {
     return reversed ? kThreeQuarters : kQuarter;
 }
 
-uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel) {
-    image = TargetImage{};
-    image.width = width;
-    image.height = height;
-    image.bitsPerChannel = bitsPerChannel;
-    if (!image.RawIsWide()) {
-        SizePlane(image.raw8, image.SampleCount());
-        return image.raw8.data();
-    }
-    SizePlane(image.raw16, image.SampleCount());
-    return reinterpret_cast<uint8_t*>(image.raw16.data());
-}
-
-void ClampRawPlane(TargetImage& image) {
-    if (image.RawIsWide()) Clamp(image.raw16, image.MaxRawValue());
-}
-
 void BuildGammaTable(TargetImage& image, double exponent) {
     const size_t entries = image.GammaEntries();
     const double maxValue = image.MaxRawValue();

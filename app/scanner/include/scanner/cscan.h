@@ -145,7 +145,6 @@ public:
     const DeviceList& Devices(int slot) const { return slotDevices_[static_cast<size_t>(slot)]; }
     const std::vector<uint16_t>& UnsupportedModels() const { return unsupported_; }
     const ScanhostEntryPoints& EntryPoints() const { return entries_; }
-    CommandBlocks& Blocks() { return blocks_; }
 
 private:
     uint16_t ModelCodeOf(const DeviceRecord& d) const;

@@ -71,14 +71,6 @@ Result<TargetImage> LoadRawPlane(const RasterImage& scan, int bitsPerChannel, in
 // that delivers its tall scans the other way round.
 int16_t LandscapeTurn(int32_t width, int32_t height, bool reversed = false);
 
-// Sizes the raw plane for an RGB scan of width x height at bitsPerChannel
-// (8 to 16), replacing whatever the image held, and returns its first byte,
-// so a scanner's lines (16-bit samples in host order, as LoadRawPlane reads
-// them) can be read into it without a copy. ClampRawPlane then bounds what
-// was read. Throws std::bad_alloc when there is no memory for it.
-uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel);
-void ClampRawPlane(TargetImage& image);
-
 // The table of 2^bitsPerChannel entries per channel with the given exponent.
 void BuildGammaTable(TargetImage& image, double exponent);
 
