@@ -8,9 +8,10 @@
 //
 // A cancel by the operator is a way out of its own: it stops the step like
 // a failure but has nothing to show. So does a failure with an empty
-// message: one that has nothing the operator could act on. Notices are messages of a step that
-// went on regardless (a warning, a fault it passed over); they travel with
-// the result, success or not, and are shown before its failure.
+// message: one that has nothing the operator could act on. Notices are
+// messages of a step that went on regardless (a warning, a fault it passed
+// over); they travel with the result, success or not, and are shown before
+// its failure.
 #pragma once
 
 #include <optional>
@@ -84,7 +85,8 @@ public:
     // A value with the notices gathered on the way to it.
     Result(T value, Status notices) : value_(std::move(value)), status_(std::move(notices)) {}
     Result(Message failure) : status_(std::move(failure)) {}
-    // A failed or cancelled status passed on.
+    // A failed or cancelled status passed on (one that went through leaves
+    // the result without a value and with nothing to tell).
     Result(Status stopped) : status_(std::move(stopped)) {}
 
     bool Ok() const { return value_.has_value(); }
