@@ -18,7 +18,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "base/operator.h"
 
 #define FUZZ_CHECK(condition)                                                                     \
     do {                                                                                          \
@@ -73,27 +72,5 @@ inline std::filesystem::path WriteInput(const std::string& name, const void* dat
 inline std::filesystem::path WriteInput(const std::string& name, const std::string& text) {
     return WriteInput(name, text.data(), text.size());
 }
-
-// An operator that only counts what it is told.
-class CountingOperator : public Operator {
-public:
-    void ShowMessage(int id, const std::string&) override {
-        ++shown;
-        lastMessage = id;
-    }
-    void ShowText(const std::string& text) override {
-        ++shown;
-        FUZZ_CHECK(!text.empty());
-    }
-    bool AskYesNo(int, const std::string&) override { return false; }
-    void BeginProgress(const std::string&) override {}
-    void UpdateProgress(int percent) override { FUZZ_CHECK(percent >= 0 && percent <= 100); }
-    void EndProgress() override {}
-    bool CancelRequested() override { return false; }
-    void SetWaitCursor(bool) override {}
-
-    int shown = 0;
-    int lastMessage = 0;
-};
 
 }  // namespace tqx::fuzz

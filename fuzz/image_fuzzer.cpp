@@ -1,16 +1,16 @@
 // Scan files (TIFF and PNG) through the program's own loading path into the
 // target image's planes, under a small image ceiling so that declared sizes
 // are refused long before the fuzzer's memory limit. A load that succeeds
-// gives consistent planes within the ceiling; one that fails says why and
-// leaves the target image empty.
+// gives consistent planes within the ceiling; one that fails says why.
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "scan_input.h"
+#include "base/string_table.h"
 #include "engine/planes/image_file.h"
 #include "engine/planes/present_render.h"
+#include "engine/planes/scan_file.h"
 #include "engine/planes/target_image.h"
 #include "fuzz_support.h"
 
@@ -20,28 +20,16 @@ namespace {
 constexpr uint64_t kCeilingMegabytes = 16;
 
 void CheckRasterRead(const std::string& path) {
-    RasterImage image;
-    image.width = 3;
-    image.pixels = {1, 2, 3};
-    std::string error;
-    if (!ReadImageFile(path, image, error)) {
-        FUZZ_CHECK(!error.empty());
-        FUZZ_CHECK(image.width == 3 && image.pixels.size() == 3);
+    const Result<RasterImage> read = ReadImageFile(path);
+    if (!read) {
+        FUZZ_CHECK(!read.Failure().Text().empty());
         return;
     }
+    const RasterImage& image = *read;
     FUZZ_CHECK(image.width > 0 && image.height > 0);
     FUZZ_CHECK(image.bitsPerSample == 8 || image.bitsPerSample == 16);
     FUZZ_CHECK(image.channels == 1 || image.channels == 3);
     FUZZ_CHECK(image.pixels.size() == image.RowBytes() * static_cast<size_t>(image.height));
-}
-
-TargetImage Sentinel() {
-    TargetImage image;
-    image.width = 2;
-    image.height = 1;
-    image.raw8 = {9, 9, 9, 9, 9, 9};
-    image.marks.UL = {7, 7};
-    return image;
 }
 
 void CheckPlanes(const TargetImage& image) {
@@ -77,20 +65,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = WriteInput("scan", data, size).string();
     CheckRasterRead(path);
 
-    TargetImage image = Sentinel();
-    CountingOperator op;
     const bool film = size % 2 == 1;
     // The present rendering builds full-depth tables: now and then, so that the
     // readers get most of the executions.
     const PresentRenderer renderer = size % 8 == 0 ? PresentRenderer(RenderPresent) : PresentRenderer();
-    if (cli::LoadScanFile(path, film, {}, renderer, image, op)) {
-        FUZZ_CHECK(op.shown == 0);
-        CheckPlanes(image);
+    const Result<TargetImage> image = LoadTargetScan(path, film, renderer);
+    if (image) {
+        FUZZ_CHECK(image.Notices().empty());
+        FUZZ_CHECK(image->marks.UL == PixelPoint{} && image->marks.BR == PixelPoint{});
+        CheckPlanes(*image);
     } else {
-        // A failed load says why once and leaves the target image empty.
-        FUZZ_CHECK(op.shown == 1);
-        FUZZ_CHECK(image.width == 0 && image.height == 0 && image.raw8.empty() && image.raw16.empty() &&
-                   image.sampling.empty() && image.display.empty());
+        // A failed load says why: the file and the reader's reason, or the
+        // message of an image the planes cannot take.
+        const Message& why = image.Failure();
+        FUZZ_CHECK(!image.IsCancelled());
+        FUZZ_CHECK(why.id == msg::kScanNotUsable || why.id == msg::kNotEnoughMemory ||
+                   why.Text().rfind(path + ": ", 0) == 0);
     }
     return 0;
 }

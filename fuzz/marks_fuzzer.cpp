@@ -53,7 +53,7 @@ void CheckSampling(const TargetImage& image, int count, bool kodak) {
     MeasurementTable table;
     for (PatchMeasurement& m : table) m = {kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
     const bool inside = SamplingAreaInside(image, count, kodak);
-    const int sampled = SamplePatches(image, SamplePlane::Sampling, count, kodak, table);
+    const int sampled = SamplePatches(image, SamplePlane::Sampling, count, kodak, table).ValueOr(0);
     if (!inside) {
         FUZZ_CHECK(sampled == 0);
         for (const PatchMeasurement& m : table) FUZZ_CHECK(m.R == kUntouched && m.G == kUntouched && m.X == kUntouched);

@@ -25,7 +25,7 @@ constexpr int kBitDepths[] = {8, 10, 12, 14, 16};
 
 void CheckHeaderReaders(const std::string& path, std::string_view bytes) {
     const bool film = bytes.size() % 2 == 1;
-    const int result = CheckTargetDataFile(path, film);
+    const int result = CheckTargetDataFile(path, film).Failure().id;
     FUZZ_CHECK(result == 0 || result == msg::kInvalidTargetFile);
     if (result == 0) {
         FUZZ_CHECK(bytes.substr(0, 5) == "IT8.7" && bytes.size() > 6 && bytes[6] == (film ? '1' : '2'));
@@ -51,7 +51,7 @@ int CheckPreparse(const std::string& path, int bits) {
     MeasurementTable measurements;
     for (PatchMeasurement& row : measurements) row = {kUntouchedValue, kUntouchedValue, kUntouchedValue,
                                                       kUntouchedValue, kUntouchedValue, kUntouchedValue};
-    const int count = PreparseTargetData(path, bits, neutrals, measurements);
+    const int count = PreparseTargetData(path, bits, neutrals, measurements).ValueOr(0);
     FUZZ_CHECK(count >= 0 && count <= kMaxPatches);
 
     bool allUntouched = true;
@@ -112,8 +112,10 @@ void CheckFullRead(const std::string& path, int count, int capacity, bool kodak)
     for (PatchReference& r : reference.records) r = {kUntouchedValue, kUntouchedValue, kUntouchedValue,
                                                      kUntouchedValue, kUntouchedValue, kUntouchedValue};
     reference.storedDoubles = 7;
-    const int stored = ReadReferenceData(path, count, kodak, reference);
+    const Status read = ReadReferenceData(path, count, kodak, reference);
+    const int stored = reference.StoredRecords();
     FUZZ_CHECK(stored >= 0 && stored <= std::max(count, 0) && stored <= capacity);
+    FUZZ_CHECK(read.Ok() == (count > 0 && stored == count));
     FUZZ_CHECK(reference.storedDoubles == stored * 6 && reference.StoredRecords() == stored);
     for (int k = 0; k < capacity; ++k) {
         const PatchReference& r = reference.records[static_cast<size_t>(k)];

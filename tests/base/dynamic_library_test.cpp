@@ -10,21 +10,26 @@ using tqx::DynamicLibrary;
 
 TEST(DynamicLibrary, LoadsByFileNameAndResolvesByName) {
     DynamicLibrary lib;
-    ASSERT_TRUE(lib.Open("libm.so.6")) << lib.Error();
+    const tqx::Status opened = lib.Open("libm.so.6");
+    ASSERT_TRUE(opened) << opened.Failure().Text();
     auto cosine = lib.Entry<double (*)(double)>("cos");
     ASSERT_NE(cosine, nullptr);
     EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
-    EXPECT_EQ(lib.Symbol("NoSuchEntryPoint"), nullptr);
-    EXPECT_NE(lib.Error().find("NoSuchEntryPoint"), std::string::npos) << lib.Error();
+    const tqx::Result<void*> missing = lib.Symbol("NoSuchEntryPoint");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(lib.Entry<void (*)()>("NoSuchEntryPoint"), nullptr);
+    EXPECT_NE(missing.Failure().Text().find("NoSuchEntryPoint"), std::string::npos) << missing.Failure().Text();
 }
 
 TEST(DynamicLibrary, AMissingFileFailsWithTheLoadersReason) {
     DynamicLibrary lib;
-    EXPECT_FALSE(lib.Open("/nonexistent/libnothing.so"));
+    const tqx::Status opened = lib.Open("/nonexistent/libnothing.so");
+    EXPECT_FALSE(opened);
     EXPECT_FALSE(lib.IsOpen());
-    EXPECT_NE(lib.Error().find("libnothing.so"), std::string::npos) << lib.Error();
-    EXPECT_EQ(lib.Symbol("cos"), nullptr);
-    EXPECT_FALSE(lib.Error().empty());
+    EXPECT_NE(opened.Failure().Text().find("libnothing.so"), std::string::npos) << opened.Failure().Text();
+    const tqx::Result<void*> symbol = lib.Symbol("cos");
+    EXPECT_FALSE(symbol);
+    EXPECT_FALSE(symbol.Failure().Text().empty());
     EXPECT_FALSE(lib.Open(""));
 }
 
@@ -34,7 +39,7 @@ TEST(DynamicLibrary, MovingHandsTheLibraryOverOnce) {
     DynamicLibrary b = std::move(a);
     EXPECT_FALSE(a.IsOpen());
     EXPECT_TRUE(b.IsOpen());
-    EXPECT_NE(b.Symbol("sin"), nullptr);
+    EXPECT_NE(b.Entry<double (*)(double)>("sin"), nullptr);
     b.Close();
     EXPECT_FALSE(b.IsOpen());
 }

@@ -18,23 +18,19 @@ TEST(WriteReplacing, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     // The longest legal name: a temporary beside it must not need more.
     const fs::path target = dir / (std::string(250, 'n') + ".tif");
     std::ofstream(target) << "old";
-    std::string error;
-    EXPECT_FALSE(WriteReplacing(
-        target,
-        [](const fs::path& file, std::string& why) {
-            std::ofstream(file) << "half";
-            why = "disk full";
-            return false;
-        },
-        error));
-    EXPECT_EQ(error, "disk full");
+    const Status failed = WriteReplacing(target, [](const fs::path& file) {
+        std::ofstream(file) << "half";
+        return Status(Message::Verbatim("disk full"));
+    });
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.Failure().Text(), "disk full");
     EXPECT_EQ(testing::SlurpFile(target), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 
-    EXPECT_TRUE(WriteReplacing(
-        target, [](const fs::path& file, std::string&) { return static_cast<bool>(std::ofstream(file) << "new"); },
-        error))
-        << error;
+    const Status written = WriteReplacing(target, [](const fs::path& file) {
+        return std::ofstream(file) << "new" ? Status() : Status(Message::Verbatim("not written"));
+    });
+    EXPECT_TRUE(written) << written.Failure().Text();
     EXPECT_EQ(testing::SlurpFile(target), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);

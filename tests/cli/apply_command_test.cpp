@@ -42,8 +42,8 @@ protected:
         image.bitsPerSample = 16;
         image.channels = channels;
         image.pixels.assign(image.RowBytes() * 40, 0x5a);
-        std::string error;
-        ASSERT_TRUE(tqx::WriteTiff(file, image, error)) << error;
+        const tqx::Status written = tqx::WriteTiff(file, image);
+        ASSERT_TRUE(written.Ok()) << written.Failure().Text();
     }
 
     CliRun Apply(const std::string& arguments) const {

@@ -7,6 +7,7 @@
 
 #include "cli_run.h"
 #include "engine/planes/image_file.h"
+#include "image_file_calls.h"
 
 namespace tqx {
 namespace {
@@ -38,7 +39,7 @@ protected:
                     image.Row(y)[3 * x + c] = static_cast<uint8_t>((x / 10 * 41 + y / 10 * 73 + c * 29) % 190 +
                                                                    random() % 7);
         std::string error;
-        EXPECT_TRUE(WritePng(dir_ / name, image, error)) << error;
+        EXPECT_TRUE(testing::WritePngFile(dir_ / name, image, error)) << error;
         return dir_ / name;
     }
 
@@ -57,13 +58,13 @@ TEST_F(ImageCommands, RotateTurnsAQuarterAndWritesInPlace) {
     ASSERT_EQ(run.status, 0) << run.err;
     RasterImage turned;
     std::string error;
-    ASSERT_TRUE(ReadImageFile(dir_ / "wide.tif", turned, error)) << error;
+    ASSERT_TRUE(testing::ReadImageInto(dir_ / "wide.tif", turned, error)) << error;
     EXPECT_EQ(turned.width, 400);
     EXPECT_EQ(turned.height, 300);
 
     run = RunCli("rotate --angle 270 " + Quoted(image) + " " + Quoted(image));
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(ReadImageFile(image, turned, error)) << error;
+    ASSERT_TRUE(testing::ReadImageInto(image, turned, error)) << error;
     EXPECT_EQ(turned.width, 400);
 
     // A target that cannot be written leaves nothing behind, not half a file.

@@ -19,6 +19,7 @@
 
 #include "base/string_table.h"
 #include "engine/planes/image_file.h"
+#include "image_file_calls.h"
 
 namespace tqx::conversion {
 namespace {
@@ -74,7 +75,7 @@ RasterImage TestScan(int width, int height, int bits) {
 RasterImage Read(const fs::path& file) {
     RasterImage image;
     std::string error;
-    EXPECT_TRUE(ReadImageFile(file, image, error)) << error;
+    EXPECT_TRUE(testing::ReadImageInto(file, image, error)) << error;
     return image;
 }
 
@@ -124,6 +125,24 @@ std::vector<uint8_t> Expected(const fs::path& input, const std::vector<uint8_t>&
     return pixels;
 }
 
+// The percentages a conversion reports, and a cancel asked for from the start.
+class Progress : public StepProgress {
+public:
+    void BeginProgress(const std::string&) override { ++begun; }
+    void UpdateProgress(int percent) override {
+        rising = rising && percent >= last;
+        last = percent;
+    }
+    void EndProgress() override { ++ended; }
+    bool CancelRequested() override { return cancel; }
+    void SetWaitCursor(bool) override {}
+
+    int last = -1;
+    bool rising = true;
+    int begun = 0, ended = 0;
+    bool cancel = false;
+};
+
 class ScanConversion : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -139,7 +158,8 @@ protected:
         std::string error;
         const fs::path file = dir_ / name;
         const bool png = file.extension() == ".png";
-        EXPECT_TRUE(png ? WritePng(file, image, error) : WriteTiff(file, image, error)) << error;
+        EXPECT_TRUE(png ? testing::WritePngFile(file, image, error) : testing::WriteTiffFile(file, image, error))
+            << error;
         return file;
     }
 
@@ -158,16 +178,13 @@ protected:
 TEST_F(ScanConversion, SixteenBitTiffMatchesLittleCmsAndCarriesSrgb) {
     const RasterImage scan = TestScan(1000, 3000, 16);
     ConversionRequest request = Request(Write(scan, "scan.tif"), "srgb.tif");
-    int last = -1;
-    bool rising = true;
-    const ConversionResult result = ConvertScan(request, [&](int percent) {
-        rising = rising && percent >= last;
-        last = percent;
-        return true;
-    });
-    ASSERT_TRUE(result.Converted()) << result.argument;
-    EXPECT_TRUE(rising);
-    EXPECT_EQ(last, 100);
+    Progress progress;
+    const Status result = ConvertScan(request, progress);
+    ASSERT_TRUE(result.Ok()) << result.Failure().Text();
+    EXPECT_TRUE(progress.rising);
+    EXPECT_EQ(progress.last, 100);
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
     const RasterImage out = Read(request.output);
     EXPECT_EQ(out.bitsPerSample, 16);
     const std::vector<uint8_t> srgb = BuiltInProfile(BuiltInSpace::sRGB);
@@ -180,7 +197,7 @@ TEST_F(ScanConversion, EightBitPngStaysEightBitWithItsProfileEmbedded) {
     ConversionRequest request = Request(Write(scan, "scan.png"), "adobe.png");
     request.space = BuiltInSpace::AdobeRGB;
     request.intent = Intent::RelativeColorimetric;
-    ASSERT_TRUE(ConvertScan(request).Converted());
+    ASSERT_TRUE(ConvertScan(request).Ok());
     const RasterImage out = Read(request.output);
     EXPECT_EQ(out.bitsPerSample, 8);
     const std::vector<uint8_t> adobe = BuiltInProfile(BuiltInSpace::AdobeRGB);
@@ -200,7 +217,7 @@ TEST_F(ScanConversion, NeutralRampStaysNeutralInEverySpace) {
         ConversionRequest request = Request(in, std::string(SpaceName(space)) + ".tif");
         request.space = space;
         request.intent = Intent::RelativeColorimetric;
-        ASSERT_TRUE(ConvertScan(request).Converted()) << SpaceName(space);
+        ASSERT_TRUE(ConvertScan(request).Ok()) << SpaceName(space);
         const RasterImage out = Read(request.output);
         int worst = 0, previous = -1;
         for (int x = 0; x < 256; ++x) {
@@ -220,13 +237,13 @@ TEST_F(ScanConversion, OutputProfileFileAndEmbedOnlyReadBackByteForByte) {
     Save(cmsCreate_sRGBProfile(), dir_ / "display.icc");
     ConversionRequest toFile = Request(in, "out.tif");
     toFile.outputProfile = dir_ / "display.icc";
-    ASSERT_TRUE(ConvertScan(toFile).Converted());
+    ASSERT_TRUE(ConvertScan(toFile).Ok());
     EXPECT_EQ(TiffProfile(toFile.output), Bytes(dir_ / "display.icc"));
 
     for (const char* name : {"kept.tif", "kept.png"}) {
         ConversionRequest keep = Request(in, name);
         keep.embedOnly = true;
-        ASSERT_TRUE(ConvertScan(keep).Converted()) << name;
+        ASSERT_TRUE(ConvertScan(keep).Ok()) << name;
         EXPECT_EQ(fs::path(name).extension() == ".png" ? PngProfile(keep.output) : TiffProfile(keep.output),
                   Bytes(profile_));
         EXPECT_TRUE(Read(keep.output).pixels == scan.pixels) << name;
@@ -237,11 +254,11 @@ TEST_F(ScanConversion, LabGoesToTiffOnly) {
     const fs::path in = Write(TestScan(32, 32, 16), "scan.tif");
     ConversionRequest png = Request(in, "lab.png");
     png.space = BuiltInSpace::Lab;
-    EXPECT_EQ(ConvertScan(png).messageId, msg::kOutputNeedsTiff);
+    EXPECT_EQ(ConvertScan(png).Failure().id, msg::kOutputNeedsTiff);
     EXPECT_FALSE(fs::exists(png.output));
     ConversionRequest tiff = Request(in, "lab.tif");
     tiff.space = BuiltInSpace::Lab;
-    ASSERT_TRUE(ConvertScan(tiff).Converted());
+    ASSERT_TRUE(ConvertScan(tiff).Ok());
     TIFF* t = TIFFOpen(tiff.output.c_str(), "r");
     uint16_t photometric = 0;
     TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
@@ -256,26 +273,30 @@ TEST_F(ScanConversion, RefusalsLeaveTheFilesAsTheyWere) {
     Save(ScannerProfile(cmsSigDisplayClass), dir_ / "monitor.icc");
     ConversionRequest display = Request(in, "out.tif");
     display.profile = dir_ / "monitor.icc";
-    EXPECT_EQ(ConvertScan(display).messageId, msg::kNotRgbInputProfile);
+    EXPECT_EQ(ConvertScan(display).Failure().id, msg::kNotRgbInputProfile);
 
     RasterImage gray = TestScan(40, 30, 8);
     gray.channels = 1;
     gray.pixels.resize(gray.RowBytes() * 30);
-    EXPECT_EQ(ConvertScan(Request(Write(gray, "gray.tif"), "out.tif")).messageId, msg::kImageNotRgb);
+    EXPECT_EQ(ConvertScan(Request(Write(gray, "gray.tif"), "out.tif")).Failure().id, msg::kImageNotRgb);
 
     // The input itself, under another spelling of its path, a hard link or a symbolic link.
     fs::create_hard_link(in, dir_ / "hard.tif");
     fs::create_symlink(in, dir_ / "soft.tif");
     for (const char* same : {"./scan.tif", "hard.tif", "soft.tif"}) {
         ConversionRequest request = Request(in, same);
-        EXPECT_EQ(ConvertScan(request).messageId, msg::kOutputIsInput) << same;
+        EXPECT_EQ(ConvertScan(request).Failure().id, msg::kOutputIsInput) << same;
     }
     EXPECT_EQ(Bytes(in), original);
 
     ConversionRequest nowhere = Request(in, "missing/out.tif");
-    EXPECT_EQ(ConvertScan(nowhere).messageId, msg::kFileNotWritten);
+    EXPECT_EQ(ConvertScan(nowhere).Failure().id, msg::kFileNotWritten);
     ConversionRequest cancelled = Request(in, "cancelled.tif");
-    EXPECT_EQ(ConvertScan(cancelled, [](int) { return false; }).messageId, msg::kFileNotWritten);
+    Progress cancel;
+    cancel.cancel = true;
+    const Status stopped = ConvertScan(cancelled, cancel);
+    EXPECT_FALSE(stopped.Ok());
+    EXPECT_TRUE(stopped.IsCancelled());
     EXPECT_FALSE(fs::exists(cancelled.output));
     for (const auto& entry : fs::directory_iterator(dir_))
         EXPECT_EQ(entry.path().filename().string().rfind(".tqx-", 0), std::string::npos) << entry.path();

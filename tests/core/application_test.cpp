@@ -216,7 +216,7 @@ TEST(Application, AStartWithoutAScannerKeepsTheSavedScanner) {
         ASSERT_TRUE(program.app.BindLibraries());
         program.app.AttachLibrariesOnly();
         Session& session = program.app.GetSession();
-        session.FillMenus(true);
+        EXPECT_TRUE(session.FillMenus(true));
         EXPECT_TRUE(session.Choices().Models().empty());
         session.ForceMedia(true);
         ASSERT_TRUE(session.ChooseType(kTypeCommandBase));
@@ -264,7 +264,9 @@ TEST(Application, ScannerProbeFillsTheMenusAgainOnlyWhenAScannerOpens) {
             for (int slot = 0; slot < kEditionCount; ++slot)
                 if (managers.Loaded(slot))
                     reinterpret_cast<scanhost::ShowScsiProbeFn>(managers.Symbol(slot, "ShowScsiProbe"))(nullptr);
-            return program.app.Rescan();
+            const Status rescanned = program.app.Rescan();
+            program.op.Show(rescanned);
+            return rescanned.Ok();
         };
         // No scanner now: the menus stay as they were, nothing is written.
         const std::string before = install.Settings();

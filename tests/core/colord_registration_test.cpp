@@ -33,11 +33,13 @@ TEST(ColordDevice, MakersScannerIsTheMakersUnderItsIdentity) {
 
 TEST(ColordWarning, SaysWhyTheProfileIsNotTheDefault) {
     using colordbus::RegistrationStatus;
-    EXPECT_EQ(ColordWarning({RegistrationStatus::Registered, {}, "tqx-2c", true}), "");
-    const std::string refused = ColordWarning({RegistrationStatus::Refused, "not authorized", {}, false});
+    EXPECT_TRUE(ColordWarning({RegistrationStatus::Registered, {}, "tqx-2c", true}).Empty());
+    const Message refusal = ColordWarning({RegistrationStatus::Refused, "not authorized", {}, false});
+    EXPECT_EQ(refusal.kind, BoxKind::Warning);
+    const std::string refused = refusal.Text();
     EXPECT_NE(refused.find("not the scanner's default profile in colord"), std::string::npos) << refused;
     EXPECT_NE(refused.find("refused it (not authorized)"), std::string::npos) << refused;
-    const std::string late = ColordWarning({RegistrationStatus::TimedOut, "cancelled", {}, false});
+    const std::string late = ColordWarning({RegistrationStatus::TimedOut, "cancelled", {}, false}).Text();
     EXPECT_NE(late.find("within 10 seconds"), std::string::npos) << late;
 }
 

@@ -26,9 +26,15 @@ using testing::ShellInstall;
 struct Core {
     explicit Core(const ShellInstall& install) : app(install.Paths(), op, clock) {
         started = app.BindLibraries() && app.InitialiseScanner();
-        if (started) app.GetSession().FillMenus(true);
+        if (started) op.Show(app.GetSession().FillMenus(true));
     }
     Session& session() { return app.GetSession(); }
+    // A Model menu command, its answer shown as the main window shows it.
+    bool ChooseModel(int command) {
+        const Status chosen = session().ChooseModel(command);
+        op.Show(chosen);
+        return chosen.Ok();
+    }
     ScannerChoices& choices() { return app.GetSession().Choices(); }
 
     RecordingOperator op;
@@ -87,7 +93,7 @@ TEST(ScannerChoices, TheSavedModelSelectsTheLastMatchingEntryElseTheFirst) {
     }
     // A code above 255 is saved whole.
     Core core(install);
-    ASSERT_TRUE(core.session().ChooseModel(kModelCommandBase + 2));
+    ASSERT_TRUE(core.ChooseModel(kModelCommandBase + 2));
     ASSERT_TRUE(core.session().WriteSettings());
     EXPECT_NE(install.Settings().find("Model=338"), std::string::npos) << install.Settings();
 }
@@ -159,7 +165,7 @@ TEST(ScannerChoices, ModelAndMediaChangesFollowWhatEachScannerOffers) {
     EXPECT_FALSE(choices.SmallTransparencyArea());
 
     // Film is not offered: the first entry. The film type index is stored first.
-    ASSERT_TRUE(core.session().ChooseModel(paper));
+    ASSERT_TRUE(core.ChooseModel(paper));
     EXPECT_EQ(media(), Captions{"Reflective"});
     EXPECT_TRUE(choices.reflective());
     EXPECT_TRUE(choices.StartProfilingEnabled());
@@ -167,17 +173,17 @@ TEST(ScannerChoices, ModelAndMediaChangesFollowWhatEachScannerOffers) {
     EXPECT_EQ(core.app.Scanner()->CurrentDevice(), 1);
 
     // No media at all: 2018, and nothing to start, but the model is chosen.
-    ASSERT_TRUE(core.session().ChooseModel(none));
+    ASSERT_TRUE(core.ChooseModel(none));
     EXPECT_TRUE(choices.Media().empty());
     EXPECT_FALSE(choices.StartProfilingEnabled());
     EXPECT_EQ(core.op.MessageIds(), std::vector<int>{msg::kSlideHolderNotReady});
     EXPECT_EQ(choices.ModelCaption(), "None");
-    EXPECT_FALSE(core.session().ChooseModel(none));  // already current
-    EXPECT_FALSE(core.session().ChooseModel(kModelCommandBase + 4));
+    EXPECT_FALSE(core.ChooseModel(none));  // already current
+    EXPECT_FALSE(core.ChooseModel(kModelCommandBase + 4));
     EXPECT_EQ(core.op.messages.size(), 1u);
 
     // Film only, on a bed under 5000 x 4000.
-    ASSERT_TRUE(core.session().ChooseModel(slides));
+    ASSERT_TRUE(core.ChooseModel(slides));
     EXPECT_EQ(media(), Captions{"Positive Film"});
     EXPECT_TRUE(choices.film());
     EXPECT_TRUE(choices.SmallTransparencyArea());
@@ -185,7 +191,7 @@ TEST(ScannerChoices, ModelAndMediaChangesFollowWhatEachScannerOffers) {
 
     // Back to the scanner with both: the film in use stays. The catalogue
     // was built again with whole descriptors: the lot is a Q60E3 now.
-    ASSERT_TRUE(core.session().ChooseModel(both));
+    ASSERT_TRUE(core.ChooseModel(both));
     EXPECT_TRUE(choices.film());
     EXPECT_FALSE(Listed(core.session(), "2004:07 Professional Ektachrome Transparency"));
     EXPECT_TRUE(Listed(core.session(), "2004:07 Professional Ektachrome Transparency q60e3"));

@@ -36,11 +36,18 @@ void Replace(const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to);
 }
 
+// Binds, showing what binding returns as start-up shows it.
+Status BindShown(SiblingLibraries& libraries, const ProgramPaths& paths, RecordingOperator& op) {
+    Status bound = libraries.Bind(paths);
+    op.Show(bound);
+    return bound;
+}
+
 // Binds, expecting a failure with exactly one message.
 void ExpectBindingFails(const ProgramPaths& paths, int message, const std::string& what) {
     SiblingLibraries libraries;
     RecordingOperator op;
-    EXPECT_FALSE(libraries.Bind(paths, op)) << what;
+    EXPECT_FALSE(BindShown(libraries, paths, op)) << what;
     EXPECT_EQ(op.MessageIds(), std::vector<int>{message}) << what;
     ExpectNothingLoaded(libraries);
 }
@@ -136,7 +143,7 @@ TEST(SiblingLibraries, EachMissingEntryPointIsTheWrongLibrary) {
             // Only the newer driver generation asks for it, and only when it is there.
             SiblingLibraries libraries;
             RecordingOperator op;
-            EXPECT_TRUE(libraries.Bind(paths, op));
+            EXPECT_TRUE(BindShown(libraries, paths, op));
             EXPECT_TRUE(op.messages.empty());
         } else {
             // The builder that lacks its entry is as good as none.
@@ -177,7 +184,7 @@ TEST(SiblingLibraries, ScannerManagerEntriesComeFromAlphaThenDeltaBetaGamma) {
         install.WriteRegistry(c.registry);
         SiblingLibraries libraries;
         RecordingOperator op;
-        ASSERT_TRUE(libraries.Bind(install.Paths(), op)) << c.what;
+        ASSERT_TRUE(BindShown(libraries, install.Paths(), op)) << c.what;
         EXPECT_EQ(libraries.EntryEdition(), c.entryEdition) << c.what;
         EXPECT_TRUE(op.messages.empty()) << c.what;
     }
@@ -192,7 +199,7 @@ TEST(SiblingLibraries, ScannerManagerEntriesComeFromAlphaThenDeltaBetaGamma) {
     Replace(without, install.Scanners("Gamma") / "libScanhost32.so");
     SiblingLibraries libraries;
     RecordingOperator op;
-    EXPECT_TRUE(libraries.Bind(install.Paths(), op));
+    EXPECT_TRUE(BindShown(libraries, install.Paths(), op));
     EXPECT_EQ(libraries.EntryEdition(), kEditionAlpha);
     libraries.FreeAll();
     Replace(complete, install.Scanners("Gamma") / "libScanhost32.so");

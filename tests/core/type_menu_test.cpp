@@ -128,10 +128,16 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
     const fs::path paper = File("paper.txt", "IT8.7/2\nMANUFACTURER \"LaserSoft\"\n");
     const fs::path other = File("other.q60", "IT8.7/2\n");
 
+    // The operator sees what the front end shows of the answer.
+    auto accept = [&](const fs::path& file) {
+        const Status accepted = menu.AcceptCustomFile(file);
+        op.Show(accepted);
+        return accepted.Ok();
+    };
     // Refused: the previous choice stays, menu and all.
-    EXPECT_FALSE(menu.AcceptCustomFile(root_ / "missing.it8", op));
-    EXPECT_FALSE(menu.AcceptCustomFile(film, op));
-    EXPECT_FALSE(menu.AcceptCustomFile(File("short", "IT8.7"), op));
+    EXPECT_FALSE(accept(root_ / "missing.it8"));
+    EXPECT_FALSE(accept(film));
+    EXPECT_FALSE(accept(File("short", "IT8.7")));
     EXPECT_EQ(op.MessageIds(), (std::vector<int>{msg::kCannotOpenFile, msg::kInvalidTargetFile,
                                                  msg::kInvalidTargetFile}));
     EXPECT_EQ(CommandsOf(menu), before);
@@ -139,7 +145,7 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
     EXPECT_FALSE(menu.CustomActive());
 
     // Accepted: the first select entry moves to the end with the file's name.
-    ASSERT_TRUE(menu.AcceptCustomFile(paper, op));
+    ASSERT_TRUE(accept(paper));
     EXPECT_EQ(menu.Items().front().separator, true);
     EXPECT_EQ(menu.Items().back().text, "Select Target Data File... (paper.txt)");
     EXPECT_EQ(menu.CheckedCommand(), kSelect);
@@ -148,7 +154,7 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
     EXPECT_EQ(menu.CompanionPath(), root_ / "TDF" / "paper.tdf");
     EXPECT_FALSE(menu.KodakTarget());
     // Another one: the button names the file now in use.
-    ASSERT_TRUE(menu.AcceptCustomFile(other, op));
+    ASSERT_TRUE(accept(other));
     EXPECT_EQ(menu.ButtonCaption(), "Select Target Data File... (other.q60)");
     EXPECT_EQ(menu.ReferencePath(), other);
     EXPECT_TRUE(menu.KodakTarget());  // no maker named
@@ -164,8 +170,8 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
     EXPECT_FALSE(menu.CustomActive());
     EXPECT_EQ(menu.ReferencePath(), Q60("KE1.Q60"));
     EXPECT_TRUE(menu.LastCustomPath().empty());
-    EXPECT_FALSE(menu.AcceptCustomFile(paper, op));
-    EXPECT_TRUE(menu.AcceptCustomFile(film, op));
+    EXPECT_FALSE(accept(paper));
+    EXPECT_TRUE(accept(film));
     menu.Build(kReflective, Settings());
     EXPECT_EQ(menu.ReferencePath(), other);
 

@@ -11,7 +11,7 @@ namespace {
 
 struct Picshow {
     Picshow() {
-        library.Open(TQX_PICSHOW_PATH);
+        (void)library.Open(TQX_PICSHOW_PATH);
         start = library.Entry<StartShowImageFn>(picshow::kExportStartShowImage);
         show = library.Entry<ShowImageFn>(picshow::kExportShowImage);
         end = library.Entry<EndShowImageFn>(picshow::kExportEndShowImage);
@@ -32,7 +32,7 @@ std::vector<uint8_t> Picture() {
 
 TEST(Picshow, DrawsClippedRowsIntoABufferWithItsOwnStride) {
     Picshow p;
-    ASSERT_TRUE(p.start && p.show && p.end) << p.library.Error();
+    ASSERT_TRUE(p.start && p.show && p.end) << p.library.Path();
     std::vector<uint8_t> pixels(5 * 16, 0xEE);  // 5 x 5 target, rows of 16 bytes
     PicshowTarget target{pixels.data(), 5, 5, 16, nullptr, nullptr};
     ASSERT_NE(p.start(&target, 24, 0, 1), 0);

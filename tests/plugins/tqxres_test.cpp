@@ -15,7 +15,8 @@ TEST(TqxresTable, ServesTheProgramsTextsToTheByte) {
     for (const auto& [path, prefix] : {std::pair{TQX_TQXRES_PATH, ""}, std::pair{TQX_TQXRES_MARKED_PATH, "[res] "}}) {
         SCOPED_TRACE(path);
         tqx::DynamicLibrary library;
-        ASSERT_TRUE(library.Open(path)) << library.Error();
+        const tqx::Status opened = library.Open(path);
+        ASSERT_TRUE(opened.Ok()) << opened.Failure().Text();
         const auto lookup = library.Entry<TQXResStringFn>(tqxres::kExportString);
         ASSERT_NE(lookup, nullptr);
         int served = 0;

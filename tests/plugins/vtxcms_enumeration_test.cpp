@@ -94,7 +94,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(vtx_.Loaded()) << vtx_.library.Error();
+        ASSERT_TRUE(vtx_.Loaded()) << vtx_.library.Path();
         ASSERT_NE(vtx_.initialize(Dir().c_str(), 0), 0);
     }
     void TearDown() override {

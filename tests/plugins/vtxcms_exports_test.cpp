@@ -13,8 +13,8 @@ namespace {
 
 TEST(VtxcmsExports, EveryEntryPointResolvesByName) {
     VtxcmsLibrary vtx;
-    ASSERT_TRUE(vtx.library.IsOpen()) << vtx.library.Error();
-    for (const char* name : vtxcms::kEntryPoints) EXPECT_NE(vtx.library.Symbol(name), nullptr) << name;
+    ASSERT_TRUE(vtx.library.IsOpen()) << vtx.library.Path();
+    for (const char* name : vtxcms::kEntryPoints) EXPECT_TRUE(vtx.library.Symbol(name).Ok()) << name;
 }
 
 TEST(VtxcmsExports, NothingElseIsExported) {
@@ -28,7 +28,7 @@ TEST(VtxcmsExports, NothingElseIsExported) {
 
 TEST(VtxcmsExports, InitialisationNeedsADirectory) {
     VtxcmsLibrary vtx;
-    ASSERT_TRUE(vtx.Loaded()) << vtx.library.Error();
+    ASSERT_TRUE(vtx.Loaded()) << vtx.library.Path();
     EXPECT_EQ(vtx.initialize(nullptr, 0), 0);
     EXPECT_EQ(vtx.initialize("", 0), 0);
     vtx.terminate();

@@ -20,9 +20,8 @@ constexpr double kWritten = 0.5e-6 + 1e-9;
 
 TEST_F(MeasurementFile, LittleCmsReadsBackEveryValueSampled) {
     const std::filesystem::path file = dir_ / "target.ti3";
-    std::string error;
-    ASSERT_TRUE(WriteMeasurementFile(file, *patches_, {"scan.tif", testing::kReflectiveTarget, "2024-03-09"}, error))
-        << error;
+    const Status written = WriteMeasurementFile(file, *patches_, {"scan.tif", testing::kReflectiveTarget, "2024-03-09"});
+    ASSERT_TRUE(written.Ok()) << written.Failure().Text();
     cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, file.c_str());
     ASSERT_NE(it8, nullptr);
     EXPECT_STREQ(cmsIT8GetSheetType(it8), "CTI3");

@@ -14,6 +14,7 @@
 
 #include "cli_run.h"
 #include "engine/planes/image_file.h"
+#include "image_file_calls.h"
 #include "report_fixture.h"
 
 namespace tqx::report {
@@ -73,11 +74,10 @@ TEST_F(QualityReport, RendersInHeadlessChromiumWithoutErrors) {
     const fs::path out = fs::path(TQX_BINARY_DIR) / "report";
     fs::create_directories(out);
     const fs::path page = out / "quality-report.html", shot = out / "quality-report.png";
-    std::string error;
-    ASSERT_TRUE(WriteQualityReport(page, {"Test scanner (4B17_0003)", false, "2024-03-09", profile_,
-                                          "/scans/target.tif", testing::kReflectiveTarget},
-                                   *patches_, *accuracy_, error))
-        << error;
+    const Status written = WriteQualityReport(page, {"Test scanner (4B17_0003)", false, "2024-03-09", profile_,
+                                                     "/scans/target.tif", testing::kReflectiveTarget},
+                                              *patches_, *accuracy_);
+    ASSERT_TRUE(written.Ok()) << written.Failure().Text();
     fs::remove(shot);
     const fs::path profileDir = dir_ / "chromium-profile";
     // Without the networking switches the browser keeps calling out to
@@ -92,7 +92,8 @@ TEST_F(QualityReport, RendersInHeadlessChromiumWithoutErrors) {
     for (const char* failure : {"Uncaught", "Failed to load", "net::ERR_", "CONSOLE", "Refused"})
         EXPECT_EQ(run.err.find(failure), std::string::npos) << failure << "\n" << run.err;
     RasterImage picture;
-    ASSERT_TRUE(ReadImageFile(shot, picture, error)) << error;
+    std::string error;
+    ASSERT_TRUE(testing::ReadImageInto(shot, picture, error)) << error;
     EXPECT_EQ(picture.width, 1100);
     // The target picture's colours: a page that did not render is one colour.
     std::set<uint32_t> colours;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "accuracy/target_accuracy.h"
 #include "engine/sampling/target_patches.h"
@@ -22,9 +23,9 @@ protected:
     static void SetUpTestSuite() {
         const synth::SynthScan scan = ScanOfTarget(kReflectiveTarget, ScanOptionsFor(false));
         image_ = new TargetImage(ImageOfScan(scan, false));
-        patches_ = new TargetPatches;
-        ASSERT_EQ(ReadTargetPatches(*image_, kReflectiveTarget, SamplePlane::Sampling, *patches_),
-                  TargetPatchesStatus::Read);
+        Result<TargetPatches> read = ReadTargetPatches(*image_, kReflectiveTarget, SamplePlane::Sampling);
+        ASSERT_TRUE(read.Ok()) << read.Failure().Text();
+        patches_ = new TargetPatches(std::move(read).Value());
         dir_ = std::filesystem::temp_directory_path() / ("tqx_report_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         profile_ = dir_ / "scanner.icm";
@@ -36,8 +37,9 @@ protected:
         ASSERT_EQ(profgen.create(profile_.c_str(), device.data(), patches_->references.data(), patches_->count,
                                  0x4B170003, 0, "Report test", options),
                   1);
-        accuracy_ = new TargetAccuracy;
-        ASSERT_EQ(MeasurePatchAccuracy(profile_, *patches_, false, *accuracy_), TargetAccuracyStatus::Measured);
+        Result<TargetAccuracy> measured = MeasurePatchAccuracy(profile_, *patches_, false);
+        ASSERT_TRUE(measured.Ok()) << measured.Failure().Text();
+        accuracy_ = new TargetAccuracy(std::move(measured).Value());
     }
     static void TearDownTestSuite() {
         delete image_;

@@ -9,11 +9,14 @@
 #include <set>
 #include <thread>
 
+#include "base/string_table.h"
 #include "model_families.h"
 #include "recording_operator.h"
 #include "sane_fixture.h"
 #include "scanner/cscan.h"
 #include "scanner/scanner_models.h"
+#include "scanner/view_scans.h"
+#include "scanner_fixture.h"
 
 namespace tqx {
 namespace {
@@ -21,19 +24,19 @@ namespace {
 using namespace scanhost;
 using testing::CallLog;
 
-const ViewRect kView{0, 0, 576, 768};
+const ViewRect kView = kDefaultPicture;
 // The test backend's bed is 200 mm square: 7874 thousandths of an inch.
 constexpr int kBed = 7874;
 
 // The test backend's reader thread is cancelled asynchronously; cancelled
 // while it still sets itself up (right after the scan started) it can be
-// caught inside malloc and never end. A failure message gives it time to
-// settle before the scan is ended.
+// caught inside malloc and never end. The end of the progress, which comes
+// before the scan is ended, gives it time to settle.
 class SettlingOperator : public testing::RecordingOperator {
 public:
-    void ShowText(const std::string& text) override {
+    void EndProgress() override {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        RecordingOperator::ShowText(text);
+        RecordingOperator::EndProgress();
     }
 };
 
@@ -51,19 +54,25 @@ protected:
     }
 
     // Enumerates with the test backend configured by the extra test.conf lines.
-    CScan& Open(const std::string& testConf = {}, int expected = kScannerOpen, bool backend = true) {
+    CScan& Open(const std::string& testConf = {}, int expected = testing::kScannerOpened, bool backend = true) {
         testing::UseTestBackend(testConf, backend);
         // Each load its own copy: a copy still mapped is never overwritten.
         edition_ = std::make_unique<testing::SaneEdition>(root_ / std::to_string(++loads_));
         ScannerSlots slots;
         slots[0] = edition_->Load();
-        scan_ = std::make_unique<CScan>(slots, true, op_, root_);
-        EXPECT_EQ(scan_->EnumerateScanners(), expected);
+        scan_ = std::make_unique<CScan>(slots, true, root_);
+        const Status found = scan_->EnumerateScanners();
+        op_.Show(found);
+        EXPECT_EQ(testing::SearchOutcome(found), expected);
         return *scan_;
     }
 
-    bool ScanFrame(CScan& scan, const ViewRect& frame, TargetImage& image, bool film = false) {
-        return scan.Scan(frame, kView, film, film ? 1 : 0, false, image, {});
+    // The frame scanned as the scan step scans it; a failure is shown.
+    bool Scan(CScan& scan, const ViewRect& frame, RasterImage& raw, bool film = false) {
+        Result<RasterImage> scanned = ScanFrame(scan, frame, kView, film, op_);
+        op_.Show(scanned);
+        raw = scanned ? std::move(scanned).Value() : RasterImage{};
+        return scanned.Ok();
     }
 
     std::filesystem::path root_;
@@ -93,7 +102,7 @@ TEST_F(SaneScanner, ListsTheBackendsDevicesAsTheGenericScannerNamedByVendorAndMo
 }
 
 TEST_F(SaneScanner, WithoutDevicesNothingIsFound) {
-    Open({}, kNoScanners, false);
+    Open({}, msg::kNoScanners, false);
 }
 
 TEST_F(SaneScanner, GenericScannerIsInNoCurveFamilyAndNoSpecialModel) {
@@ -130,8 +139,9 @@ TEST_F(SaneScanner, ContinuousRangeAcceptsAnyResolution) {
 
 TEST_F(SaneScanner, PreviewIsTheWholeBedInEightBitsThroughTheDownloadedTable) {
     CScan& scan = Open("test-picture \"Solid white\"\n");
-    RasterImage preview;
-    ASSERT_TRUE(scan.Preview(kView, false, preview));
+    const Result<RasterImage> previewed = PreviewBed(scan, kView, false, op_);
+    ASSERT_TRUE(previewed) << previewed.Failure().Text();
+    const RasterImage& preview = *previewed;
     // min(snap(576000 / 7874), snap(768000 / 7874)) = snap(73) = 50 dpi over 200 mm
     EXPECT_EQ(Get<uint16_t>(CallLog::Last(kCmdStartScan)->data(), kParResolution), 50);
     EXPECT_EQ(preview.bitsPerSample, 8);
@@ -144,8 +154,8 @@ TEST_F(SaneScanner, PreviewIsTheWholeBedInEightBitsThroughTheDownloadedTable) {
 
 TEST_F(SaneScanner, SixteenBitColourScanOfASubRectangleHasTheRequestedSize) {
     CScan& scan = Open();
-    TargetImage image;
-    ASSERT_TRUE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
+    RasterImage raw;
+    ASSERT_TRUE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     const int left = Get<uint16_t>(b, kParLeft), right = Get<uint16_t>(b, kParRight);
     const int top = Get<uint16_t>(b, kParTop), bottom = Get<uint16_t>(b, kParBottom);
@@ -153,20 +163,21 @@ TEST_F(SaneScanner, SixteenBitColourScanOfASubRectangleHasTheRequestedSize) {
     EXPECT_EQ(left, 100 * kBed / 576);
     EXPECT_EQ(top, 200 * kBed / 768);
     EXPECT_EQ(dpi, 150);  // snap(576000 / (4101 * 80 / 100)) = snap(175)
-    EXPECT_NEAR(image.width, (right - left) * dpi / 1000, 1);
-    EXPECT_NEAR(image.height, (bottom - top) * dpi / 1000, 1);
-    EXPECT_EQ(image.bitsPerChannel, 16);
-    ASSERT_EQ(image.raw16.size(), image.SampleCount());
-    EXPECT_EQ(image.sampling.size(), image.SampleCount());
+    EXPECT_NEAR(raw.width, (right - left) * dpi / 1000, 1);
+    EXPECT_NEAR(raw.height, (bottom - top) * dpi / 1000, 1);
+    EXPECT_EQ(scan.bitsPerChannel(), 16);
+    EXPECT_EQ(raw.bitsPerSample, 16);
+    ASSERT_EQ(raw.pixels.size(), raw.RowBytes() * static_cast<size_t>(raw.height));
     // Real 16-bit data, not 8-bit values widened.
-    std::set<uint16_t> values(image.raw16.begin(), image.raw16.end());
+    const auto* samples = reinterpret_cast<const uint16_t*>(raw.pixels.data());
+    std::set<uint16_t> values(samples, samples + raw.pixels.size() / 2);
     EXPECT_GT(values.size(), 256u);
 }
 
 TEST_F(SaneScanner, FilmWithoutATransparencyUnitIsRefusedWithTheManagersText) {
     CScan& scan = Open();
-    TargetImage image;
-    EXPECT_FALSE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image, true));
+    RasterImage raw;
+    EXPECT_FALSE(Scan(scan, ViewRect{100, 200, 400, 400}, raw, true));
     ASSERT_EQ(op_.messages.size(), 1u);
     EXPECT_EQ(op_.messages[0].text, "The scanner has no transparency adapter.");
 }
@@ -174,9 +185,9 @@ TEST_F(SaneScanner, FilmWithoutATransparencyUnitIsRefusedWithTheManagersText) {
 TEST_F(SaneScanner, CancelInTheMiddleEndsTheScanAndTheNextOneRuns) {
     CScan& scan = Open();
     op_.cancelAtPercent = 50;
-    TargetImage image;
-    EXPECT_FALSE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
-    EXPECT_TRUE(image.raw16.empty());
+    RasterImage raw;
+    EXPECT_FALSE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
+    EXPECT_TRUE(raw.pixels.empty());
     EXPECT_TRUE(op_.messages.empty());
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     const int linesRead = CallLog::Count(kCmdReadLines);
@@ -184,8 +195,8 @@ TEST_F(SaneScanner, CancelInTheMiddleEndsTheScanAndTheNextOneRuns) {
     EXPECT_LT(linesRead, 200);  // of 307
     op_.cancelAtPercent = -1;
     op_.cancel = false;
-    ASSERT_TRUE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
-    EXPECT_EQ(image.height, 307);
+    ASSERT_TRUE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
+    EXPECT_EQ(raw.height, 307);
 }
 
 TEST_F(SaneScanner, BackendErrorWhileReadingEndsTheScanWithItsText) {
@@ -203,10 +214,9 @@ TEST_F(SaneScanner, BackendErrorWhileReadingEndsTheScanWithItsText) {
         edition_.reset();
         CScan& scan = Open(std::string("read-status-code \"") + status + "\"\n");
         const int progressEnded = op_.progressEnded;
-        TargetImage image;
-        image.width = 9;  // an old image must not survive the failure
-        EXPECT_FALSE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image)) << status;
-        EXPECT_EQ(image.width, 0) << status;
+        RasterImage raw;
+        EXPECT_FALSE(Scan(scan, ViewRect{100, 200, 400, 400}, raw)) << status;
+        EXPECT_EQ(raw.width, 0) << status;
         ASSERT_EQ(op_.messages.size(), 1u) << status;
         EXPECT_EQ(op_.messages[0].text, text);
         EXPECT_EQ(CallLog::Count(kCmdReadLines), 1) << status;
@@ -218,11 +228,11 @@ TEST_F(SaneScanner, BackendErrorWhileReadingEndsTheScanWithItsText) {
 TEST_F(SaneScanner, NoWarmUpAndNoCalibrationForADeviceWithout) {
     CScan& scan = Open();
     EXPECT_FALSE(scan.ReadLampStatus().lampControl);
-    EXPECT_EQ(scan.PrepareWarmUp(false), 0);
+    EXPECT_EQ(scan.PrepareWarmUp(false).ValueOr(-1), 0);
     EXPECT_FALSE(scan.NeedsCompleteCalibration());
     // The final scan asks for a calibration mode and sends no exposure.
-    TargetImage image;
-    ASSERT_TRUE(ScanFrame(scan, ViewRect{100, 200, 400, 400}, image));
+    RasterImage raw;
+    ASSERT_TRUE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
     EXPECT_EQ(CallLog::Count(kCmdAskCalibrationMode), 1);
     EXPECT_EQ(CallLog::Count(kCmdExposure), 0);
 }

@@ -1,14 +1,15 @@
 // The scanner object against the simulated scanner manager.
 #include "scanner/cscan.h"
-#include "scanner/enumeration_report.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
-#include "recording_operator.h"
-#include "scanner_fixture.h"
 #include "base/string_table.h"
+#include "recording_operator.h"
+#include "scanner/view_scans.h"
+#include "scanner_fixture.h"
 
 namespace tqx {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using namespace scanhost;
 using testing::CallLog;
 using testing::Edition;
+using testing::kScannerOpened;
 
 constexpr const char* kFlatbed =
     "[Device 0]\nModelCode=0x3C\nModelVariant=1\nName=Flatbed\nBedWidth=8500\nBedHeight=11700\n"
@@ -43,8 +45,30 @@ protected:
         ScannerSlots slots;
         slots[0] = alpha_->Load<0>(std::move(missing));
         if (withGamma) slots[2] = gamma_->Load<2>();
-        scan_ = std::make_unique<CScan>(slots, newGeneration, op_, root_);
+        scan_ = std::make_unique<CScan>(slots, newGeneration, root_);
         return *scan_;
+    }
+
+    // The search for scanners, what it found shown as start-up shows it.
+    int Search(CScan& scan) {
+        const Status found = scan.EnumerateScanners();
+        op_.Show(found);
+        return testing::SearchOutcome(found);
+    }
+
+    // The preview and the final scan of a frame as the application core's
+    // steps make them; a failure is shown.
+    bool Preview(CScan& scan, const ViewRect& picture, bool film, RasterImage& preview) {
+        Result<RasterImage> previewed = PreviewBed(scan, picture, film, op_);
+        op_.Show(previewed);
+        preview = previewed ? std::move(previewed).Value() : RasterImage{};
+        return previewed.Ok();
+    }
+    bool Scan(CScan& scan, const ViewRect& frame, const ViewRect& picture, bool film, RasterImage& raw) {
+        Result<RasterImage> scanned = ScanFrame(scan, frame, picture, film, op_);
+        op_.Show(scanned);
+        raw = scanned ? std::move(scanned).Value() : RasterImage{};
+        return scanned.Ok();
     }
 
     // Enumerates and opens the flatbed, ready to scan.
@@ -52,7 +76,7 @@ protected:
         alpha_->Devices(kFlatbed);
         alpha_->Supports(0x3C);
         CScan& scan = Make();
-        EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+        EXPECT_EQ(Search(scan), kScannerOpened);
         EXPECT_TRUE(scan.SelectDevice(0, false));
         return scan;
     }
@@ -65,7 +89,7 @@ protected:
 
 TEST_F(ScannerObject, EnumerationFindsNothingWithoutDevices) {
     alpha_->Devices("");
-    EXPECT_EQ(Make().EnumerateScanners(), kNoScanners);
+    EXPECT_EQ(Search(Make()), msg::kNoScanners);
 }
 
 TEST_F(ScannerObject, EnumerationOpensTheSupportedScanner) {
@@ -80,16 +104,20 @@ TEST_F(ScannerObject, EnumerationWithOnlyUnsupportedModelsAnswersTwo) {
     alpha_->Devices("[Device 0]\nModelCode=0x55\n[Device 1]\nModelCode=0x56\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    EXPECT_EQ(scan.EnumerateScanners(), kOnlyUnsupported);
+    EXPECT_EQ(Search(scan), msg::kScannersUnsupported);
     EXPECT_EQ(scan.UnsupportedModels().size(), 2u);
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kScannersUnsupported});
 }
 
 TEST_F(ScannerObject, EnumerationWithSupportedAndUnsupportedAnswersFour) {
     alpha_->Devices(std::string("[Device 0]\nModelCode=0x55\n") + "[Device 1]\nModelCode=0x3C\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpenSomeUnsupported);
+    EXPECT_EQ(Search(scan), msg::kSomeScannersUnsupported);
     EXPECT_EQ(scan.CurrentDevice(), 1);
+    // Start-up goes on after telling the operator once.
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kSomeScannersUnsupported});
+    EXPECT_TRUE(scan.SomeUnsupported());
 }
 
 TEST_F(ScannerObject, ModelUnsupportedInOneEditionButServedByAnotherDoesNotCount) {
@@ -97,14 +125,14 @@ TEST_F(ScannerObject, ModelUnsupportedInOneEditionButServedByAnotherDoesNotCount
     gamma_->Devices("[Device 0]\nModelCode=0x52\n");
     gamma_->Supports(0x52);
     CScan& scan = Make(true, {}, true);
-    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    EXPECT_EQ(Search(scan), kScannerOpened);
     EXPECT_EQ(scan.CurrentSlot(), 2);
 }
 
 TEST_F(ScannerObject, ExtendedProtocolModelThatCannotOpenNeedsItsHolder) {
     alpha_->Devices("[Device 0]\nModelCode=0x41\n[Faults]\nFailCommand=0\n");
     alpha_->Supports(0x41);
-    EXPECT_EQ(Make().EnumerateScanners(), kHolderMissing);
+    EXPECT_EQ(Search(Make()), msg::kSlideHolderNotReady);
 }
 
 TEST_F(ScannerObject, AllSevenDeviceSlotsAreListed) {
@@ -113,7 +141,7 @@ TEST_F(ScannerObject, AllSevenDeviceSlotsAreListed) {
     alpha_->Devices(ini);
     alpha_->Supports(0x36);
     CScan& scan = Make();
-    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpenSomeUnsupported);
+    EXPECT_EQ(Search(scan), msg::kSomeScannersUnsupported);
     EXPECT_EQ(scan.CurrentDevice(), 6);
     EXPECT_EQ(scan.UnsupportedModels().size(), 6u);
 }
@@ -122,7 +150,7 @@ TEST_F(ScannerObject, MissingEntryPointLeavesTheSlotUnbound) {
     alpha_->Devices(kFlatbed);
     alpha_->Supports(0x3C);
     CScan& scan = Make(true, {"GetErrorMsg"});
-    EXPECT_EQ(scan.EnumerateScanners(), kNoScanners);
+    EXPECT_EQ(Search(scan), msg::kNoScanners);
     EXPECT_FALSE(scan.BindScannerSlot(0));
     EXPECT_TRUE(CallLog::Codes().empty());
 }
@@ -133,12 +161,12 @@ TEST_F(ScannerObject, OlderGenerationRemapsHighModelCodesThroughScannerMap) {
     alpha_->Supports(0xF7);
     {
         CScan& scan = Make(false);
-        EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+        EXPECT_EQ(Search(scan), kScannerOpened);
         EXPECT_EQ(scan.ModelCode(), 0xF7);  // no map file yet
     }
     std::ofstream(root_ / "Scanner.map") << "[Scanner]\nf7=0x3C\n";
     CScan& scan = Make(false);
-    EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    EXPECT_EQ(Search(scan), kScannerOpened);
     EXPECT_EQ(scan.ModelCode(), 0x3C);
 }
 
@@ -155,7 +183,7 @@ TEST_F(ScannerObject, AnyResolutionScannersKeepTheRequest) {
     alpha_->Devices("[Device 0]\nModelCode=0x3C\nAnyResolution=1\nResolutions=100,200\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    ASSERT_EQ(Search(scan), kScannerOpened);
     ASSERT_TRUE(scan.SelectDevice(0, false));
     EXPECT_EQ(scan.SnapResolution(250), 250);
 }
@@ -171,7 +199,7 @@ TEST(ScannerDepth, DeepestDepthFromTheCapabilityWord) {
 TEST_F(ScannerObject, PreviewWritesThePreviewFieldsAndDownloadsAnEightBitGamma) {
     CScan& scan = Flatbed();
     RasterImage preview;
-    ASSERT_TRUE(scan.Preview(kDefaultPicture, false, preview));
+    ASSERT_TRUE(Preview(scan, kDefaultPicture, false, preview));
     const auto* block = CallLog::Last(kCmdStartScan);
     ASSERT_NE(block, nullptr);
     const uint8_t* b = block->data();
@@ -192,9 +220,9 @@ TEST_F(ScannerObject, PreviewWritesThePreviewFieldsAndDownloadsAnEightBitGamma) 
 
 TEST_F(ScannerObject, FinalScanWritesTheFinalFieldsAndAnIdentityTable) {
     CScan& scan = Flatbed();
-    TargetImage image;
+    RasterImage raw;
     ViewRect frame{50, 80, 450, 480};
-    ASSERT_TRUE(scan.Scan(frame, kDefaultPicture, false, 0, false, image, {}));
+    ASSERT_TRUE(Scan(scan, frame, kDefaultPicture, false, raw));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     EXPECT_EQ(Get<uint16_t>(b, kParScanFlags), kScanFlagFinal | kScanFlagGammaFields | kScanFlagGammaSupplied);
     EXPECT_EQ(Get<uint16_t>(b, kParBitsPerChannel), 16);
@@ -205,9 +233,10 @@ TEST_F(ScannerObject, FinalScanWritesTheFinalFieldsAndAnIdentityTable) {
     EXPECT_EQ(Get<uint16_t>(b, kParBottom), 1218 + 6093);
     // snap(576000 / (6093 * 80 / 100)) = snap(118) = 100
     EXPECT_EQ(Get<uint16_t>(b, kParResolution), 100);
-    EXPECT_EQ(image.bitsPerChannel, 16);
-    EXPECT_GT(image.width, 0);
-    EXPECT_EQ(image.sampling.size(), image.SampleCount());
+    EXPECT_EQ(scan.bitsPerChannel(), 16);
+    EXPECT_EQ(raw.bitsPerSample, 16);
+    EXPECT_GT(raw.width, 0);
+    EXPECT_EQ(raw.pixels.size(), raw.RowBytes() * static_cast<size_t>(raw.height));
     EXPECT_EQ(CallLog::Count(kCmdExposure), 1);  // the simulated scanner has a calibration mode
 }
 
@@ -215,10 +244,10 @@ TEST_F(ScannerObject, ExtendedProtocolModelsStartWithCommand200AndItsBlock) {
     alpha_->Devices("[Device 0]\nModelCode=0x41\nExtendedProtocol=1\nDepthWord=0x2000\nNoise=0\n");
     alpha_->Supports(0x41);
     CScan& scan = Make();
-    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    ASSERT_EQ(Search(scan), kScannerOpened);
     ASSERT_TRUE(scan.extendedProtocol());
-    TargetImage image;
-    ASSERT_TRUE(scan.Scan(ViewRect{50, 80, 450, 480}, kDefaultPicture, true, 1, false, image, {}));
+    RasterImage raw;
+    ASSERT_TRUE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, true, raw));
     EXPECT_EQ(CallLog::Count(kCmdStartScan), 0);
     ASSERT_EQ(CallLog::Count(kCmdStartScanExtended), 1);
     const uint8_t* b = CallLog::Last(kCmdStartScanExtended)->data();
@@ -229,47 +258,27 @@ TEST_F(ScannerObject, ExtendedProtocolModelsStartWithCommand200AndItsBlock) {
     EXPECT_EQ(Get<uint16_t>(b, kExtOptions), kOptionTransparency);
     // The media went as a scanner-kind code, not as bit 0x8.
     EXPECT_EQ(Get<uint16_t>(CallLog::Last(kCmdCapabilities)->data(), kCapMode), 2);
-    EXPECT_EQ(image.bitsPerChannel, 14);
-    EXPECT_EQ(image.gamma[image.GammaEntries() - 1], image.MaxRawValue());
+    EXPECT_EQ(scan.bitsPerChannel(), 14);
+    // Through the identity table of 2^14 entries every sample keeps 14 bits.
+    const auto* samples = reinterpret_cast<const uint16_t*>(raw.pixels.data());
+    EXPECT_LE(*std::max_element(samples, samples + raw.pixels.size() / 2), 16383);
 }
 
 TEST_F(ScannerObject, EmptyFrameShowsMessageAndSendsNothing) {
     CScan& scan = Flatbed();
     size_t before = CallLog::Codes().size();
-    TargetImage image;
-    EXPECT_FALSE(scan.Scan(ViewRect{10, 10, 10, 200}, ViewRect{}, false, 0, false, image, {}));
+    RasterImage raw;
+    EXPECT_FALSE(Scan(scan, ViewRect{10, 10, 10, 200}, ViewRect{}, false, raw));
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kEmptyScanRect});
     EXPECT_EQ(CallLog::Codes().size(), before);
 }
 
-TEST_F(ScannerObject, TallScansAreTurnedToLandscape) {
+// Turning to landscape is the engine's: the scanner delivers what it scans.
+TEST_F(ScannerObject, ATallFrameComesAsTheScannerDeliversIt) {
     CScan& scan = Flatbed();
-    TargetImage image;
-    ASSERT_TRUE(scan.Scan(ViewRect{0, 0, 200, 400}, kDefaultPicture, false, 0, false, image, {}));
-    EXPECT_GT(image.width, image.height);
-}
-
-TEST_F(ScannerObject, ReversedModelTurnsFilmScansTheOtherWay) {
-    auto scanTall = [&](uint16_t code, int mediaIndex) {
-        alpha_->Devices("[Device 0]\nModelCode=" + std::to_string(code) +
-                        "\nNoise=0\nTarget=R080311.Q60\nTargetLeft=0\nTargetTop=0\nTargetWidth=3000\n");
-        alpha_->Supports(code);
-        CScan& scan = Make();
-        EXPECT_EQ(scan.EnumerateScanners(), kScannerOpen);
-        TargetImage image;
-        EXPECT_TRUE(scan.Scan(ViewRect{0, 0, 100, 300}, kDefaultPicture, false, mediaIndex, false,
-                              image, {}));
-        return image;
-    };
-    TargetImage normal = scanTall(0x3C, 1);
-    TargetImage reversed = scanTall(kReversedRotationModel, 1);
-    ASSERT_EQ(normal.width, reversed.width);
-    ASSERT_EQ(normal.height, reversed.height);
-    // 90 and 270 degrees differ by a half turn: the first pixel of one is the
-    // last pixel of the other.
-    size_t last = normal.SampleCount() - 3;
-    EXPECT_EQ(normal.raw16[0], reversed.raw16[last]);
-    EXPECT_EQ(normal.raw16[last], reversed.raw16[0]);
+    RasterImage raw;
+    ASSERT_TRUE(Scan(scan, ViewRect{0, 0, 200, 400}, kDefaultPicture, false, raw));
+    EXPECT_LT(raw.width, raw.height);
 }
 
 TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
@@ -285,17 +294,15 @@ TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
         alpha_->Supports(0x3C);
         CallLog::Codes().clear();
         CScan& scan = Make();
-        ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+        ASSERT_EQ(Search(scan), kScannerOpened);
         op_.messages.clear();
-        TargetImage image;
-        image.width = 9;  // an old image must not survive the failure
-        EXPECT_FALSE(scan.Scan(ViewRect{50, 80, 450, 480}, kDefaultPicture, false, 0, false, image, {}))
-            << failing;
+        RasterImage raw;
+        EXPECT_FALSE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw)) << failing;
         EXPECT_EQ(CallLog::Count(kCmdEndScan), 1) << failing;
         ASSERT_EQ(op_.messages.size(), 1u) << failing;
         EXPECT_EQ(op_.messages[0].id, 0);
         EXPECT_NE(op_.messages[0].text.find(std::to_string(failing)), std::string::npos);
-        EXPECT_EQ(image.width, 0) << failing;
+        EXPECT_EQ(raw.width, 0) << failing;
     }
 }
 
@@ -303,24 +310,23 @@ TEST_F(ScannerObject, ScanTooLargeForMemoryEndsCleanlyWithMessage2006) {
     alpha_->Devices("[Device 0]\nModelCode=0x3C\nAnyResolution=1\nNoise=0\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    ASSERT_EQ(Search(scan), kScannerOpened);
     // A view so wide that the whole bed is scanned at about 5000 dpi:
     // 42495 x 58495 pixels of 6 bytes, far more than the program holds.
     const ViewRect view{0, 0, 46795, 64411};
-    TargetImage image;
-    image.width = 9;
-    EXPECT_FALSE(scan.Scan(view, view, false, 0, false, image, {}));
+    RasterImage raw;
+    EXPECT_FALSE(Scan(scan, view, view, false, raw));
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNotEnoughMemory});
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     EXPECT_EQ(CallLog::Count(kCmdReadLines), 0);
-    EXPECT_EQ(image.width, 0);
-    EXPECT_TRUE(image.raw16.empty());
+    EXPECT_EQ(raw.width, 0);
+    EXPECT_TRUE(raw.pixels.empty());
 }
 
 TEST_F(ScannerObject, FrameBeyondTheViewIsCutAtTheBedEdges) {
     CScan& scan = Flatbed();
-    TargetImage image;
-    ASSERT_TRUE(scan.Scan(ViewRect{-40, -60, 300, 900}, kDefaultPicture, false, 0, false, image, {}));
+    RasterImage raw;
+    ASSERT_TRUE(Scan(scan, ViewRect{-40, -60, 300, 900}, kDefaultPicture, false, raw));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     EXPECT_EQ(Get<uint16_t>(b, kParLeft), 0);
     EXPECT_EQ(Get<uint16_t>(b, kParTop), 0);
@@ -332,23 +338,22 @@ TEST_F(ScannerObject, ShortReadEndsTheScan) {
     alpha_->Devices(std::string(kFlatbed) + "[Faults]\nShortReadAtLine=20\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
-    TargetImage image;
-    EXPECT_FALSE(scan.Scan(ViewRect{50, 80, 450, 480}, kDefaultPicture, false, 0, false, image, {}));
+    ASSERT_EQ(Search(scan), kScannerOpened);
+    RasterImage raw;
+    EXPECT_FALSE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw));
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     ASSERT_EQ(op_.messages.size(), 1u);
     EXPECT_NE(op_.messages[0].text.find("fewer lines"), std::string::npos);
-    EXPECT_TRUE(image.sampling.empty());
+    EXPECT_TRUE(raw.pixels.empty());
 }
 
 TEST_F(ScannerObject, EscCancelsWithoutAMessage) {
     CScan& scan = Flatbed();
     op_.cancelAtPercent = 30;
-    RasterImage preview;
-    EXPECT_FALSE(scan.Preview(kDefaultPicture, false, preview));
+    const Result<RasterImage> preview = PreviewBed(scan, kDefaultPicture, false, op_);
+    EXPECT_TRUE(preview.IsCancelled());
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
-    EXPECT_TRUE(op_.messages.empty());
-    EXPECT_TRUE(preview.pixels.empty());
+    EXPECT_EQ(preview.Failure(), Message()) << "nothing to show";
 }
 
 TEST_F(ScannerObject, WarmUpWaitsTheRestOfThreeHundredSeconds) {
@@ -356,7 +361,7 @@ TEST_F(ScannerObject, WarmUpWaitsTheRestOfThreeHundredSeconds) {
     LampStatus lamp = scan.ReadLampStatus();
     EXPECT_TRUE(lamp.lampControl);
     EXPECT_NEAR(lamp.elapsed, 290, 1);
-    int remaining = scan.PrepareWarmUp(false);
+    int remaining = scan.PrepareWarmUp(false).ValueOr(-1);
     EXPECT_GE(remaining, 9);
     EXPECT_LE(remaining, 10);
 }
@@ -365,8 +370,8 @@ TEST_F(ScannerObject, WarmUpExtendsALampTimerThatWouldEndTooSoon) {
     alpha_->Devices("[Device 0]\nModelCode=0x3C\nLampOnSeconds=100\nLampTimeout=60\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
-    EXPECT_NEAR(scan.PrepareWarmUp(false), 200, 1);
+    ASSERT_EQ(Search(scan), kScannerOpened);
+    EXPECT_NEAR(scan.PrepareWarmUp(false).ValueOr(-1), 200, 1);
     EXPECT_EQ(scan.ReadLampStatus().timeout, kWarmUpSeconds);
 }
 
@@ -375,7 +380,7 @@ TEST_F(ScannerObject, CompleteCalibrationRunsToOneHundred) {
                     "CalibrationMillis=50\n");
     alpha_->Supports(0x47);
     CScan& scan = Make();
-    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    ASSERT_EQ(Search(scan), kScannerOpened);
     EXPECT_TRUE(scan.NeedsCompleteCalibration());
     CalibrationCheck check = scan.CheckCalibrationDue();
     EXPECT_TRUE(check.due);
@@ -390,7 +395,7 @@ TEST_F(ScannerObject, CalibrationPromptsForAMissingAdapterFirst) {
                     "AdapterPresent=0\n");
     alpha_->Supports(0x47);
     CScan& scan = Make();
-    ASSERT_EQ(scan.EnumerateScanners(), kScannerOpen);
+    ASSERT_EQ(Search(scan), kScannerOpened);
     CalibrationCheck check = scan.CheckCalibrationDue();
     EXPECT_TRUE(check.due);
     EXPECT_TRUE(check.adapterPromptFirst);
@@ -399,28 +404,3 @@ TEST_F(ScannerObject, CalibrationPromptsForAMissingAdapterFirst) {
 }  // namespace
 }  // namespace tqx
 
-namespace tqx {
-namespace {
-
-TEST(EnumerationReport, EachResultShowsItsMessageOnceAndOnlyOpenScannersGoOn) {
-    struct Case {
-        int result;
-        int message;
-        bool goesOn;
-    };
-    const Case cases[] = {
-        {kNoScanners, msg::kNoScanners, false},
-        {kScannerOpen, 0, true},
-        {kOnlyUnsupported, msg::kScannersUnsupported, false},
-        {kHolderMissing, msg::kSlideHolderNotReady, false},
-        {kScannerOpenSomeUnsupported, msg::kSomeScannersUnsupported, true},
-    };
-    for (const Case& c : cases) {
-        testing::RecordingOperator op;
-        EXPECT_EQ(ReportEnumeration(c.result, op), c.goesOn) << c.result;
-        EXPECT_EQ(op.MessageIds(), c.message ? std::vector<int>{c.message} : std::vector<int>{}) << c.result;
-    }
-}
-
-}  // namespace
-}  // namespace tqx

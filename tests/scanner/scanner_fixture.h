@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "scanhost_protocol.h"
 #include "scanner/scanhost_slots.h"
 
@@ -111,6 +112,15 @@ private:
     fs::path folder_;
     void* handle_ = nullptr;
 };
+
+// What a search for scanners found, as the message start-up shows for it:
+// its failure, the notice of unsupported scanners beside the open one, or
+// kScannerOpened when a scanner opened and there is nothing to say.
+inline constexpr int kScannerOpened = 0;
+inline int SearchOutcome(const Status& found) {
+    if (!found) return found.Failure().id;
+    return found.Notices().empty() ? kScannerOpened : found.Notices().front().id;
+}
 
 inline fs::path FreshFolder(const std::string& tag) {
     fs::path dir = fs::temp_directory_path() / ("tqx-scan-" + std::to_string(getpid()) + "-" + tag);

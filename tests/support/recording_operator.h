@@ -21,6 +21,12 @@ public:
         std::string text;     // the formatted text
     };
 
+    using Operator::Show;
+    // Every message as it arrives, before it becomes a box.
+    void Show(const tqx::Message& message) override {
+        shown.push_back(message);
+        Operator::Show(message);
+    }
     void ShowMessage(int stringId, const std::string& argument = {}) override {
         messages.push_back({stringId, FormatMessage(stringId, argument)});
     }
@@ -48,6 +54,7 @@ public:
         return ids;
     }
 
+    std::vector<tqx::Message> shown;
     std::vector<Message> messages;
     std::vector<Message> questions;
     std::vector<Box> boxes;  // warnings and information

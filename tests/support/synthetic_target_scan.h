@@ -26,9 +26,9 @@ inline TargetImage ImageOfScan(const synth::SynthScan& scan, bool film, const Pr
     raster.channels = 3;
     raster.pixels.resize(scan.pixels.size() * 2);
     std::memcpy(raster.pixels.data(), scan.pixels.data(), raster.pixels.size());
-    TargetImage image;
-    std::string error;
-    EXPECT_TRUE(LoadRawPlane(raster, 0, image, error)) << error;
+    Result<TargetImage> loaded = LoadRawPlane(raster, 0);
+    EXPECT_TRUE(loaded) << loaded.Failure().Text();
+    TargetImage image = loaded ? std::move(loaded).Value() : TargetImage{};
     BuildPlanes(image, film, renderPresent);
     image.marks = {{scan.UL.x, scan.UL.y}, {scan.UR.x, scan.UR.y}, {scan.BR.x, scan.BR.y}};
     return image;
@@ -65,10 +65,10 @@ inline TargetReference ReferenceOf(const std::string& file) {
     TargetReference reference;
     NeutralTable neutrals{};
     MeasurementTable measurements{};
-    reference.count = PreparseTargetData(file, 16, neutrals, measurements);
+    reference.count = PreparseTargetData(file, 16, neutrals, measurements).ValueOr(0);
     reference.kodak = UpdateKodakFlag(file, true);
     reference.values = PatchReferenceArray(reference.count);
-    ReadReferenceData(file, reference.count, reference.kodak, reference.values);
+    (void)ReadReferenceData(file, reference.count, reference.kodak, reference.values);
     return reference;
 }
 

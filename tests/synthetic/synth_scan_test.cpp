@@ -52,7 +52,7 @@ void ExpectSampledLikeRendered(const TargetColours& colours, const synth::ScanOp
     const TargetImage image = testing::ImageOfScan(scan, false);
     ASSERT_TRUE(SamplingAreaInside(image, entryCount, kodak));
     MeasurementTable table{};
-    const int count = SamplePatches(image, SamplePlane::Sampling, entryCount, kodak, table);
+    const int count = SamplePatches(image, SamplePlane::Sampling, entryCount, kodak, table).ValueOr(0);
     ASSERT_EQ(count, PatchLayout::For(entryCount, kodak).PatchCount());
     int m = 0;
     for (const GridPosition& p : PatchLayout::For(entryCount, kodak).GridPositions()) {

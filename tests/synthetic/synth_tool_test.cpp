@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/planes/image_file.h"
+#include "image_file_calls.h"
 #include "engine/sampling/patch_sampling.h"
 #include "engine/reference/reference_data.h"
 #include "synthetic/synth_scan.h"
@@ -71,19 +72,20 @@ TEST_F(SynthToolTest, WritesAScanWhoseMarksFindTheReferenceColours) {
 
         RasterImage raster;
         std::string error;
-        ASSERT_TRUE(ReadImageFile(out, raster, error)) << error;
+        ASSERT_TRUE(testing::ReadImageInto(out, raster, error)) << error;
         EXPECT_EQ(raster.width, 1200);
         EXPECT_EQ(raster.bitsPerSample, 16);
         TargetImage image;
-        ASSERT_TRUE(LoadRawPlane(raster, 0, image, error)) << error;
+        ASSERT_TRUE(testing::LoadRawPlaneInto(raster, 0, image, error)) << error;
         image.marks = marks;
 
         NeutralTable neutrals{};
         MeasurementTable measurements{};
-        const int count = PreparseTargetData(target.string(), 16, neutrals, measurements);
+        const int count = PreparseTargetData(target.string(), 16, neutrals, measurements).ValueOr(0);
         const bool kodak = UpdateKodakFlag(target.string(), true);
         PatchReferenceArray reference(count);
-        ASSERT_EQ(ReadReferenceData(target.string(), count, kodak, reference), count);
+        ASSERT_TRUE(ReadReferenceData(target.string(), count, kodak, reference));
+        ASSERT_EQ(reference.StoredRecords(), count);
         ASSERT_TRUE(SamplingAreaInside(image, count, kodak));
 
         const GridGeometry grid = MeasureGrid(marks);

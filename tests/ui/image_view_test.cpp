@@ -11,8 +11,8 @@
 namespace tqx::testing {
 namespace {
 
-using workflow::Effect;
-using workflow::Effects;
+using workflow::ProfilingEffect;
+using workflow::ProfilingEffects;
 
 constexpr ViewRect kView{0, 0, 576, 768};
 constexpr ViewRect kProposal{100, 100, 300, 250};
@@ -53,7 +53,6 @@ private:
 
     DynamicLibrary picshow_;
     DisplayEntries display_;
-    TargetImage scan_;
     std::unique_ptr<workflow::ProfilingWindowModel> model_;
     std::unique_ptr<ui::CImageWnd> view_;
 };
@@ -62,11 +61,11 @@ void ImageViewTest::init() {
     model_ = std::make_unique<workflow::ProfilingWindowModel>(workflow::ProfilingSetup{kView});
     model_->StartFirstPreview();
     model_->PreviewFinished(workflow::PreviewOutcome{true, 425, 585, kProposal});
-    QVERIFY(picshow_.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so"));
+    QVERIFY(picshow_.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so").Ok());
     display_ = DisplayEntries{picshow_.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
                               picshow_.Entry<ShowImageFn>(picshow::kExportShowImage),
                               picshow_.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};
-    view_ = std::make_unique<ui::CImageWnd>(display_, scan_);
+    view_ = std::make_unique<ui::CImageWnd>(display_);
     view_->resize(kView.Width(), kView.Height());
     view_->Attach(model_.get());
     RasterImage preview;

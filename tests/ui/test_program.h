@@ -83,7 +83,7 @@ public:
     bool StartWithoutWindows() {
         app_.LoadResources();
         if (!app_.TestColourDirectory() || !app_.BindLibraries() || !app_.InitialiseScanner()) return false;
-        app_.GetSession().FillMenus(true);
+        op.Show(app_.GetSession().FillMenus(true));
         return true;
     }
 

@@ -118,6 +118,10 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
         const QString message = result->findChild<QLabel*>(ui::ControlName(ctl::kResultMessage))->text();
         QVERIFY2(message.endsWith(" was created."), qPrintable(message));
         QVERIFY(result->findChild<ui::PatchErrorMap*>() != nullptr);
+        // No colord on the tests' bus: the pair is made all the same, and
+        // colord's warning is on the status line, never in a box.
+        const QString statusLine = ui::Control<QLabel>(profiling, ctl::kStatusText)->text();
+        QVERIFY2(statusLine.contains("not the scanner's default profile in colord"), qPrintable(statusLine));
         // Both exports are offered and written where the operator says; the
         // report without an extension gets its own.
         const std::filesystem::path exports = program.Copy().Root() / "exports";
@@ -145,17 +149,17 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
     const std::filesystem::path colours = program.Copy().Root() / "icc";
     QVERIFY(std::filesystem::file_size(colours / "TQX test.icm") > 128);
     QVERIFY(std::filesystem::file_size(colours / "sm003C_0001rk_present.icm") > 128);
-    const CreationResult& created = program.GetSession().LastResult();
+    const CreatedProfiles& created = program.GetSession().LastResult();
     QCOMPARE(created.profile, colours / "TQX test.icm");
     QVERIFY(std::filesystem::exists(program.GetSession().ToneFile()));
     QVERIFY(std::filesystem::exists(program.GetSession().ColourFile()));
     QVERIFY(program.GetSession().ToneFile().string().find(program.Copy().Edition("Alpha").string()) == 0);
     // The marks were the target's: the profile reproduces its patches.
-    TargetAccuracy accuracy;
-    QCOMPARE(MeasureTargetAccuracy(created.profile, program.GetSession().Image(),
-                                   program.GetSession().TargetFile().string(), false, SamplePlane::Sampling,
-                                   accuracy),
-             TargetAccuracyStatus::Measured);
+    const Result<TargetAccuracy> measured =
+        MeasureTargetAccuracy(created.profile, program.GetSession().Image(),
+                              program.GetSession().TargetFile().string(), false, SamplePlane::Sampling);
+    QVERIFY2(measured.Ok(), measured.Failure().Text().c_str());
+    const TargetAccuracy& accuracy = *measured;
     QVERIFY2(accuracy.overall.mean < 3.0, qPrintable(QString::number(accuracy.overall.mean)));
     // Each difference has its patch's place: the grid's, then the gray scale's.
     QCOMPARE(accuracy.places.size(), accuracy.overall.differences.size());
@@ -278,7 +282,7 @@ void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles
     });
     QCOMPARE(status, 0);
     QVERIFY2(program.op.RecordedBoxes().isEmpty(), qPrintable(program.op.RecordedBoxes().value(0).text));
-    QCOMPARE(program.GetSession().LastResult().outcome, CreationOutcome::Created);
+    QCOMPARE(program.GetSession().LastResult().profile, program.Copy().Root() / "icc" / "From a file.icm");
     QVERIFY(std::filesystem::exists(program.Copy().Root() / "icc" / "From a file.icm"));
     QVERIFY(program.GetSession().ToneFile().empty());
     QVERIFY(calibrationFiles() == before);

@@ -64,8 +64,8 @@ private:
         alpha_->Supports(0x47);
         tqx::ScannerSlots editions;
         editions[0] = alpha_->Load<0>();
-        scan_ = std::make_unique<tqx::CScan>(editions, true, op_, root_);
-        opened_ = scan_->EnumerateScanners() == tqx::kScannerOpen;
+        scan_ = std::make_unique<tqx::CScan>(editions, true, root_);
+        opened_ = scan_->EnumerateScanners().Ok();
         return *scan_;
     }
 

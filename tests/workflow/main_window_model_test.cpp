@@ -15,6 +15,18 @@ using namespace control;
 const ScreenRect kMain{100, 80, 600, 400};
 const ProfilingSetup kSetup{ViewRect{0, 0, 576, 368}};
 
+// The gate passed and the effects carried out as the main window carries
+// them: the profiling window opens and runs its first preview.
+MainWindowEffects OpenProfiling(MainWindowModel& m) {
+    MainWindowEffects effects = m.WarmUpEnded(true, kMain, kSetup);
+    for (MainWindowEffect effect : effects) {
+        if (effect == MainWindowEffect::StartFirstPreview) {
+            EXPECT_EQ(m.ProfilingWindow()->StartFirstPreview(), ProfilingEffects{ProfilingEffect::RunPreview});
+        }
+    }
+    return effects;
+}
+
 TEST(MainWindow, NoReferenceFileShowsMessage2020AndOpensNothing) {
     MainWindowModel m;
     testing::RecordingOperator op;
@@ -26,13 +38,14 @@ TEST(MainWindow, NoReferenceFileShowsMessage2020AndOpensNothing) {
 TEST(MainWindow, ACancelledWarmUpOpensNothingAndAPassedOneParksTheMainWindow) {
     MainWindowModel m;
     testing::RecordingOperator op;
-    EXPECT_EQ(m.PressStartProfiling(true, op), Effects{Effect::RunWarmUpGate});
+    EXPECT_EQ(m.PressStartProfiling(true, op), MainWindowEffects{MainWindowEffect::RunWarmUpGate});
     EXPECT_TRUE(m.WarmUpEnded(false, kMain, kSetup).empty());
     EXPECT_FALSE(m.Profiling());
 
     m.PressStartProfiling(true, op);
-    EXPECT_EQ(m.WarmUpEnded(true, kMain, kSetup),
-              (Effects{Effect::CreateProfilingWindow, Effect::ParkMainWindow, Effect::RunPreview}));
+    EXPECT_EQ(OpenProfiling(m), (MainWindowEffects{MainWindowEffect::CreateProfilingWindow,
+                                                   MainWindowEffect::ParkMainWindow,
+                                                   MainWindowEffect::StartFirstPreview}));
     ASSERT_TRUE(m.Profiling());
     EXPECT_EQ(m.SavedRect(), kMain);
     EXPECT_TRUE(m.ProfilingWindow()->Busy());  // the first preview runs
@@ -49,7 +62,7 @@ TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
     for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
 
     m.PressStartProfiling(true, op);
-    m.WarmUpEnded(true, kMain, kSetup);
+    OpenProfiling(m);
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_FALSE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_FALSE(m.WindowCommandEnabled(c));
     EXPECT_TRUE(m.WindowCommand(text::kScannerProbe).empty());
@@ -57,16 +70,17 @@ TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
     m.EndProfiling();
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_TRUE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
-    EXPECT_EQ(m.WindowCommand(text::kScannerProbe), Effects{Effect::RunScannerProbe});
+    EXPECT_EQ(m.WindowCommand(text::kScannerProbe), MainWindowEffects{MainWindowEffect::RunScannerProbe});
 }
 
 TEST(MainWindow, AFailedFirstPreviewRestoresTheMainWindowWithoutAnInstructionWindow) {
     MainWindowModel m;
     testing::RecordingOperator op;
     m.PressStartProfiling(true, op);
-    m.WarmUpEnded(true, kMain, kSetup);
-    EXPECT_EQ(m.ProfilingWindow()->PreviewFinished(PreviewOutcome{}), Effects{Effect::EndProfiling});
-    EXPECT_EQ(m.EndProfiling(), (Effects{Effect::DestroyProfilingWindow, Effect::RestoreMainWindow}));
+    OpenProfiling(m);
+    EXPECT_EQ(m.ProfilingWindow()->PreviewFinished(PreviewOutcome{}), ProfilingEffects{ProfilingEffect::EndProfiling});
+    EXPECT_EQ(m.EndProfiling(),
+              (MainWindowEffects{MainWindowEffect::DestroyProfilingWindow, MainWindowEffect::RestoreMainWindow}));
     EXPECT_FALSE(m.Profiling());
     EXPECT_TRUE(m.EndProfiling().empty());
 }
@@ -75,11 +89,12 @@ TEST(MainWindow, CloseAfterTheFirstPreviewDestroysBothWindows) {
     MainWindowModel m;
     testing::RecordingOperator op;
     m.PressStartProfiling(true, op);
-    m.WarmUpEnded(true, kMain, kSetup);
+    OpenProfiling(m);
     m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
-    EXPECT_EQ(m.ProfilingWindow()->Press(kCancel), Effects{Effect::EndProfiling});
-    EXPECT_EQ(m.EndProfiling(), (Effects{Effect::DestroyInstructionWindow, Effect::DestroyProfilingWindow,
-                                         Effect::RestoreMainWindow}));
+    EXPECT_EQ(m.ProfilingWindow()->Press(kCancel), ProfilingEffects{ProfilingEffect::EndProfiling});
+    EXPECT_EQ(m.EndProfiling(), (MainWindowEffects{MainWindowEffect::DestroyInstructionWindow,
+                                                   MainWindowEffect::DestroyProfilingWindow,
+                                                   MainWindowEffect::RestoreMainWindow}));
 }
 
 TEST(MainWindow, StartProfilingNeedsAMediaAndWaitsForARunningStep) {
@@ -90,13 +105,13 @@ TEST(MainWindow, StartProfilingNeedsAMediaAndWaitsForARunningStep) {
     EXPECT_TRUE(m.PressStartProfiling(true, op).empty());
     m.SetMediaAvailable(true);
     m.PressStartProfiling(true, op);
-    m.WarmUpEnded(true, kMain, kSetup);
+    OpenProfiling(m);
     EXPECT_TRUE(m.PressStartProfiling(true, op).empty());  // the first preview still runs
     m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
     // A profiling window left over is replaced.
     m.PressStartProfiling(true, op);
-    Effects again = m.WarmUpEnded(true, kMain, kSetup);
-    EXPECT_EQ(again.front(), Effect::DestroyInstructionWindow);
+    MainWindowEffects again = OpenProfiling(m);
+    EXPECT_EQ(again.front(), MainWindowEffect::DestroyInstructionWindow);
     EXPECT_FALSE(m.ProfilingWindow()->InstructionWindowOpen());
 }
 

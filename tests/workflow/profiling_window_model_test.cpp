@@ -16,7 +16,7 @@ using namespace control;
 
 constexpr ViewRect kView{0, 0, 576, 368};
 
-bool Has(const Effects& effects, Effect e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); }
+bool Has(const ProfilingEffects& effects, ProfilingEffect e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); }
 
 class ProfilingWindow : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         w.ScanFinished(ok, 3000, 2000);
     }
     // A click 100 pixels inside the current corner's picture.
-    Effects Click() {
+    ProfilingEffects Click() {
         const ViewRect p = w.Alignment().Picture();
         return w.ImagePress(Point{p.left + 100, p.top + 100});
     }
@@ -57,12 +57,12 @@ TEST_F(ProfilingWindow, OpensInPhaseOneWithOnlyPreviewScanCloseAndHelp) {
 }
 
 TEST_F(ProfilingWindow, FirstPreviewOpensTheInstructionWindowAtStepOneOrEndsProfiling) {
-    Effects run = w.StartFirstPreview();
-    EXPECT_EQ(run, Effects{Effect::RunPreview});
+    ProfilingEffects run = w.StartFirstPreview();
+    EXPECT_EQ(run, ProfilingEffects{ProfilingEffect::RunPreview});
     EXPECT_TRUE(w.Busy());
-    Effects done = w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
-    EXPECT_TRUE(Has(done, Effect::CreateInstructionWindow));
-    EXPECT_TRUE(Has(done, Effect::PlaceInstructionWindow));
+    ProfilingEffects done = w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
+    EXPECT_TRUE(Has(done, ProfilingEffect::CreateInstructionWindow));
+    EXPECT_TRUE(Has(done, ProfilingEffect::PlaceInstructionWindow));
     EXPECT_EQ(w.InstructionStepNumber(), 1);
     EXPECT_EQ(w.InstructionTexts()->captionId, 4001);
     EXPECT_TRUE(w.Frame().HasFrame());
@@ -70,19 +70,19 @@ TEST_F(ProfilingWindow, FirstPreviewOpensTheInstructionWindowAtStepOneOrEndsProf
 
     ProfilingWindowModel failed{ProfilingSetup{kView}};
     failed.StartFirstPreview();
-    EXPECT_EQ(failed.PreviewFinished(PreviewOutcome{}), Effects{Effect::EndProfiling});
+    EXPECT_EQ(failed.PreviewFinished(PreviewOutcome{}), ProfilingEffects{ProfilingEffect::EndProfiling});
     EXPECT_FALSE(failed.InstructionWindowOpen());
 }
 
 TEST_F(ProfilingWindow, PreviewAndScanRunTheWarmUpGateFirstAndACancelDoesNothing) {
     Open();
-    EXPECT_EQ(w.Press(kPreviewOrCreate), Effects{Effect::RunWarmUpGate});
+    EXPECT_EQ(w.Press(kPreviewOrCreate), ProfilingEffects{ProfilingEffect::RunWarmUpGate});
     EXPECT_TRUE(w.WarmUpEnded(false).empty());
     EXPECT_FALSE(w.Busy());
     EXPECT_TRUE(w.Frame().HasFrame());
 
     w.Press(kPreviewOrCreate);
-    EXPECT_EQ(w.WarmUpEnded(true), Effects{Effect::RunPreview});
+    EXPECT_EQ(w.WarmUpEnded(true), ProfilingEffects{ProfilingEffect::RunPreview});
     EXPECT_FALSE(w.Frame().HasFrame());  // the preview starts by clearing the frame
 
     w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{125, 90, 375, 270}});
@@ -94,8 +94,8 @@ TEST_F(ProfilingWindow, PreviewAndScanRunTheWarmUpGateFirstAndACancelDoesNothing
 TEST_F(ProfilingWindow, ScanEntersPhaseTwoAndCentresAFollowingInstructionWindow) {
     Open();
     w.Press(kScanOrPrevious);
-    Effects start = w.WarmUpEnded(true);
-    EXPECT_EQ(start, (Effects{Effect::NoteInstructionPlace, Effect::CentreInstructionOverImage, Effect::RunScan}));
+    ProfilingEffects start = w.WarmUpEnded(true);
+    EXPECT_EQ(start, (ProfilingEffects{ProfilingEffect::NoteInstructionPlace, ProfilingEffect::CentreInstructionOverImage, ProfilingEffect::RunScan}));
     EXPECT_EQ(w.Phase(), 2);
     EXPECT_FALSE(w.Frame().Animating());
 
@@ -104,12 +104,12 @@ TEST_F(ProfilingWindow, ScanEntersPhaseTwoAndCentresAFollowingInstructionWindow)
     moved.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
     moved.InstructionMovedByOperator();
     moved.Press(kScanOrPrevious);
-    EXPECT_EQ(moved.WarmUpEnded(true), (Effects{Effect::NoteInstructionPlace, Effect::RunScan}));
+    EXPECT_EQ(moved.WarmUpEnded(true), (ProfilingEffects{ProfilingEffect::NoteInstructionPlace, ProfilingEffect::RunScan}));
 }
 
 TEST_F(ProfilingWindow, AScanFileGoesOnAsAScanWithoutTheWarmUpGateAndOnlyInPhaseOne) {
     Open();
-    EXPECT_EQ(w.Press(kOpenScan), Effects{Effect::ChooseScanFile});
+    EXPECT_EQ(w.Press(kOpenScan), ProfilingEffects{ProfilingEffect::ChooseScanFile});
     EXPECT_TRUE(w.Busy());
     EXPECT_TRUE(w.ScanFileChosen(false).empty());
     EXPECT_FALSE(w.Busy());
@@ -117,7 +117,7 @@ TEST_F(ProfilingWindow, AScanFileGoesOnAsAScanWithoutTheWarmUpGateAndOnlyInPhase
 
     w.Press(kOpenScan);
     EXPECT_EQ(w.ScanFileChosen(true),
-              (Effects{Effect::NoteInstructionPlace, Effect::CentreInstructionOverImage, Effect::RunOpenScan}));
+              (ProfilingEffects{ProfilingEffect::NoteInstructionPlace, ProfilingEffect::CentreInstructionOverImage, ProfilingEffect::RunOpenScan}));
     EXPECT_TRUE(w.WarmUpEnded(true).empty());  // no gate is waited for
     w.ScanFinished(true, 3000, 2000);
     EXPECT_EQ(w.InstructionStepNumber(), 2);
@@ -138,7 +138,7 @@ TEST_F(ProfilingWindow, FoundMarksArePlacedForTheOperatorToCheckAndClickAgain) {
     EXPECT_TRUE(w.MarksProposed(found).empty());  // no scan yet
     Open();
     Scan();
-    EXPECT_EQ(w.MarksProposed(found), Effects{Effect::RepaintImage});
+    EXPECT_EQ(w.MarksProposed(found), ProfilingEffects{ProfilingEffect::RepaintImage});
     EXPECT_EQ(w.Alignment().MarksPlaced(), 3);
     EXPECT_EQ(w.Alignment().CurrentMark(), 1);
     EXPECT_EQ(w.Alignment().Marks().BR, found.BR);
@@ -256,10 +256,10 @@ TEST_F(ProfilingWindow, GotoStep1LeavesNoTraceOfTheMarksOrTheOverlay) {
     w.Press(kShowPatches);
     ASSERT_TRUE(C(kShowPatches).checked);
     w.ProgressBegun("Profiling...");
-    Effects back = w.Press(kGotoStep1);
-    EXPECT_TRUE(Has(back, Effect::DiscardScan));
-    EXPECT_TRUE(Has(back, Effect::PlaceInstructionWindow));
-    EXPECT_TRUE(Has(back, Effect::ActivateInstructionWindow));
+    ProfilingEffects back = w.Press(kGotoStep1);
+    EXPECT_TRUE(Has(back, ProfilingEffect::DiscardScan));
+    EXPECT_TRUE(Has(back, ProfilingEffect::PlaceInstructionWindow));
+    EXPECT_TRUE(Has(back, ProfilingEffect::ActivateInstructionWindow));
     EXPECT_EQ(w.Phase(), 1);
     EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kPreview);
     EXPECT_EQ(C(kScanOrPrevious).captionId, ui::kScan);
@@ -284,8 +284,8 @@ TEST_F(ProfilingWindow, AMovedInstructionWindowIsNeverRepositionedAgain) {
     Open();
     w.InstructionMovedByOperator();
     Scan();
-    Effects back = w.Press(kGotoStep1);
-    EXPECT_FALSE(Has(back, Effect::PlaceInstructionWindow));
+    ProfilingEffects back = w.Press(kGotoStep1);
+    EXPECT_FALSE(Has(back, ProfilingEffect::PlaceInstructionWindow));
     EXPECT_FALSE(w.FollowImage());
 }
 
@@ -295,13 +295,13 @@ TEST_F(ProfilingWindow, CreationEndsProfilingOnlyWhenTheProfileWasMade) {
     Click();
     Click();
     Click();
-    EXPECT_EQ(w.Press(kPreviewOrCreate), Effects{Effect::RunCreateProfile});
+    EXPECT_EQ(w.Press(kPreviewOrCreate), ProfilingEffects{ProfilingEffect::RunCreateProfile});
     EXPECT_TRUE(w.CreationFinished(false).empty());
     EXPECT_EQ(w.Phase(), 2);
     EXPECT_EQ(w.Alignment().MarksPlaced(), 3);
     ExpectFocusAndDefault(kPreviewOrCreate);
     w.Press(kPreviewOrCreate);
-    EXPECT_EQ(w.CreationFinished(true), Effects{Effect::EndProfiling});
+    EXPECT_EQ(w.CreationFinished(true), ProfilingEffects{ProfilingEffect::EndProfiling});
 }
 
 TEST_F(ProfilingWindow, NoPressOrClickIsTakenWhileAStepRunsAndACloseWaitsForItsEnd) {
@@ -312,7 +312,7 @@ TEST_F(ProfilingWindow, NoPressOrClickIsTakenWhileAStepRunsAndACloseWaitsForItsE
     EXPECT_TRUE(w.ImagePress(Point{200, 200}).empty());
     EXPECT_TRUE(w.Press(kCancel).empty());
     EXPECT_TRUE(w.CloseWaiting());
-    EXPECT_TRUE(Has(w.ScanFinished(true, 3000, 2000), Effect::EndProfiling));
+    EXPECT_TRUE(Has(w.ScanFinished(true, 3000, 2000), ProfilingEffect::EndProfiling));
     EXPECT_FALSE(w.CloseWaiting());
     // Reports that answer nothing that runs are ignored.
     EXPECT_TRUE(w.ScanFinished(true, 10, 10).empty());
@@ -320,11 +320,11 @@ TEST_F(ProfilingWindow, NoPressOrClickIsTakenWhileAStepRunsAndACloseWaitsForItsE
 }
 
 TEST_F(ProfilingWindow, CloseAndHelpAreAlwaysThereOutsideALongStep) {
-    EXPECT_EQ(w.Press(kCancel), Effects{Effect::EndProfiling});
-    EXPECT_EQ(w.Press(kProfilingHelp), Effects{Effect::OpenHelp});
+    EXPECT_EQ(w.Press(kCancel), ProfilingEffects{ProfilingEffect::EndProfiling});
+    EXPECT_EQ(w.Press(kProfilingHelp), ProfilingEffects{ProfilingEffect::OpenHelp});
     Open();
     Scan();
-    EXPECT_EQ(w.CloseRequested(), Effects{Effect::EndProfiling});
+    EXPECT_EQ(w.CloseRequested(), ProfilingEffects{ProfilingEffect::EndProfiling});
 }
 
 TEST_F(ProfilingWindow, StatusLineShowsTheStepWithItsPercentageAndTheBarHidesAtTheEnd) {
@@ -347,7 +347,7 @@ TEST_F(ProfilingWindow, ClicksDrawTheFrameInPhaseOneAndPlaceMarksInPhaseTwo) {
     EXPECT_EQ(w.ImageCursor(Point{550, 200}), CursorKind::Arrow);  // beside the 500-pixel preview
     w.ImagePress(Point{20, 20});
     w.ImageDrag(Point{300, 250});
-    EXPECT_TRUE(Has(w.ImageRelease(Point{320, 260}), Effect::RepaintImage));
+    EXPECT_TRUE(Has(w.ImageRelease(Point{320, 260}), ProfilingEffect::RepaintImage));
     EXPECT_EQ(w.Frame().Frame().right, 320);
     EXPECT_TRUE(w.AnimationTick());
 

@@ -96,8 +96,7 @@ bool WriteTargetScan(const fs::path& reference, const fs::path& file, synth::Syn
     image.bitsPerSample = 16;
     image.pixels.resize(scan.pixels.size() * sizeof(uint16_t));
     std::memcpy(image.pixels.data(), scan.pixels.data(), image.pixels.size());
-    std::string error;
-    return WriteTiff(file, image, error);
+    return WriteTiff(file, image).Ok();
 }
 
 class Tour {

@@ -89,7 +89,9 @@ bool WriteScan(const tqx::synth::SynthScan& scan, const std::string& path, std::
     image.channels = 3;
     image.pixels.resize(scan.pixels.size() * sizeof(uint16_t));
     std::memcpy(image.pixels.data(), scan.pixels.data(), image.pixels.size());
-    return EndsWith(path, ".png") ? tqx::WritePng(path, image, error) : tqx::WriteTiff(path, image, error);
+    const tqx::Status written = EndsWith(path, ".png") ? tqx::WritePng(path, image) : tqx::WriteTiff(path, image);
+    if (!written) error = written.Failure().Text();
+    return written.Ok();
 }
 
 }  // namespace

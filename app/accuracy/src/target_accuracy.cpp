@@ -1,38 +1,27 @@
 #include "accuracy/target_accuracy.h"
 
+#include "base/string_table.h"
+
 namespace tqx {
 
-TargetAccuracyStatus MeasurePatchAccuracy(const std::filesystem::path& profile, const TargetPatches& patches,
-                                          bool film, TargetAccuracy& accuracy) {
-    accuracy = TargetAccuracy{};
+Result<TargetAccuracy> MeasurePatchAccuracy(const std::filesystem::path& profile, const TargetPatches& patches,
+                                            bool film) {
+    TargetAccuracy accuracy;
     const bool scored =
         film ? MeasureFilmProfileAccuracy(profile, patches.device.data(), patches.references.data(), patches.count,
                                           accuracy.overall)
              : MeasureProfileAccuracy(profile, patches.device.data(), patches.references.data(), patches.count,
                                       accuracy.overall);
-    if (!scored) return TargetAccuracyStatus::ProfileUnreadable;
+    if (!scored) return Message(msg::kCannotOpenFile);
     accuracy.places = patches.places;
-    return TargetAccuracyStatus::Measured;
+    return accuracy;
 }
 
-TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
-                                           const std::string& targetFile, bool film, SamplePlane plane,
-                                           TargetAccuracy& accuracy) {
-    accuracy = TargetAccuracy{};
-    TargetPatches patches;
-    switch (ReadTargetPatches(image, targetFile, plane, patches)) {
-    case TargetPatchesStatus::Read:
-        return MeasurePatchAccuracy(profile, patches, film, accuracy);
-    case TargetPatchesStatus::NoPatches:
-        return TargetAccuracyStatus::NoPatches;
-    case TargetPatchesStatus::SamplingOutside:
-        return TargetAccuracyStatus::SamplingOutside;
-    case TargetPatchesStatus::ReferenceIncomplete:
-        return TargetAccuracyStatus::ReferenceIncomplete;
-    case TargetPatchesStatus::TooFewPatches:
-        return TargetAccuracyStatus::TooFewPatches;
-    }
-    return TargetAccuracyStatus::NoPatches;
+Result<TargetAccuracy> MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
+                                             const std::string& targetFile, bool film, SamplePlane plane) {
+    const Result<TargetPatches> patches = ReadTargetPatches(image, targetFile, plane);
+    if (!patches) return patches.GetStatus();
+    return MeasurePatchAccuracy(profile, *patches, film);
 }
 
 }  // namespace tqx

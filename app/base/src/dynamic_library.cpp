@@ -7,9 +7,9 @@
 namespace tqx {
 namespace {
 
-std::string LastLoaderError(const char* fallback) {
+Message LastLoaderError(const char* fallback) {
     const char* text = dlerror();
-    return text ? text : fallback;
+    return Message::Verbatim(text ? text : fallback);
 }
 
 }  // namespace
@@ -17,32 +17,25 @@ std::string LastLoaderError(const char* fallback) {
 DynamicLibrary::~DynamicLibrary() { Close(); }
 
 DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)),
-      path_(std::move(other.path_)),
-      error_(std::move(other.error_)) {}
+    : handle_(std::exchange(other.handle_, nullptr)), path_(std::move(other.path_)) {}
 
 DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
     if (this != &other) {
         Close();
         handle_ = std::exchange(other.handle_, nullptr);
         path_ = std::move(other.path_);
-        error_ = std::move(other.error_);
     }
     return *this;
 }
 
-bool DynamicLibrary::Open(const std::filesystem::path& path) {
+Status DynamicLibrary::Open(const std::filesystem::path& path) {
     Close();
-    error_.clear();
     path_ = path;
-    if (path.empty()) {
-        error_ = "no library path given";
-        return false;
-    }
+    if (path.empty()) return Message::Verbatim("no library path given");
     dlerror();
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) error_ = LastLoaderError("the library could not be loaded");
-    return handle_ != nullptr;
+    if (!handle_) return LastLoaderError("the library could not be loaded");
+    return {};
 }
 
 void DynamicLibrary::Close() {
@@ -50,14 +43,11 @@ void DynamicLibrary::Close() {
     handle_ = nullptr;
 }
 
-void* DynamicLibrary::Symbol(const char* name) {
-    if (!handle_) {
-        error_ = "no library loaded";
-        return nullptr;
-    }
+Result<void*> DynamicLibrary::Symbol(const char* name) {
+    if (!handle_) return Message::Verbatim("no library loaded");
     dlerror();
     void* address = dlsym(handle_, name);
-    if (!address) error_ = LastLoaderError("entry point not found");
+    if (!address) return LastLoaderError("entry point not found");
     return address;
 }
 

@@ -1,8 +1,22 @@
 #include "base/operator.h"
 
-#include "base/string_table.h"
-
 namespace tqx {
+
+void Operator::Show(const Message& message) {
+    if (message.Empty()) return;
+    if (message.kind != BoxKind::Error) {
+        ShowBox(message.kind, kPlainCaption, message.Text());
+    } else if (message.id != 0 && message.reason.empty()) {
+        ShowMessage(message.id, message.detail);
+    } else {
+        ShowText(message.Text());
+    }
+}
+
+void Operator::Show(const Status& status) {
+    for (const Message& notice : status.Notices()) Show(notice);
+    if (!status.Ok() && !status.IsCancelled()) Show(status.Failure());
+}
 
 void Operator::ShowBox(BoxKind /*kind*/, int /*captionId*/, const std::string& text) { ShowText(text); }
 
@@ -12,13 +26,6 @@ void Operator::ShowWarning(int stringId, const std::string& argument, int captio
 
 void Operator::ShowInformation(int stringId, const std::string& argument, int captionId) {
     ShowBox(BoxKind::Information, captionId, FormatMessage(stringId, argument));
-}
-
-std::string FormatMessage(int stringId, const std::string& argument) {
-    std::string text = StringOrEmpty(stringId);
-    auto at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, argument);
-    return text;
 }
 
 }  // namespace tqx

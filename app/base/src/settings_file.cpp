@@ -189,23 +189,19 @@ std::string SettingsFile::Text() const {
     return text;
 }
 
-bool SettingsFile::Save(const std::filesystem::path& path) const {
+Status SettingsFile::Save(const std::filesystem::path& path) const {
     // A settings file that is a link stays one: the file it names is replaced.
     std::error_code ec;
     const bool link = std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink;
     const std::filesystem::path target = link ? std::filesystem::weakly_canonical(path, ec) : path;
-    if (link && ec) return false;
-    std::string error;
-    return WriteReplacing(
-        target,
-        [this](const std::filesystem::path& file, std::string&) {
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            const std::string text = Text();
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.close();
-            return static_cast<bool>(out);
-        },
-        error);
+    if (link && ec) return Message::Verbatim(path.string() + ": " + ec.message());
+    return WriteReplacing(target, [this, &path](const std::filesystem::path& file) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        const std::string text = Text();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        return out ? Status() : Status(Message::Verbatim(path.string() + ": the file could not be written"));
+    });
 }
 
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
@@ -218,14 +214,15 @@ int ReadProfileInt(const std::filesystem::path& file, std::string_view section, 
     return SettingsFile::Load(file).Integer(section, key, fallback);
 }
 
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value) {
+Status WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::string_view value) {
     std::error_code ec;
     bool exists = std::filesystem::exists(file, ec);
     SettingsFile settings = SettingsFile::Load(file);
     // Rewriting a file we could not read would throw its content away.
-    if (exists && !settings.loaded()) return false;
-    if (!settings.Set(section, key, value)) return false;
+    if (exists && !settings.loaded()) return Message::Verbatim(file.string() + ": the file could not be read");
+    if (!settings.Set(section, key, value))
+        return Message::Verbatim(file.string() + ": the key or value does not fit a settings file");
     return settings.Save(file);
 }
 

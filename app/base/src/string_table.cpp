@@ -48,4 +48,11 @@ const char* StringOrEmpty(int id) {
     return text ? text : "";
 }
 
+std::string FormatMessage(int stringId, const std::string& argument) {
+    std::string text = StringOrEmpty(stringId);
+    auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, argument);
+    return text;
+}
+
 }  // namespace tqx

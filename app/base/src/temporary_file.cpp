@@ -11,7 +11,7 @@
 
 namespace tqx {
 
-std::filesystem::path ReserveTemporaryFile(const std::filesystem::path& folder, std::string& error) {
+Result<std::filesystem::path> ReserveTemporaryFile(const std::filesystem::path& folder) {
     std::random_device entropy;
     for (int attempt = 0; attempt < 16; ++attempt) {
         char name[32];
@@ -24,16 +24,14 @@ std::filesystem::path ReserveTemporaryFile(const std::filesystem::path& folder, 
         }
         if (errno != EEXIST) break;
     }
-    error = folder.string() + ": " + std::strerror(errno);
-    return {};
+    return Message::Verbatim(folder.string() + ": " + std::strerror(errno));
 }
 
-bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+Status RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
-    if (!ec) return true;
-    error = to.string() + ": " + ec.message();
-    return false;
+    if (!ec) return {};
+    return Message::Verbatim(to.string() + ": " + ec.message());
 }
 
 }  // namespace tqx

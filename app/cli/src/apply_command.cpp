@@ -8,7 +8,6 @@
 #include "cli_options.h"
 #include "command.h"
 #include "conversion/scan_conversion.h"
-#include "base/string_table.h"
 
 namespace tqx::cli {
 namespace {
@@ -75,16 +74,9 @@ int RunApply(const std::vector<std::string>& args) {
     conversion::ConversionRequest request;
     if (int status = ParseRequest(args, request); status != kExitOk) return status;
     CliOperator op;
-    op.BeginProgress(std::string(StringOrEmpty(ui::kConverting)) + " " + request.input.filename().string());
-    const conversion::ConversionResult result = conversion::ConvertScan(request, [&op](int percent) {
-        op.UpdateProgress(percent);
-        return true;
-    });
-    op.EndProgress();
-    if (!result.Converted()) {
-        op.ShowMessage(result.messageId, result.argument);
-        return kExitFailure;
-    }
+    const Status converted = conversion::ConvertScan(request, op);
+    op.Show(converted);
+    if (!converted) return kExitFailure;
     std::printf("%s\n", request.output.c_str());
     return kExitOk;
 }

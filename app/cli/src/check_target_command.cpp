@@ -5,7 +5,6 @@
 
 #include "command.h"
 #include "engine/reference/reference_data.h"
-#include "base/operator.h"
 #include "base/string_table.h"
 
 namespace tqx::cli {
@@ -23,8 +22,8 @@ const Command kCheckTarget{
     "  the file can be used, 1 when it is refused, 2 for bad usage.\n",
     RunCheckTarget};
 
-int Refuse(int stringId) {
-    std::fprintf(stderr, "%s\n", FormatMessage(stringId, {}).c_str());
+int Refuse(const Message& why) {
+    std::fprintf(stderr, "%s\n", why.Text().c_str());
     return kExitFailure;
 }
 
@@ -48,14 +47,14 @@ int RunCheckTarget(const std::vector<std::string>& args) {
     if (media != "reflective" && media != "film") return UsageError(kCheckTarget, "--media must be reflective or film");
 
     const bool film = media == "film";
-    if (const int refusal = CheckTargetDataFile(path, film); refusal != 0) return Refuse(refusal);
+    if (const Status usable = CheckTargetDataFile(path, film); !usable) return Refuse(usable.Failure());
     NeutralTable neutrals{};
     MeasurementTable measurements{};
-    const int entries = PreparseTargetData(path, kDeepestBits, neutrals, measurements);
-    if (entries == 0) return Refuse(msg::kNoPatchesInTarget);
+    const Result<int> entries = PreparseTargetData(path, kDeepestBits, neutrals, measurements);
+    if (!entries) return Refuse(entries.Failure());
     const bool kodak = UpdateKodakFlag(path, true);
     std::printf("%s: %s target data, %d entries, %s maker\n", path.c_str(), film ? "IT8.7/1 film" : "IT8.7/2 reflective",
-                entries, kodak ? "Kodak" : "other");
+                *entries, kodak ? "Kodak" : "other");
     return kExitOk;
 }
 

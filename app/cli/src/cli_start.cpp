@@ -6,13 +6,17 @@ CliStart::CliStart(bool answerYes) : op_(answerYes), app_(ProgramPaths::OfRunnin
 
 bool CliStart::Start(bool withScanner) {
     app_.LoadResources();
-    if (!app_.BindLibraries()) return false;
+    const Status bound = app_.BindLibraries();
+    op_.Show(bound);
+    if (!bound) return false;
     if (withScanner) {
-        if (!app_.InitialiseScanner()) return false;
+        const Status scanner = app_.InitialiseScanner();
+        op_.Show(scanner);
+        if (!scanner) return false;
     } else {
         app_.AttachLibrariesOnly();
     }
-    app_.GetSession().FillMenus(true);
+    op_.Show(app_.GetSession().FillMenus(true));
     return true;
 }
 

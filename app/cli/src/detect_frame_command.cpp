@@ -80,9 +80,9 @@ int RunDetectFrame(const std::vector<std::string>& args) {
     const std::optional<std::string> file = options.Value("--scan");
     if (!file) return UsageError(kDetectFrame, "--scan FILE is required");
 
-    RasterImage image;
-    std::string error;
-    if (!ReadImageFile(*file, image, error)) return Fail(*file + ": " + error);
+    Result<RasterImage> read = ReadImageFile(*file);
+    if (!read) return Fail(AboutFile(*file, read.Failure()).Text());
+    RasterImage image = std::move(read).Value();
     analysis::TargetFrame frame;
     analysis::FramePoint p[4];
     int16_t result = 0;

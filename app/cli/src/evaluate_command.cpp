@@ -13,7 +13,7 @@
 #include "run_exports.h"
 #include "scan_input.h"
 #include "accuracy/target_accuracy.h"
-#include "engine/planes/present_render.h"
+#include "core/profiling_steps.h"
 #include "base/string_table.h"
 
 namespace tqx::cli {
@@ -56,31 +56,25 @@ int RunEvaluate(const std::vector<std::string>& args) {
     const std::string profile = options.ValueOr("--profile", "");
 
     CliOperator op;
-    TargetImage image;
-    if (!LoadScanFile(options.ValueOr("--scan", ""), film, marks, RenderPresent, image, op)) return kExitFailure;
-    if (!FindMarksUnlessGiven(marks, target, image, op)) return kExitFailure;
-    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
-    TargetAccuracy measured;
-    switch (MeasureTargetAccuracy(profile, image, target, film, plane, measured)) {
-    case TargetAccuracyStatus::Measured:
-        break;
-    case TargetAccuracyStatus::NoPatches:
-        op.ShowMessage(msg::kNoPatchesInTarget);
-        return kExitFailure;
-    case TargetAccuracyStatus::SamplingOutside:
-        op.ShowMessage(msg::kSamplingOutside);
-        return kExitFailure;
-    case TargetAccuracyStatus::ReferenceIncomplete:
-        op.ShowMessage(msg::kReferenceNotReadInFull);
-        return kExitFailure;
-    case TargetAccuracyStatus::TooFewPatches:
-        op.ShowMessage(msg::kTooFewPatches);
-        return kExitFailure;
-    case TargetAccuracyStatus::ProfileUnreadable:
-        op.ShowMessage(msg::kCannotOpenFile);
+    Result<TargetImage> scan = ScanFileStep{options.ValueOr("--scan", ""), film}.Run(op);
+    if (!scan) {
+        op.Show(scan);
         return kExitFailure;
     }
-    const ProfileAccuracy& accuracy = measured.overall;
+    TargetImage image = std::move(scan).Value();
+    const Result<RegistrationMarks> placed = MarksFor(marks, target, image);
+    if (!placed) {
+        op.Show(placed);
+        return kExitFailure;
+    }
+    image.marks = *placed;
+    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
+    const Result<TargetAccuracy> measured = MeasureTargetAccuracy(profile, image, target, film, plane);
+    if (!measured) {
+        op.Show(measured);
+        return kExitFailure;
+    }
+    const ProfileAccuracy& accuracy = measured->overall;
     std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
                 accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
     report::ReportFacts facts;

@@ -15,7 +15,6 @@
 #include "command.h"
 #include "run_exports.h"
 #include "scan_input.h"
-#include "engine/planes/present_render.h"
 #include "base/string_table.h"
 #include "core/type_menu.h"
 
@@ -144,8 +143,12 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
 
 // The target reference file: a Type menu entry, or a file checked as a custom
 // one is.
-bool ChooseTarget(const ProfileRequest& request, Session& session) {
-    if (request.type < 0) return session.ChooseCustomTarget(request.target);
+bool ChooseTarget(const ProfileRequest& request, Session& session, Operator& op) {
+    if (request.type < 0) {
+        const Status chosen = session.ChooseCustomTarget(request.target);
+        op.Show(chosen);
+        return chosen.Ok();
+    }
     if (session.ChooseType(kTypeCommandBase + request.type)) return true;
     std::fprintf(stderr, "tqx-cli: the Type menu has no entry %d (see 'tqx-cli targets')\n", request.type);
     return false;
@@ -161,7 +164,7 @@ bool MayWrite(const SaveProfileAnswer& answer, const fs::path& present, bool ove
     return true;
 }
 
-void PrintResult(const CreationResult& result, const Session& session) {
+void PrintResult(const CreatedProfiles& result, const Session& session) {
     std::printf("%s%s%s%s%s\n", StringOrEmpty(text::kResultProfile), result.profile.filename().c_str(),
                 StringOrEmpty(text::kResultIn), result.profile.parent_path().c_str(),
                 StringOrEmpty(result.isNew ? text::kResultCreated : text::kResultUpdated));
@@ -172,16 +175,38 @@ void PrintResult(const CreationResult& result, const Session& session) {
 
 // What the report says of the run: the scanner as the Model menu names it,
 // with the identity the profile carries.
-report::ReportFacts Facts(const ProfileRequest& request, const CreationResult& result, const Session& session) {
+report::ReportFacts Facts(const ProfileRequest& request, const CreatedProfiles& created, const Session& session) {
     report::ReportFacts facts;
     const std::string caption = request.scanner ? std::string() : session.Choices().ModelCaption();
     facts.scanner = caption.empty() ? session.Identity().Text() : caption + " (" + session.Identity().Text() + ")";
     facts.film = request.film;
     facts.date = report::IsoDate(LocalToday());
-    facts.profile = result.profile;
+    facts.profile = created.profile;
     facts.scan = request.scan;
     facts.targetFile = session.TargetFile();
     return facts;
+}
+
+// The scan, its marks and the creation, through the session's steps as the
+// desktop program runs them; false when one failed (it has been shown).
+// colord's warning is among the creation's notices.
+bool Profile(const ProfileRequest& request, const SaveProfileAnswer& answer, Session& session, Operator& op) {
+    Result<TargetImage> scan = session.OpenScan(request.scan).Run(op);
+    op.Show(scan);
+    if (!scan) return false;
+    session.TakeScan(std::move(scan).Value());
+    const Result<RegistrationMarks> marks = MarksFor(request.marks, session.TargetFile(), session.Image());
+    op.Show(marks);
+    if (!marks) return false;
+    session.SetMarks(*marks);
+    const Result<PreparedCreation> prepared = session.PrepareCreation();
+    op.Show(prepared);
+    if (!prepared) return false;
+    const Result<CreatedProfiles> created = session.CreationAnswered(*prepared, answer).Run(op);
+    op.Show(created);
+    if (!created) return false;
+    session.TakeCreation(*created);
+    return true;
 }
 
 int RunProfile(const std::vector<std::string>& args) {
@@ -191,7 +216,7 @@ int RunProfile(const std::vector<std::string>& args) {
     if (!start.Start(!request.scanner)) return kExitFailure;
     Session& session = start.GetSession();
     session.ForceMedia(request.film);
-    if (!ChooseTarget(request, session)) return kExitFailure;
+    if (!ChooseTarget(request, session, start.Op())) return kExitFailure;
     if (request.scanner) {
         ScannerIdentity identity = *request.scanner;
         identity.newDriverGeneration = start.App().Libraries().Editions().newDriverGeneration;
@@ -210,18 +235,10 @@ int RunProfile(const std::vector<std::string>& args) {
     const fs::path present = answer.folder / PresentProfileName(session.Identity(), request.film);
     if (!MayWrite(answer, present, request.overwrite, start.Op())) return kExitFailure;
 
-    if (!LoadScanFile(request.scan, request.film, request.marks, RenderPresent, session.Image(), start.Op()) ||
-        !FindMarksUnlessGiven(request.marks, session.TargetFile(), session.Image(), start.Op()))
-        return kExitFailure;
-    PreparedCreation prepared = session.PrepareCreation();
-    if (prepared.outcome != CreationOutcome::Prepared) return kExitFailure;
-    CreationResult result = session.BuildProfiles(prepared, answer);
-    if (result.outcome != CreationOutcome::Created) return kExitFailure;
-    if (!session.ColordWarning().empty())
-        start.Op().ShowBox(BoxKind::Warning, msg::kWarningCaption, session.ColordWarning());
-    PrintResult(result, session);
-    return WriteExports(request.exports, session.Image(), SamplePlane::Sampling, Facts(request, result, session),
-                        start.Op())
+    if (!Profile(request, answer, session, start.Op())) return kExitFailure;
+    PrintResult(session.LastResult(), session);
+    return WriteExports(request.exports, session.Image(), SamplePlane::Sampling,
+                        Facts(request, session.LastResult(), session), start.Op())
                ? kExitOk
                : kExitFailure;
 }

@@ -116,25 +116,21 @@ int RunRotate(const std::vector<std::string>& args) {
     if (!haveAngle) return UsageError(kRotate, "--angle is required");
     if (paths.size() != 2) return UsageError(kRotate, "IN and OUT are required");
 
-    RasterImage source;
+    Result<RasterImage> source = ReadImageFile(paths[0]);
+    if (!source) return Fail(AboutFile(paths[0], source.Failure()).Text());
     RasterImage turned;
-    std::string error;
-    if (!ReadImageFile(paths[0], source, error)) return Fail(paths[0] + ": " + error);
     try {
-        if (int status = Rotate(source, angle, turned))
+        if (int status = Rotate(*source, angle, turned))
             return Fail("the image cannot be rotated (status " + std::to_string(status) + ")");
     } catch (const std::bad_alloc&) {
         return Fail(StringOrEmpty(msg::kNotEnoughMemory));
     }
     // In place too: the source stays whole until the turned image is.
     const bool png = EndsWithPng(paths[1]);
-    const bool written = WriteReplacing(
-        paths[1],
-        [&](const std::filesystem::path& file, std::string& why) {
-            return png ? WritePng(file, turned, why) : WriteTiff(file, turned, why);
-        },
-        error);
-    if (!written) return Fail(paths[1] + ": " + error);
+    const Status written = WriteReplacing(paths[1], [&](const std::filesystem::path& file) {
+        return png ? WritePng(file, turned) : WriteTiff(file, turned);
+    });
+    if (!written) return Fail(AboutFile(paths[1], written.Failure()).Text());
     return kExitOk;
 }
 

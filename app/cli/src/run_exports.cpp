@@ -5,32 +5,26 @@
 #include "base/operator.h"
 
 namespace tqx::cli {
-namespace {
-
-bool Shown(const report::ExportResult& result, Operator& op) {
-    if (result.Done()) return true;
-    op.ShowMessage(result.messageId, result.argument);
-    return false;
-}
-
-}  // namespace
-
 void PrintWritten(const std::filesystem::path& file) { std::printf("written: %s\n", file.c_str()); }
 
 bool WriteExports(const ExportFiles& files, const TargetImage& image, SamplePlane plane,
                   const report::ReportFacts& facts, Operator& op) {
     if (!files.Any()) return true;
-    report::RunRecord run;
-    if (!Shown(report::ReadRun(image, plane, facts, run), op)) return false;
+    const Result<report::RunRecord> run = report::ReadRun(image, plane, facts);
+    op.Show(run);
+    if (!run) return false;
     bool ok = true;
     if (!files.measurements.empty()) {
-        ok = Shown(report::ExportMeasurements(run, files.measurements), op) && ok;
+        const Status written = report::ExportMeasurements(*run, files.measurements);
+        op.Show(written);
+        ok = written.Ok() && ok;
         if (ok) PrintWritten(files.measurements);
     }
     if (!files.report.empty()) {
-        const bool written = Shown(report::ExportReport(run, files.report), op);
+        const Status written = report::ExportReport(*run, files.report);
+        op.Show(written);
         if (written) PrintWritten(files.report);
-        ok = written && ok;
+        ok = written.Ok() && ok;
     }
     return ok;
 }

@@ -10,7 +10,7 @@
 #include "command.h"
 #include "run_exports.h"
 #include "scan_input.h"
-#include "engine/planes/present_render.h"
+#include "core/profiling_steps.h"
 #include "engine/reference/reference_data.h"
 #include "report/measurement_file.h"
 
@@ -35,18 +35,17 @@ const Command kSampleCommand{
 
 const CommandRegistration kRegistration{kSampleCommand};
 
-// The media the reference file is made for, when none was named.
-bool MediaOf(const Options& options, const std::string& target, bool& film, Operator& op) {
+// The media the reference file is made for, when none was named; a file
+// that suits neither fails as a reflective one.
+Result<bool> FilmOf(const Options& options, const std::string& target) {
     if (auto media = options.Value("--media")) {
-        film = *media == "film";
-        return AcceptTargetDataFile(target, film, op);
+        const bool film = *media == "film";
+        if (Status usable = CheckTargetDataFile(target, film); !usable) return usable;
+        return film;
     }
-    if (CheckTargetDataFile(target, true) == 0) {
-        film = true;
-        return true;
-    }
-    film = false;
-    return AcceptTargetDataFile(target, false, op);
+    if (CheckTargetDataFile(target, true)) return true;
+    if (Status usable = CheckTargetDataFile(target, false); !usable) return usable;
+    return false;
 }
 
 int RunSample(const std::vector<std::string>& args) {
@@ -65,25 +64,29 @@ int RunSample(const std::vector<std::string>& args) {
     const std::string scan = options.ValueOr("--scan", "");
 
     CliOperator op;
-    bool film = false;
-    TargetImage image;
-    if (!MediaOf(options, target, film, op) || !LoadScanFile(scan, film, marks, RenderPresent, image, op) ||
-        !FindMarksUnlessGiven(marks, target, image, op, options.Has("--out") ? stdout : stderr))
-        return kExitFailure;
+    const Result<bool> film = FilmOf(options, target);
+    op.Show(film);
+    if (!film) return kExitFailure;
+    Result<TargetImage> read = ScanFileStep{scan, *film}.Run(op);
+    op.Show(read);
+    if (!read) return kExitFailure;
+    TargetImage image = std::move(read).Value();
+    const Result<RegistrationMarks> placed = MarksFor(marks, target, image, options.Has("--out") ? stdout : stderr);
+    op.Show(placed);
+    if (!placed) return kExitFailure;
+    image.marks = *placed;
     const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
     report::ReportFacts facts;
-    facts.film = film;
+    facts.film = *film;
     facts.scan = scan;
     facts.targetFile = target;
     facts.date = report::IsoDate(LocalToday());
     if (auto out = options.Value("--out"))
         return WriteExports({*out, {}}, image, plane, facts, op) ? kExitOk : kExitFailure;
-    report::RunRecord run;
-    if (const report::ExportResult read = report::ReadRun(image, plane, facts, run); !read.Done()) {
-        op.ShowMessage(read.messageId, read.argument);
-        return kExitFailure;
-    }
-    const std::string text = report::MeasurementFileText(run.patches, {facts.scan, facts.targetFile, facts.date});
+    const Result<report::RunRecord> run = report::ReadRun(image, plane, facts);
+    op.Show(run);
+    if (!run) return kExitFailure;
+    const std::string text = report::MeasurementFileText(run->patches, {facts.scan, facts.targetFile, facts.date});
     std::fwrite(text.data(), 1, text.size(), stdout);
     return kExitOk;
 }

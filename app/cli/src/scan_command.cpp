@@ -7,7 +7,6 @@
 #include "cli_options.h"
 #include "command.h"
 #include "cli_start.h"
-#include "scanner/cscan.h"
 #include "core/warm_up.h"
 #include "engine/sampling/frame_proposal.h"
 #include "engine/planes/image_file.h"
@@ -69,14 +68,11 @@ RasterImage RawAsSixteenBits(const TargetImage& image) {
     return out;
 }
 
-bool Save(bool (*write)(const std::filesystem::path&, const RasterImage&, std::string&), const std::string& path,
+bool Save(Status (*write)(const std::filesystem::path&, const RasterImage&), const std::string& path,
           const RasterImage& image) {
-    std::string error;
-    if (WriteReplacing(path, [&](const std::filesystem::path& file, std::string& why) { return write(file, image, why); },
-                       error))
-        return true;
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
-    return false;
+    const Status saved = WriteReplacing(path, [&](const std::filesystem::path& file) { return write(file, image); });
+    if (!saved) std::fprintf(stderr, "%s\n", AboutFile(path, saved.Failure()).Text().c_str());
+    return saved.Ok();
 }
 
 int RunScan(const std::vector<std::string>& args) {
@@ -98,17 +94,26 @@ int RunScan(const std::vector<std::string>& args) {
         std::fprintf(stderr, "tqx-cli: the scanner offers no %s scanning\n", film ? "film" : "reflective");
         return kExitFailure;
     }
-    CScan& scan = *start.App().Scanner();
-    if (!o.Has("--no-warmup") && !RunWarmUpGate(scan, film, start.GetClock(), start.Op())) return kExitFailure;
+    CliOperator& op = start.Op();
+    if (!o.Has("--no-warmup")) {
+        const Status warm = RunWarmUpGate(*start.App().Scanner(), film, start.GetClock(), op);
+        op.Show(warm);
+        if (!warm) return kExitFailure;
+    }
 
-    RasterImage preview;
-    if (!session.Preview(view, preview)) return kExitFailure;
+    Result<RasterImage> previewed = session.Preview(view).Run(op);
+    op.Show(previewed);
+    if (!previewed) return kExitFailure;
+    const RasterImage preview = std::move(previewed).Value();
     ViewRect frame = ProposeFrame(preview);
     std::printf("preview %dx%d, frame %d,%d - %d,%d\n", preview.width, preview.height, frame.left, frame.top,
                 frame.right, frame.bottom);
     if (auto path = o.Value("--out-preview"); path && !Save(WritePng, *path, preview)) return kExitFailure;
 
-    if (!session.Scan(ToViewFrame(frame, preview, view), view)) return kExitFailure;
+    Result<TargetImage> scanned = session.Scan(ToViewFrame(frame, preview, view), view).Run(op);
+    op.Show(scanned);
+    if (!scanned) return kExitFailure;
+    session.TakeScan(std::move(scanned).Value());
     const TargetImage& image = session.Image();
     std::printf("scan %ux%u at %d bits per channel\n", image.width, image.height, image.bitsPerChannel);
     if (!Save(WriteTiff, *o.Value("--out-raw"), RawAsSixteenBits(image))) return kExitFailure;

@@ -30,8 +30,12 @@ int RunScanners(const std::vector<std::string>& args) {
     if (!options.Positionals().empty()) return UsageError(kScanners, "unexpected argument");
     CliStart start;
     // The listing shows what enumeration found even when start-up would stop.
-    if (!start.App().BindLibraries()) return kExitFailure;
-    const bool usable = start.App().InitialiseScanner();
+    const Status bound = start.App().BindLibraries();
+    start.Op().Show(bound);
+    if (!bound) return kExitFailure;
+    const Status found = start.App().InitialiseScanner();
+    start.Op().Show(found);
+    const bool usable = found.Ok();
     const DriverEditions& editions = start.App().Libraries().Editions();
     CScan* scanner = start.App().Scanner();
     if (!scanner) return kExitFailure;

@@ -30,14 +30,14 @@ const Command kTargets{
 
 const CommandRegistration kRegistration{kTargets};
 
-bool ChooseModel(Session& session, const std::string& code) {
+bool ChooseModel(Session& session, const std::string& code, Operator& op) {
     char* end = nullptr;
     const unsigned long wanted = std::strtoul(code.c_str(), &end, 16);
     if (code.empty() || *end != '\0') return false;
     for (const ModelEntry& entry : session.Choices().Models()) {
         if (entry.modelCode != wanted) continue;
         if (entry.command != session.Choices().Models()[size_t(session.Choices().CheckedModel())].command)
-            session.ChooseModel(entry.command);
+            op.Show(session.ChooseModel(entry.command));
         return true;
     }
     return false;
@@ -79,7 +79,7 @@ int RunTargets(const std::vector<std::string>& args) {
     CliStart start;
     if (!start.Start(true)) return kExitFailure;
     Session& session = start.GetSession();
-    if (auto model = options.Value("--model"); model && !ChooseModel(session, *model)) {
+    if (auto model = options.Value("--model"); model && !ChooseModel(session, *model, start.Op())) {
         std::fprintf(stderr, "tqx-cli: no attached scanner has model code %s\n", model->c_str());
         return kExitFailure;
     }

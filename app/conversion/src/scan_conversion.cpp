@@ -118,56 +118,55 @@ struct Plan {
     bool png = false;
 };
 
-ConversionResult Refusal(int messageId, const std::string& argument) { return {messageId, argument}; }
-
-ConversionResult OutputSpace(const ConversionRequest& request, Plan& plan, std::optional<ColourModel>& model) {
+Status OutputSpace(const ConversionRequest& request, Plan& plan, std::optional<ColourModel>& model) {
     plan.embedded = request.outputProfile.empty() ? BuiltInProfile(request.space) : ProfileBytes(request.outputProfile);
     Profile output = Open(plan.embedded);
-    if (!output) return Refusal(msg::kProfileUnreadable, OutputName(request));
+    if (!output) return Message(msg::kProfileUnreadable, OutputName(request));
     model = ModelOf(cmsGetColorSpace(output.get()));
-    if (!model) return Refusal(msg::kNoConversion, OutputName(request));
+    if (!model) return Message(msg::kNoConversion, OutputName(request));
     return {};
 }
 
-ConversionResult MakeTransform(const ConversionRequest& request, cmsHPROFILE input, Plan& plan) {
+Status MakeTransform(const ConversionRequest& request, cmsHPROFILE input, Plan& plan) {
     Profile output = Open(plan.embedded);
     const cmsUInt32Number flags =
         cmsFLAGS_COPY_ALPHA | (request.blackPointCompensation ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
     plan.transform.reset(cmsCreateTransform(input, Format(plan.source->Layout()), output.get(), Format(plan.out),
                                             static_cast<cmsUInt32Number>(request.intent), flags));
-    if (!plan.transform) return Refusal(msg::kNoConversion, OutputName(request));
+    if (!plan.transform) return Message(msg::kNoConversion, OutputName(request));
     return {};
 }
 
-ConversionResult Prepare(const ConversionRequest& request, Plan& plan) {
+Status Prepare(const ConversionRequest& request, Plan& plan) {
     const std::vector<uint8_t> scanner = ProfileBytes(request.profile);
     Profile input = Open(scanner);
-    if (!input) return Refusal(msg::kProfileUnreadable, request.profile.string());
+    if (!input) return Message(msg::kProfileUnreadable, request.profile.string());
     if (cmsGetDeviceClass(input.get()) != cmsSigInputClass || cmsGetColorSpace(input.get()) != cmsSigRgbData)
-        return Refusal(msg::kNotRgbInputProfile, request.profile.string());
-    if (SameFile(request.input, request.output)) return Refusal(msg::kOutputIsInput, request.output.string());
+        return Message(msg::kNotRgbInputProfile, request.profile.string());
+    if (SameFile(request.input, request.output)) return Message(msg::kOutputIsInput, request.output.string());
     std::optional<ColourModel> model = ColourModel::Rgb;
     if (request.embedOnly) {
         plan.embedded = scanner;
-    } else if (ConversionResult space = OutputSpace(request, plan, model); !space.Converted()) {
+    } else if (Status space = OutputSpace(request, plan, model); !space) {
         return space;
     }
     plan.png = WritesPng(request);
     if (plan.png && *model != ColourModel::Rgb && *model != ColourModel::Gray)
-        return Refusal(msg::kOutputNeedsTiff, OutputName(request));
+        return Message(msg::kOutputNeedsTiff, OutputName(request));
     bool notRgb = false;
     std::string error;
     plan.source = OpenScanSource(request.input, notRgb, error);
-    if (notRgb) return Refusal(msg::kImageNotRgb, request.input.string());
-    if (!plan.source) return Refusal(msg::kImageUnreadable, error);
+    if (notRgb) return Message(msg::kImageNotRgb, request.input.string());
+    if (!plan.source) return Message(msg::kImageUnreadable, error);
     plan.out = plan.source->Layout();
     plan.out.model = *model;
-    return request.embedOnly ? ConversionResult{} : MakeTransform(request, input.get(), plan);
+    return request.embedOnly ? Status() : MakeTransform(request, input.get(), plan);
 }
 
 // The next batch is read on a thread of its own while the current one is
 // transformed and written, so reading, converting and writing overlap.
-bool RunRows(Plan& plan, const fs::path& file, const ConversionProgress& progress, std::string& error) {
+// False with the reason, or cancelled.
+bool RunRows(Plan& plan, const fs::path& file, StepProgress& progress, bool& cancelled, std::string& error) {
     const ScanLayout& in = plan.source->Layout();
     const size_t widest = std::max(in.RowBytes(), plan.out.RowBytes());
     const uint32_t batch = static_cast<uint32_t>(std::clamp<size_t>(kBatchBytes / widest, 1, in.height));
@@ -193,8 +192,9 @@ bool RunRows(Plan& plan, const fs::path& file, const ConversionProgress& progres
                           in.width, count);
         if (!sink->WriteRows(plan.transform ? converted.data() : rows.data(), count, error)) return false;
         done += count;
-        if (progress && !progress(static_cast<int>(uint64_t{done} * 100 / in.height))) {
-            error = "cancelled";
+        progress.UpdateProgress(static_cast<int>(uint64_t{done} * 100 / in.height));
+        if (progress.CancelRequested()) {
+            cancelled = true;
             return false;
         }
     }
@@ -203,17 +203,24 @@ bool RunRows(Plan& plan, const fs::path& file, const ConversionProgress& progres
 
 }  // namespace
 
-ConversionResult ConvertScan(const ConversionRequest& request, const ConversionProgress& progress) {
+Status ConvertScan(const ConversionRequest& request, StepProgress& progress) {
     Plan plan;
-    if (ConversionResult refused = Prepare(request, plan); !refused.Converted()) return refused;
-    std::string error;
-    const bool written = WriteReplacing(
-        request.output, [&](const fs::path& temporary, std::string& reason) {
-            return RunRows(plan, temporary, progress, reason);
-        },
-        error);
-    if (!written) return Refusal(msg::kFileNotWritten, request.output.string() + ": " + error);
-    return {};
+    if (Status refused = Prepare(request, plan); !refused) return refused;
+    progress.BeginProgress(std::string(StringOrEmpty(ui::kConverting)) + " " + request.input.filename().string());
+    const Status written = WriteReplacing(request.output, [&](const fs::path& temporary) -> Status {
+        bool cancelled = false;
+        std::string reason;
+        if (RunRows(plan, temporary, progress, cancelled, reason)) return {};
+        return cancelled ? Status::Cancelled() : Status(Message::Verbatim(reason));
+    });
+    progress.EndProgress();
+    if (written || written.IsCancelled()) return written;
+    return Message(msg::kFileNotWritten, request.output.string() + ": " + written.Failure().Text());
+}
+
+Status ConvertScan(const ConversionRequest& request) {
+    NoProgress unwatched;
+    return ConvertScan(request, unwatched);
 }
 
 }  // namespace tqx::conversion

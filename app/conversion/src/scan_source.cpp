@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "engine/planes/image_file.h"
@@ -73,8 +74,12 @@ public:
             layout_.orientation = ORIENTATION_TOPLEFT;
         // A strip-wise read holds little of the image, but a few forged bytes
         // must not make an output of any size: the ceiling holds here too.
-        if (!CheckDeclaredImageSize(layout_.width, layout_.height, layout_.bits, ImageLimits::FromEnvironment(), error))
+        const Status fits =
+            CheckDeclaredImageSize(layout_.width, layout_.height, layout_.bits, ImageLimits::FromEnvironment());
+        if (!fits) {
+            error = fits.Failure().Text();
             return false;
+        }
         if (TIFFScanlineSize64(t) < layout_.RowBytes()) return false;
         line_.resize(static_cast<size_t>(TIFFScanlineSize64(t)));
         path_ = path.string();
@@ -110,7 +115,12 @@ private:
 class WholeImageSource : public ScanSource {
 public:
     bool Open(const std::filesystem::path& path, bool& notRgb, std::string& error) {
-        if (!ReadImageFile(path, image_, error)) return false;
+        Result<RasterImage> read = ReadImageFile(path);
+        if (!read) {
+            error = read.Failure().Text();
+            return false;
+        }
+        image_ = std::move(read).Value();
         if (image_.channels != 3) {
             notRgb = true;
             return false;

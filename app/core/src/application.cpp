@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "scanner/cscan.h"
-#include "scanner/enumeration_report.h"
 #include "base/operator.h"
 #include "base/string_table.h"
 #include "tqxres.h"
@@ -14,25 +13,29 @@ namespace tqx {
 namespace fs = std::filesystem;
 
 Application::Application(ProgramPaths paths, Operator& op, Clock& clock)
-    : paths_(std::move(paths)), op_(op), clock_(clock), session_(paths_, op) {}
+    : paths_(std::move(paths)), op_(op), clock_(clock), session_(paths_) {}
 
 Application::~Application() { Shutdown(); }
 
 int Application::Run(ApplicationFrontEnd& frontEnd) {
     LoadResources();
-    if (!TestColourDirectory()) {
+    if (const Status writable = TestColourDirectory(); !writable) {
+        op_.Show(writable);
         FreeResources();
         return 1;
     }
     startTime_ = clock_.NowMilliseconds();
     frontEnd.CreateMainWindow();
     frontEnd.ShowSplash();
-    if (!BindLibraries()) {
+    if (const Status bound = BindLibraries(); !bound) {
+        op_.Show(bound);
         frontEnd.DestroySplash();
         FreeResources();
         return 1;
     }
-    if (!InitialiseScanner()) {
+    const Status scanner = InitialiseScanner();
+    op_.Show(scanner);
+    if (!scanner) {
         libraries_.FreeAll();
         frontEnd.DestroySplash();
         FreeResources();
@@ -46,7 +49,7 @@ int Application::Run(ApplicationFrontEnd& frontEnd) {
 
 void Application::LoadResources() {
     // Beside the program first, then wherever the system finds libraries.
-    if (!resources_.Open(paths_.LibraryDirectory() / tqxres::kLibraryName)) resources_.Open(tqxres::kLibraryName);
+    if (!resources_.Open(paths_.LibraryDirectory() / tqxres::kLibraryName)) (void)resources_.Open(tqxres::kLibraryName);
     if (!resources_.IsOpen()) return;
     auto lookup = resources_.Entry<TQXResStringFn>(tqxres::kExportString);
     if (!lookup) {
@@ -61,42 +64,39 @@ void Application::FreeResources() {
     resources_.Close();
 }
 
-bool Application::TestColourDirectory() {
+Status Application::TestColourDirectory() {
     std::error_code ignored;
     fs::create_directories(paths_.colourDirectory, ignored);
     const fs::path probe = paths_.colourDirectory / kColourDirectoryProbe;
     // A file of that name that was there before is the operator's: keep it.
     const bool existed = fs::exists(probe, ignored);
     std::FILE* file = std::fopen(probe.c_str(), "ab");
-    if (!file) {
-        op_.ShowWarning(msg::kNotAuthorised, {}, msg::kWarningCaption);
-        return false;
-    }
+    if (!file) return Message::Warning(msg::kNotAuthorised);
     std::fclose(file);
     if (!existed) fs::remove(probe, ignored);
-    return true;
+    return {};
 }
 
-bool Application::BindLibraries() { return libraries_.Bind(paths_, op_); }
+Status Application::BindLibraries() { return libraries_.Bind(paths_); }
 
-bool Application::InitialiseScanner() {
+Status Application::InitialiseScanner() {
     const DriverEditions& editions = libraries_.Editions();
-    scanner_ = std::make_unique<CScan>(libraries_.ScannerManagers().Slots(), editions.newDriverGeneration, op_,
+    scanner_ = std::make_unique<CScan>(libraries_.ScannerManagers().Slots(), editions.newDriverGeneration,
                                        paths_.windowsFolder);
     const ColourMatchingEntries& cm = libraries_.ColourMatching();
     if (!cm.initialize || cm.initialize(paths_.colourDirectory.c_str(), 0) == 0) {
         scanner_.reset();
-        return false;
+        return Message();
     }
     colourMatchingInitialised_ = true;
     enumeration_ = scanner_->EnumerateScanners();
-    if (!ReportEnumeration(enumeration_, op_)) {
+    if (!enumeration_) {
         EndScanner();
-        return false;
+        return enumeration_;
     }
     session_.Attach(scanner_.get(), libraries_.Builder(), &libraries_.Editions());
     started_ = true;
-    return true;
+    return enumeration_;
 }
 
 void Application::AttachLibrariesOnly() {
@@ -113,7 +113,7 @@ void Application::EndScanner() {
 }
 
 bool Application::InitialiseMainWindow(ApplicationFrontEnd& frontEnd) {
-    session_.FillMenus(true);
+    op_.Show(session_.FillMenus(true));
     WaitForSplash(frontEnd);
     return session_.Choices().StartProfilingEnabled();
 }
@@ -129,21 +129,23 @@ void Application::WaitForSplash(ApplicationFrontEnd& frontEnd) {
     frontEnd.DestroySplash();
 }
 
-bool Application::Rescan() {
-    if (!scanner_) return false;
+Status Application::Rescan() {
+    if (!scanner_) return Message();
     enumeration_ = scanner_->EnumerateScanners();
-    if (enumeration_ != kScannerOpen) return false;
+    if (!enumeration_ || scanner_->SomeUnsupported()) return Message();
     const uint16_t previousModel = session_.Choices().ModelCode();
-    session_.WriteSettings();
+    (void)session_.WriteSettings();
     session_.Choices() = ScannerChoices{};
     session_.Choices().FillModelMenu(*scanner_, paths_.settingsFile);
-    session_.Choices().FillMediaMenu(*scanner_, paths_.settingsFile, op_);
+    Status rescanned;
+    if (Status media = session_.Choices().FillMediaMenu(*scanner_, paths_.settingsFile); !media)
+        rescanned.AddNotice(media.Failure());
     if (session_.Choices().ModelCode() != previousModel) {
-        const TypeMenu::Media media{session_.Choices().reflective(), session_.Choices().SmallTransparencyArea()};
-        session_.Types().BuildCatalogue(paths_, media, false);
-        session_.Types().Build(media, paths_.settingsFile);
+        const TypeMenu::Media types{session_.Choices().reflective(), session_.Choices().SmallTransparencyArea()};
+        session_.Types().BuildCatalogue(paths_, types, false);
+        session_.Types().Build(types, paths_.settingsFile);
     }
-    return true;
+    return rescanned;
 }
 
 void Application::Shutdown() {
@@ -151,7 +153,7 @@ void Application::Shutdown() {
     shutDown_ = true;
     EndScanner();
     libraries_.FreeAll();
-    if (started_) session_.WriteSettings();
+    if (started_) (void)session_.WriteSettings();
     FreeResources();
 }
 

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "base/operator.h"
 #include "base/string_table.h"
 #include "scanner/cscan.h"
 #include "scanner/scanner_models.h"
@@ -56,11 +55,11 @@ colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner) {
     return device;
 }
 
-std::string RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile) {
+Message RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile) {
     return ColordWarning(colordbus::RegisterDefaultProfile(ColordDeviceOf(scanner), profile));
 }
 
-std::string ColordWarning(const colordbus::Registration& registration) {
+Message ColordWarning(const colordbus::Registration& registration) {
     using colordbus::RegistrationStatus;
     std::string reason;
     switch (registration.status) {
@@ -76,7 +75,7 @@ std::string ColordWarning(const colordbus::Registration& registration) {
             reason = FormatMessage(msg::kColordTimedOut, std::to_string(colordbus::kRegistrationBudget.count() / 1000));
             break;
     }
-    return FormatMessage(msg::kColordNotRegistered, reason);
+    return Message::Warning(msg::kColordNotRegistered, reason);
 }
 
 }  // namespace tqx

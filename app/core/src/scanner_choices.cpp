@@ -5,7 +5,6 @@
 #include "scanhost_protocol.h"
 #include "scanner/cscan.h"
 #include "scanner/driver_editions.h"
-#include "base/operator.h"
 #include "base/settings_file.h"
 #include "settings_keys.h"
 #include "base/string_table.h"
@@ -32,7 +31,7 @@ bool IsSmallTransparencyArea(bool transparency, uint16_t bedWidth, uint16_t bedH
 }
 
 bool ScannerChoices::SelectEntry(const ModelEntry& entry, CScan& scanner) {
-    if (!scanner.BindScannerSlot(entry.edition) || !scanner.SelectDevice(entry.device, false)) return false;
+    if (!scanner.BindScannerSlot(entry.edition) || !scanner.SelectDevice(entry.device, false).Ok()) return false;
     scanner.SetOpticalMode(entry.mode);
     modelCode_ = scanner.ModelCode();
     smallTransparencyArea_ =
@@ -72,8 +71,8 @@ bool ScannerChoices::FillModelMenu(CScan& scanner, const std::filesystem::path& 
     return SelectEntry(models_[static_cast<size_t>(chosen)], scanner);
 }
 
-void ScannerChoices::FillMediaMenu(const CScan& scanner, const std::filesystem::path& settingsFile, Operator& op,
-                                   bool keepCurrent) {
+Status ScannerChoices::FillMediaMenu(const CScan& scanner, const std::filesystem::path& settingsFile,
+                                     bool keepCurrent) {
     media_.clear();
     checkedMedia_ = -1;
     if (scanner.SupportsReflective())
@@ -81,29 +80,28 @@ void ScannerChoices::FillMediaMenu(const CScan& scanner, const std::filesystem::
     if (scanner.SupportsTransparency())
         media_.push_back(
             {kMediaCommandBase + static_cast<int>(media_.size()), StringOrEmpty(text::kPositiveFilm), true});
-    if (media_.empty()) {
-        op.ShowMessage(msg::kSlideHolderNotReady);
-        return;
-    }
+    if (media_.empty()) return Message(msg::kSlideHolderNotReady);
     const bool wantFilm =
         keepCurrent ? !reflective_ : ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1;
     checkedMedia_ = 0;
     for (size_t i = 0; i < media_.size(); ++i)
         if (media_[i].film == wantFilm) checkedMedia_ = static_cast<int>(i);
     reflective_ = !media_[static_cast<size_t>(checkedMedia_)].film;
+    return {};
 }
 
-bool ScannerChoices::ChangeModel(int command, CScan& scanner, Operator& op) {
+Status ScannerChoices::ChangeModel(int command, CScan& scanner) {
     const int index = command - kModelCommandBase;
-    if (index < 0 || index >= static_cast<int>(models_.size()) || index == checkedModel_) return false;
+    if (index < 0 || index >= static_cast<int>(models_.size()) || index == checkedModel_) return Message();
     if (!SelectEntry(models_[static_cast<size_t>(index)], scanner)) {
         // The old scanner stays the selected one, in the scanner object too.
         if (const ModelEntry* current = CurrentModel()) SelectEntry(*current, scanner);
-        return false;
+        return Message();
     }
     checkedModel_ = index;
-    FillMediaMenu(scanner, {}, op, true);
-    return true;
+    Status changed;
+    if (Status media = FillMediaMenu(scanner, {}, true); !media) changed.AddNotice(media.Failure());
+    return changed;
 }
 
 bool ScannerChoices::ChangeMedia(int command) {
@@ -114,15 +112,16 @@ bool ScannerChoices::ChangeMedia(int command) {
     return true;
 }
 
-bool ScannerChoices::WriteSettings(const std::filesystem::path& settingsFile) const {
+Status ScannerChoices::WriteSettings(const std::filesystem::path& settingsFile) const {
     const ModelEntry* current = CurrentModel();
     // Without a chosen scanner (no scanner answered, a run from a scan file)
     // there is no choice to keep: the saved one stays.
-    if (!current) return true;
+    if (!current) return {};
     int model = modelCode_;
     if (current->mode == 1) model = (modelCode_ & kSavedCodeMask) + kSecondModeValue;
-    return WriteProfileString(settingsFile, settings::kLastScanner, settings::kMedia, reflective_ ? "0" : "1") &&
-           WriteProfileString(settingsFile, settings::kLastScanner, settings::kModel, std::to_string(model));
+    Status media = WriteProfileString(settingsFile, settings::kLastScanner, settings::kMedia, reflective_ ? "0" : "1");
+    if (!media) return media;
+    return WriteProfileString(settingsFile, settings::kLastScanner, settings::kModel, std::to_string(model));
 }
 
 void ScannerChoices::ForceMedia(bool film) { reflective_ = !film; }

@@ -2,14 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/planes/present_render.h"
-#include "engine/planes/scan_file.h"
 #include "engine/tonal/tonal_files.h"
 #include "core/colord_registration.h"
 #include "scanner/cscan.h"
 #include "scanner/scanner_models.h"
 #include "scanner/driver_editions.h"
-#include "base/operator.h"
 #include "edition_folders.h"
 
 namespace tqx {
@@ -20,7 +17,7 @@ constexpr size_t kModelNameLimit = 31;
 
 }  // namespace
 
-Session::Session(const ProgramPaths& paths, Operator& op) : paths_(paths), op_(op) {}
+Session::Session(const ProgramPaths& paths) : paths_(paths) {}
 
 void Session::Attach(CScan* scanner, VtxCreatInputProfileFn builder, const DriverEditions* editions) {
     scanner_ = scanner;
@@ -34,24 +31,27 @@ TypeMenu::Media Session::CurrentMedia() const {
 
 void Session::RebuildTypeMenu() { types_.Build(CurrentMedia(), paths_.settingsFile); }
 
-void Session::FillMenus(bool atStartUp) {
+Status Session::FillMenus(bool atStartUp) {
+    Status media;
     if (scanner_ && choices_.FillModelMenu(*scanner_, paths_.settingsFile))
-        choices_.FillMediaMenu(*scanner_, paths_.settingsFile, op_);
+        media = choices_.FillMediaMenu(*scanner_, paths_.settingsFile);
     types_.BuildCatalogue(paths_, CurrentMedia(), atStartUp);
     RebuildTypeMenu();
+    return media;
 }
 
-bool Session::ChooseModel(int command) {
-    if (!scanner_) return false;
-    types_.StoreTypeIndex(paths_.settingsFile);
-    if (!choices_.ChangeModel(command, *scanner_, op_)) return false;
+Status Session::ChooseModel(int command) {
+    if (!scanner_) return Message();
+    (void)types_.StoreTypeIndex(paths_.settingsFile);
+    Status changed = choices_.ChangeModel(command, *scanner_);
+    if (!changed) return changed;
     types_.BuildCatalogue(paths_, CurrentMedia(), false);
     RebuildTypeMenu();
-    return true;
+    return changed;
 }
 
 bool Session::ChooseMedia(int command) {
-    types_.StoreTypeIndex(paths_.settingsFile);
+    (void)types_.StoreTypeIndex(paths_.settingsFile);
     const bool changed = choices_.ChangeMedia(command);
     // The current media chosen again also re-reads its stored type.
     RebuildTypeMenu();
@@ -69,35 +69,38 @@ bool Session::SelectMedia(bool film) {
 
 void Session::ForceMedia(bool film) {
     if (SelectMedia(film)) return;
-    types_.StoreTypeIndex(paths_.settingsFile);
+    (void)types_.StoreTypeIndex(paths_.settingsFile);
     choices_.ForceMedia(film);
     RebuildTypeMenu();
 }
 
 bool Session::ChooseType(int command) { return types_.ChooseEntry(command); }
 
-bool Session::ChooseCustomTarget(const std::filesystem::path& file) { return types_.AcceptCustomFile(file, op_); }
+Status Session::ChooseCustomTarget(const std::filesystem::path& file) { return types_.AcceptCustomFile(file); }
 
-bool Session::WriteSettings() const {
-    const bool target = types_.StoreTypeIndex(paths_.settingsFile);
-    const bool scanner = choices_.WriteSettings(paths_.settingsFile);
-    return target && scanner;
+Status Session::WriteSettings() const {
+    const Status target = types_.StoreTypeIndex(paths_.settingsFile);
+    const Status scanner = choices_.WriteSettings(paths_.settingsFile);
+    return target ? scanner : target;
 }
 
-bool Session::Preview(const ViewRect& picture, RasterImage& preview) {
-    return scanner_ && scanner_->Preview(picture, film(), preview);
+PreviewStep Session::Preview(const ViewRect& picture) const { return {scanner_, picture, film()}; }
+
+ScanStep Session::Scan(const ViewRect& frame, const ViewRect& picture) const {
+    return {scanner_, frame, picture, film(), choices_.MediaIndex(), types_.KodakTarget()};
 }
 
-bool Session::Scan(const ViewRect& frame, const ViewRect& picture) {
-    if (!scanner_) return false;
-    return scanner_->Scan(frame, picture, film(), choices_.MediaIndex(), types_.KodakTarget(), image_, RenderPresent);
-}
+ScanFileStep Session::OpenScan(const std::filesystem::path& file) const { return {file, film()}; }
 
-bool Session::OpenScan(const std::filesystem::path& file) {
-    return LoadTargetScan(file, film(), RenderPresent, image_, op_);
-}
+void Session::TakeScan(TargetImage image) { image_ = std::make_shared<TargetImage>(std::move(image)); }
 
-void Session::DiscardScan() { image_ = TargetImage{}; }
+void Session::DiscardScan() { image_ = std::make_shared<TargetImage>(); }
+
+void Session::SetMarks(const RegistrationMarks& marks) {
+    // A step that still reads the image keeps the marks it started with.
+    if (image_.use_count() > 1) image_ = std::make_shared<TargetImage>(*image_);
+    image_->marks = marks;
+}
 
 ScannerIdentity Session::Identity() const {
     ScannerIdentity identity;
@@ -109,7 +112,7 @@ ScannerIdentity Session::Identity() const {
         identity.modelVariant = identity.newDriverGeneration ? scanner_->ModelVariant() : uint16_t{0};
     }
     if (!identity.newDriverGeneration) identity.modelVariant = 0;
-    identity.bitsPerChannel = image_.bitsPerChannel;
+    identity.bitsPerChannel = image_->bitsPerChannel;
     return identity;
 }
 
@@ -117,32 +120,32 @@ std::filesystem::path Session::TargetFile() const {
     return targetFile_.empty() ? types_.ReferencePath() : targetFile_;
 }
 
-ProfileCreationJob Session::CreationJob() {
-    kodakTarget_ = types_.KodakTarget();
+ProfileCreationJob Session::CreationJob() const {
     ProfileCreationJob job;
     job.targetDataFile = TargetFile().string();
     job.scanner = Identity();
     job.film = film();
-    job.image = &image_;
-    job.kodakTarget = &kodakTarget_;
+    job.kodakTarget = types_.KodakTarget();
     job.builder = builder_;
-    job.measurements = &measurements_;
-    job.neutrals = &neutrals_;
+    job.measurements = measurements_;
+    job.neutrals = neutrals_;
     job.settingsFile = paths_.settingsFile;
-    job.writeTonalFiles = [this](int entryCount) { return WriteTonalFiles(entryCount); };
+    job.writeTonalFiles = TonalFilesWriter();
     return job;
 }
 
-PreparedCreation Session::PrepareCreation() { return PrepareProfileCreation(CreationJob(), op_); }
+Result<PreparedCreation> Session::PrepareCreation() const { return PrepareProfileCreation(CreationJob()); }
 
-CreationResult Session::BuildProfiles(PreparedCreation& prepared, const SaveProfileAnswer& answer) {
-    toneFile_.clear();
-    colourFile_.clear();
-    colordWarning_.clear();
-    lastResult_ = tqx::BuildProfiles(CreationJob(), prepared, answer, op_);
-    if (lastResult_.outcome == CreationOutcome::Created && colordRegistration_)
-        colordWarning_ = RegisterWithColord(Profiled(), lastResult_.profile);
-    return lastResult_;
+CreationStep Session::CreationAnswered(const PreparedCreation& prepared, const SaveProfileAnswer& answer) const {
+    CreationStep step{CreationJob(), image_, prepared, answer, std::nullopt};
+    if (colordRegistration_) step.colord = Profiled();
+    return step;
+}
+
+void Session::TakeCreation(const CreatedProfiles& created) {
+    measurements_ = created.measurements;
+    neutrals_ = created.neutrals;
+    lastResult_ = created;
 }
 
 ProfiledScanner Session::Profiled() const {
@@ -155,16 +158,15 @@ bool Session::MakersScannerSelected() const {
     return identity_ || !scanner_ || scanner_->ModelCode() != kGenericScannerModel;
 }
 
-bool Session::WriteTonalFiles(int entryCount) {
+std::function<Result<CalibrationFiles>(const TargetImage&, int, NeutralTable&, const MeasurementTable&)>
+Session::TonalFilesWriter() const {
     // The tone and colour files are for the maker's drivers: with the
     // generic scanner selected there is no driver to serve, whatever program
     // made the scan.
-    if (!MakersScannerSelected() && tonalFolder_.empty()) return true;
+    if (!MakersScannerSelected() && tonalFolder_.empty()) return {};
     TonalFilesJob tonal;
-    tonal.image = &image_;
     tonal.scanner = Identity();
     tonal.film = film();
-    tonal.entryCount = entryCount;
     tonal.modelName = choices_.ModelCaption().substr(0, kModelNameLimit);
     if (tonal.modelName.empty()) {
         char name[32];
@@ -172,17 +174,27 @@ bool Session::WriteTonalFiles(int entryCount) {
         tonal.modelName = name;
     }
     if (scanner_) tonal.holder = {scanner_->HolderCount() > 1, scanner_->CurrentHolder()};
-    tonal.date = LocalToday();
     if (editions_) {
-        tonal.editionFolder = TonalFolderOf(choices_.TonalFolder(*editions_), paths_);
-        tonal.editionFolders = TonalFoldersOf(editions_->KnownFolders(), paths_);
+        tonal.editionFolder = choices_.TonalFolder(*editions_);
+        tonal.editionFolders = editions_->KnownFolders();
     }
-    if (!tonalFolder_.empty()) tonal.editionFolder = tonalFolder_;
-    if (tonal.editionFolder.empty()) return true;  // no driver edition to serve
-    TonalFilesResult written = tqx::WriteTonalFiles(tonal, neutrals_, measurements_);
-    toneFile_ = written.toneFile;
-    colourFile_ = written.colourFile;
-    return !written.toneFile.empty();
+    const bool named = !tonalFolder_.empty();
+    if (named) tonal.editionFolder = tonalFolder_;
+    if (tonal.editionFolder.empty()) return {};  // no driver edition to serve
+    return [tonal, named, paths = paths_](const TargetImage& image, int entryCount, NeutralTable& neutrals,
+                                          const MeasurementTable& measurements) mutable -> Result<CalibrationFiles> {
+        // Where an edition's files go, the user's copy of it made if need
+        // be, is settled only once they are written.
+        if (!named) tonal.editionFolder = TonalFolderOf(tonal.editionFolder, paths);
+        tonal.editionFolders = TonalFoldersOf(tonal.editionFolders, paths);
+        tonal.image = &image;
+        tonal.entryCount = entryCount;
+        tonal.date = LocalToday();
+        const TonalFilesResult written = WriteTonalFiles(tonal, neutrals, measurements);
+        // Why a file could not be made the writers pass over: only that it was not.
+        if (written.toneFile.empty()) return Message::Verbatim({});
+        return CalibrationFiles{written.toneFile, written.colourFile};
+    };
 }
 
 }  // namespace tqx

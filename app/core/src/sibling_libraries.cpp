@@ -1,6 +1,5 @@
 #include "core/sibling_libraries.h"
 
-#include "base/operator.h"
 #include "base/program_paths.h"
 #include "base/registry.h"
 #include "base/string_table.h"
@@ -25,10 +24,9 @@ int SiblingLibraries::EntryEdition() const {
     return -1;
 }
 
-bool SiblingLibraries::Fail(Operator& op, int message) {
+Status SiblingLibraries::Fail(int message) {
     FreeAll();
-    op.ShowMessage(message);
-    return false;
+    return Message(message);
 }
 
 bool SiblingLibraries::BindScannerManagerEntries() {
@@ -41,7 +39,7 @@ bool SiblingLibraries::BindScannerManagerEntries() {
 
 bool SiblingLibraries::BindColourMatchingEntries() {
     for (const char* name : vtxcms::kEntryPoints)
-        if (!vtxcms_.Symbol(name)) return false;
+        if (!vtxcms_.Entry<void*>(name)) return false;
     colourMatching_.initialize = vtxcms_.Entry<CM_InitializeFn>("CM_Initialize");
     colourMatching_.terminate = vtxcms_.Entry<CM_TerminateFn>("CM_Terminate");
     colourMatching_.enumInputProfile = vtxcms_.Entry<CM_EnumInputProfileFn>("CM_EnumInputProfile");
@@ -55,19 +53,19 @@ bool SiblingLibraries::BindDisplayEntries() {
     return display_.Complete();
 }
 
-bool SiblingLibraries::Bind(const ProgramPaths& paths, Operator& op) {
+Status SiblingLibraries::Bind(const ProgramPaths& paths) {
     FreeAll();
-    if (!profgen_.Load(paths.LibraryDirectory())) return Fail(op, msg::kNoColorMatching);
+    if (!profgen_.Load(paths.LibraryDirectory())) return Fail(msg::kNoColorMatching);
     editions_ = ReadDriverEditions(Registry::Load(paths.registryFile));
-    if (!scanhost_.Load(editions_)) return Fail(op, msg::kNoScanhost);
-    if (!picshow_.Open(paths.LibraryDirectory() / kPicshowLibrary)) return Fail(op, msg::kNoPicshow);
+    if (Status loaded = scanhost_.Load(editions_); !loaded) return Fail(loaded.Failure().id);
+    if (!picshow_.Open(paths.LibraryDirectory() / kPicshowLibrary)) return Fail(msg::kNoPicshow);
     if (!vtxcms_.Open(paths.EditionsDirectory() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary))
-        return Fail(op, msg::kNoVtxCms);
+        return Fail(msg::kNoVtxCms);
     // A colour-matching library without all of its entries is the wrong one
     // as much as a scanner manager without its own.
     if (!BindColourMatchingEntries() || !BindScannerManagerEntries() || !BindDisplayEntries())
-        return Fail(op, msg::kWrongLibraries);
-    return true;
+        return Fail(msg::kWrongLibraries);
+    return {};
 }
 
 void SiblingLibraries::FreeAll() {

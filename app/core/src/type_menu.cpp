@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/reference/reference_data.h"
-#include "base/operator.h"
 #include "base/program_paths.h"
 #include "base/settings_file.h"
 #include "settings_keys.h"
@@ -75,7 +74,7 @@ void TypeMenu::Build(Media media, const std::filesystem::path& settingsFile) {
     UpdateKodakFlag();
 }
 
-bool TypeMenu::StoreTypeIndex(const std::filesystem::path& settingsFile) const {
+Status TypeMenu::StoreTypeIndex(const std::filesystem::path& settingsFile) const {
     return WriteProfileString(settingsFile, settings::kTarget, TypeKey(media_), std::to_string(typeIndex_));
 }
 
@@ -100,11 +99,8 @@ bool TypeMenu::ChooseEntry(int command) {
     return true;
 }
 
-bool TypeMenu::AcceptCustomFile(const std::filesystem::path& file, Operator& op) {
-    if (const int refusal = CheckTargetDataFile(file.string(), !media_.reflective); refusal != 0) {
-        op.ShowMessage(refusal);
-        return false;
-    }
+Status TypeMenu::AcceptCustomFile(const std::filesystem::path& file) {
+    if (Status usable = CheckTargetDataFile(file.string(), !media_.reflective); !usable) return usable;
     currentCustomPath_ = file;
     lastCustomPath_[MediaSlot()] = file;
     storedName_[MediaSlot()] = file.filename().string();
@@ -112,7 +108,7 @@ bool TypeMenu::AcceptCustomFile(const std::filesystem::path& file, Operator& op)
     items_.push_back({false, kSelectTargetFileCommand, SelectFileText(), false});
     customActive_[MediaSlot()] = true;
     UpdateKodakFlag();
-    return true;
+    return {};
 }
 
 int TypeMenu::CheckedCommand() const {

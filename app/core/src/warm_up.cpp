@@ -2,22 +2,23 @@
 
 #include <string>
 
-#include "scanner/cscan.h"
 #include "base/clock.h"
-#include "base/operator.h"
 #include "base/string_table.h"
+#include "scanner/cscan.h"
 
 namespace tqx {
 
-bool RunWarmUpGate(CScan& scanner, bool film, Clock& clock, Operator& op) {
+Status RunWarmUpGate(CScan& scanner, bool film, Clock& clock, StepProgress& progress) {
     constexpr int64_t kTick = 1000;
-    for (int remaining = scanner.PrepareWarmUp(film); remaining > 0; --remaining) {
-        op.SetStatus(FormatMessage(text::kWarmUpWait, std::to_string(remaining)));
-        if (op.CancelRequested()) return false;
+    const Result<int> wait = scanner.PrepareWarmUp(film);
+    Status gate = wait.GetStatus();
+    for (int remaining = wait.ValueOr(0); remaining > 0; --remaining) {
+        progress.SetStatus(FormatMessage(text::kWarmUpWait, std::to_string(remaining)));
+        if (progress.CancelRequested()) return gate.Cancel();
         clock.SleepMilliseconds(kTick);
     }
-    op.SetStatus({});
-    return true;
+    progress.SetStatus({});
+    return gate;
 }
 
 }  // namespace tqx

@@ -88,9 +88,9 @@ std::string MeasurementFileText(const TargetPatches& patches, const MeasurementS
     return out;
 }
 
-bool WriteMeasurementFile(const std::filesystem::path& path, const TargetPatches& patches,
-                          const MeasurementSource& source, std::string& error) {
-    return WriteTextFile(path, MeasurementFileText(patches, source), error);
+Status WriteMeasurementFile(const std::filesystem::path& path, const TargetPatches& patches,
+                            const MeasurementSource& source) {
+    return WriteTextFile(path, MeasurementFileText(patches, source));
 }
 
 }  // namespace tqx::report

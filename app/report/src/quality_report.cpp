@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "base/operator.h"
 #include "base/string_table.h"
 #include "decimal_text.h"
 #include "pictures.h"
@@ -116,9 +115,9 @@ std::string QualityReportPage(const ReportFacts& facts, const TargetPatches& pat
            "</div>\n<h2>" + Text(quality::kPatchTable) + "</h2>\n" + PatchTable(views) + "</body></html>\n";
 }
 
-bool WriteQualityReport(const std::filesystem::path& path, const ReportFacts& facts, const TargetPatches& patches,
-                        const TargetAccuracy& accuracy, std::string& error) {
-    return WriteTextFile(path, QualityReportPage(facts, patches, accuracy), error);
+Status WriteQualityReport(const std::filesystem::path& path, const ReportFacts& facts, const TargetPatches& patches,
+                          const TargetAccuracy& accuracy) {
+    return WriteTextFile(path, QualityReportPage(facts, patches, accuracy));
 }
 
 }  // namespace tqx::report

@@ -8,19 +8,9 @@
 namespace tqx::report {
 namespace {
 
-int MessageOf(TargetPatchesStatus status) {
-    switch (status) {
-    case TargetPatchesStatus::Read: return 0;
-    case TargetPatchesStatus::NoPatches: return msg::kNoPatchesInTarget;
-    case TargetPatchesStatus::SamplingOutside: return msg::kSamplingOutside;
-    case TargetPatchesStatus::ReferenceIncomplete: return msg::kReferenceNotReadInFull;
-    case TargetPatchesStatus::TooFewPatches: return msg::kTooFewPatches;
-    }
-    return msg::kNoPatchesInTarget;
-}
-
-ExportResult Written(bool written, const std::string& error) {
-    return written ? ExportResult{} : ExportResult{msg::kFileNotWritten, error};
+Status Written(const Status& written) {
+    if (written) return written;
+    return Message(msg::kFileNotWritten, written.Failure().Text());
 }
 
 }  // namespace
@@ -31,27 +21,28 @@ std::string IsoDate(const CalendarDate& date) {
     return text;
 }
 
-ExportResult ReadRun(const TargetImage& image, SamplePlane plane, const ReportFacts& facts, RunRecord& run) {
-    run = RunRecord{};
+Result<RunRecord> ReadRun(const TargetImage& image, SamplePlane plane, const ReportFacts& facts) {
+    Result<TargetPatches> patches = ReadTargetPatches(image, facts.targetFile.string(), plane);
+    if (!patches) return patches.GetStatus();
+    RunRecord run;
     run.facts = facts;
-    if (const int message = MessageOf(ReadTargetPatches(image, facts.targetFile.string(), plane, run.patches)))
-        return {message, {}};
-    run.measured = !facts.profile.empty() &&
-                   MeasurePatchAccuracy(facts.profile, run.patches, facts.film, run.accuracy) ==
-                       TargetAccuracyStatus::Measured;
-    return {};
+    run.patches = std::move(patches).Value();
+    if (!facts.profile.empty()) {
+        Result<TargetAccuracy> measured = MeasurePatchAccuracy(facts.profile, run.patches, facts.film);
+        run.measured = measured.Ok();
+        if (measured) run.accuracy = std::move(measured).Value();
+    }
+    return run;
 }
 
-ExportResult ExportMeasurements(const RunRecord& run, const std::filesystem::path& file) {
-    std::string error;
+Status ExportMeasurements(const RunRecord& run, const std::filesystem::path& file) {
     const MeasurementSource source{run.facts.scan, run.facts.targetFile, run.facts.date};
-    return Written(WriteMeasurementFile(file, run.patches, source, error), error);
+    return Written(WriteMeasurementFile(file, run.patches, source));
 }
 
-ExportResult ExportReport(const RunRecord& run, const std::filesystem::path& file) {
-    if (!run.measured) return {msg::kAccuracyNotMeasured, {}};
-    std::string error;
-    return Written(WriteQualityReport(file, run.facts, run.patches, run.accuracy, error), error);
+Status ExportReport(const RunRecord& run, const std::filesystem::path& file) {
+    if (!run.measured) return Message(msg::kAccuracyNotMeasured);
+    return Written(WriteQualityReport(file, run.facts, run.patches, run.accuracy));
 }
 
 }  // namespace tqx::report

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
+
 namespace tqx::report {
 
-bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error);
+// A failure gives the system's reason, which names the file.
+Status WriteTextFile(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace tqx::report

@@ -1,7 +1,5 @@
 #include "scanner/command_blocks.h"
 
-#include "base/operator.h"
-
 namespace tqx {
 
 using namespace scanhost;
@@ -28,31 +26,24 @@ uint8_t* CommandBlocks::Block(uint16_t command) {
     return it == blocks_.end() ? nullptr : it->second.data();
 }
 
-int16_t CommandBlocks::Send(uint16_t command, const ScanhostEntryPoints& entries, Operator* op) {
+Status CommandBlocks::Send(uint16_t command, const ScanhostEntryPoints& entries) {
     uint8_t* block = Block(command);
-    if (!block || !entries.scannerCall) {
-        RecordFailure(command, -1, entries, op);
-        return -1;
-    }
+    if (!block || !entries.scannerCall) return Fetched(-1, entries);
     Put<uint16_t>(block, kOffCode, command);
     entries.scannerCall(nullptr, nullptr, block);
-    int16_t status = Get<int16_t>(block, kOffStatus);
-    if (status < 0) RecordFailure(command, status, entries, op);
-    return status;
+    const int16_t status = Get<int16_t>(block, kOffStatus);
+    if (status < 0) return Fetched(status, entries);
+    return {};
 }
 
-void CommandBlocks::RecordFailure(uint16_t command, int16_t status, const ScanhostEntryPoints& entries,
-                                  Operator* op) {
-    failedCommand_ = command;
-    failedStatus_ = status;
-    // The library's text is fetched again only when the error code changed.
+Message CommandBlocks::Fetched(int16_t status, const ScanhostEntryPoints& entries) {
     if (status != fetchedFor_ || errorText_.empty()) {
         char text[kErrorTextSize] = {};
         if (entries.getErrorMsg) entries.getErrorMsg(text, sizeof text);
         errorText_ = text[0] ? text : "The scanner reported error " + std::to_string(status) + ".";
         fetchedFor_ = status;
     }
-    if (op) op->ShowText(errorText_);
+    return Message::Verbatim(errorText_);
 }
 
 }  // namespace tqx

@@ -8,26 +8,27 @@ namespace tqx {
 using namespace scanhost;
 
 // Commands 0 and 6: open the device and select its current holder.
-bool CScan::Open(int index, Operator* report) {
-    if (index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present()) return false;
+Status CScan::Open(int index) {
+    // No such device: nothing the operator could act on.
+    if (index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present()) return Message();
     uint8_t* open = blocks_.Block(kCmdOpen);
     Put<uint16_t>(open, kOpenDevice, static_cast<uint16_t>(index));
-    if (blocks_.Send(kCmdOpen, entries_, report) < 0) return false;
+    if (Status opened = blocks_.Send(kCmdOpen, entries_); !opened) return opened;
     uint8_t* holder = blocks_.Block(kCmdSelectHolder) + kHolderRecordSize * static_cast<size_t>(index);
     Put<uint16_t>(holder, kHolderParameter, static_cast<uint16_t>(holder_));
-    if (blocks_.Send(kCmdSelectHolder, entries_, report) < 0) return false;
+    if (Status held = blocks_.Send(kCmdSelectHolder, entries_); !held) return held;
     device_ = index;
     modelCode_ = DeviceModelCode(index);
     modelVariant_ = DeviceModelVariant(index);
     extendedProtocol_ = IsExtendedProtocolModel(modelCode_);
     capabilityFlags_ = Get<uint32_t>(holder, kHolderCapability);
     bitsPerChannel_ = BitsPerChannelFromCapability(Get<uint16_t>(holder, kHolderDepthWord));
-    return true;
+    return {};
 }
 
 // Command 1: pass the media and collect the capability lists into buffers
 // sized from what command 0 announced; then command 2 reads the parameters.
-bool CScan::ReadCapabilities(bool film, Operator* report) {
+Status CScan::ReadCapabilities(bool film) {
     const uint8_t* open = blocks_.Block(kCmdOpen);
     std::vector<uint32_t> list1(Get<uint16_t>(open, kOpenCountList1));
     std::vector<uint32_t> list2(Get<uint16_t>(open, kOpenCountList2));
@@ -40,10 +41,10 @@ bool CScan::ReadCapabilities(bool film, Operator* report) {
     PutAddress(caps, kCapList2, kCapList2, list2.empty() ? nullptr : list2.data());
     PutAddress(caps, kCapList3, kCapList3, list3.empty() ? nullptr : list3.data());
     PutAddress(caps, kCapResolutions, kCapResolutions, resolutions.empty() ? nullptr : resolutions.data());
-    int16_t status = blocks_.Send(kCmdCapabilities, entries_, report);
+    const Status sent = blocks_.Send(kCmdCapabilities, entries_);
     // The buffers live only for the call: no address may outlive them.
     for (size_t off : {kCapList1, kCapList2, kCapList3, kCapResolutions}) PutAddress(caps, off, off, nullptr);
-    if (status < 0) return false;
+    if (!sent) return sent;
     capabilityFlags_ = Get<uint32_t>(caps, kCapFlags);
     bedWidth_ = Get<uint16_t>(caps, kCapBedWidth);
     bedHeight_ = Get<uint16_t>(caps, kCapBedHeight);
@@ -57,27 +58,34 @@ bool CScan::ReadCapabilities(bool film, Operator* report) {
     resolutions_ = resolutions;
     uint8_t* par = blocks_.Block(kCmdReadParameters);
     Put<uint16_t>(par, kParDevice, static_cast<uint16_t>(device_));
-    return blocks_.Send(kCmdReadParameters, entries_, report) >= 0;
+    return blocks_.Send(kCmdReadParameters, entries_);
 }
 
-bool CScan::SelectDevice(int index, bool film) {
-    if (index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present()) return false;
-    return Open(index, &op_) && ReadCapabilities(film, &op_);
+Status CScan::SelectDevice(int index, bool film) {
+    Status opened = Open(index);
+    return opened ? ReadCapabilities(film) : opened;
 }
 
 bool CScan::ProbeDevice(int slot, int index) {
     if (!BindScannerSlot(slot) || index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present())
         return false;
-    return Open(index, nullptr) && ReadCapabilities(false, nullptr);
+    return Open(index).Ok() && ReadCapabilities(false).Ok();
 }
 
-bool CScan::SelectHolder(int holderIndex, bool film) {
+Status CScan::SelectHolder(int holderIndex, bool film) {
     uint8_t* holder = blocks_.Block(kCmdSelectHolder) + kHolderRecordSize * static_cast<size_t>(device_);
     Put<uint16_t>(holder, kHolderParameter, static_cast<uint16_t>(holderIndex));
-    if (blocks_.Send(kCmdSelectHolder, entries_, &op_) < 0) return false;
+    if (Status held = blocks_.Send(kCmdSelectHolder, entries_); !held) return held;
     holder_ = holderIndex;
     capabilityFlags_ = Get<uint32_t>(holder, kHolderCapability);
-    return ReadCapabilities(film, &op_);
+    return ReadCapabilities(film);
+}
+
+Status CScan::SelectForScan(bool film) {
+    Status selected = SelectDevice(device_, film);
+    if (selected && holders_ > 1) selected = SelectHolder(holder_, film);
+    if (!selected) EndScan();
+    return selected;
 }
 
 int CScan::SnapResolution(int dpi) const {

@@ -4,15 +4,14 @@
 
 #include "scanner/cscan.h"
 
+#include "base/string_table.h"
+
 namespace tqx {
 
 using namespace scanhost;
 
-CScan::CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op, std::filesystem::path windowsFolder)
-    : slots_(std::move(slots)),
-      newDriverGeneration_(newDriverGeneration),
-      op_(op),
-      windowsFolder_(std::move(windowsFolder)) {}
+CScan::CScan(ScannerSlots slots, bool newDriverGeneration, std::filesystem::path windowsFolder)
+    : slots_(std::move(slots)), newDriverGeneration_(newDriverGeneration), windowsFolder_(std::move(windowsFolder)) {}
 
 bool CScan::BindScannerSlot(int slot) {
     if (slot < 0 || slot >= kEditionCount || !BindSlot(slot, slots_[static_cast<size_t>(slot)], entries_))
@@ -97,21 +96,25 @@ void CScan::StrikeNotedModels() {
     unsupported_ = remaining;
 }
 
-int CScan::EnumerateScanners() {
+Status CScan::EnumerateScanners() {
     slotDevices_ = {};
     unsupported_.clear();
     ReadDeviceLists();
     StrikeNotedModels();
-    bool unsupportedCounts = !unsupported_.empty();
     for (int slot = 0; slot < kEditionCount; ++slot) {
         const DeviceList& list = slotDevices_[static_cast<size_t>(slot)];
         for (int i = 0; i < kMaxDevices; ++i) {
             if (!list[static_cast<size_t>(i)].Present() || !BindScannerSlot(slot)) continue;
-            if (!Open(i, nullptr)) return IsExtendedProtocolModel(DeviceModelCode(i)) ? kHolderMissing : kNoScanners;
-            return unsupportedCounts ? kScannerOpenSomeUnsupported : kScannerOpen;
+            // The extended-protocol models open only with their film holder in.
+            if (!Open(i))
+                return Message(IsExtendedProtocolModel(DeviceModelCode(i)) ? msg::kSlideHolderNotReady
+                                                                           : msg::kNoScanners);
+            Status open;
+            if (SomeUnsupported()) open.AddNotice(Message(msg::kSomeScannersUnsupported));
+            return open;
         }
     }
-    return unsupportedCounts ? kOnlyUnsupported : kNoScanners;
+    return Message(SomeUnsupported() ? msg::kScannersUnsupported : msg::kNoScanners);
 }
 
 }  // namespace tqx

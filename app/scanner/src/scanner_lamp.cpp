@@ -3,13 +3,15 @@
 
 #include "scanner/cscan.h"
 
+#include "base/string_table.h"
+
 namespace tqx {
 
 using namespace scanhost;
 
 LampStatus CScan::ReadLampStatus() {
     LampStatus lamp;
-    if (blocks_.Send(kCmdLampState, entries_, nullptr) < 0) return lamp;
+    if (!blocks_.Send(kCmdLampState, entries_)) return lamp;
     const uint8_t* b = blocks_.Block(kCmdLampState);
     uint16_t flags = Get<uint16_t>(b, kLampFlags);
     lamp.lampControl = (flags & kLampWarmUpControl) != 0;
@@ -19,26 +21,30 @@ LampStatus CScan::ReadLampStatus() {
     return lamp;
 }
 
-bool CScan::RequestLamp(bool film, int32_t timeout) {
+Status CScan::RequestLamp(bool film, int32_t timeout) {
     uint8_t* b = blocks_.Block(kCmdSetLamp);
     Put<uint16_t>(b, kLampRequest, film ? kLampOnAdapter : kLampOnReflective);
     Put<int32_t>(b, kLampTimeout, timeout);
-    return blocks_.Send(kCmdSetLamp, entries_, &op_) >= 0;
+    return blocks_.Send(kCmdSetLamp, entries_);
 }
 
-int CScan::PrepareWarmUp(bool film) {
+Result<int> CScan::PrepareWarmUp(bool film) {
+    Status requests;
+    const auto request = [&](int32_t timeout) {
+        if (Status sent = RequestLamp(film, timeout); !sent) requests.AddNotice(sent.Failure());
+    };
     LampStatus lamp = ReadLampStatus();
     if (!lamp.lampControl) return 0;
     if (lamp.timerActive) {
-        RequestLamp(film, lamp.timeout);
+        request(lamp.timeout);
         lamp = ReadLampStatus();
     }
     // A lamp that would switch itself off before it is warm gets more time.
-    if (lamp.timeout >= 0 && kWarmUpSeconds - lamp.elapsed >= lamp.timeout) RequestLamp(film, kWarmUpSeconds);
+    if (lamp.timeout >= 0 && kWarmUpSeconds - lamp.elapsed >= lamp.timeout) request(kWarmUpSeconds);
     // An elapsed time below zero (a scanner's clock that wrapped) is a lamp
     // just switched on, not a wait of more than the warm-up itself.
     const int32_t elapsed = std::clamp<int32_t>(lamp.elapsed, 0, kWarmUpSeconds);
-    return kWarmUpSeconds - elapsed;
+    return Result<int>(kWarmUpSeconds - elapsed, std::move(requests));
 }
 
 bool CScan::NeedsCompleteCalibration() const {
@@ -46,28 +52,30 @@ bool CScan::NeedsCompleteCalibration() const {
 }
 
 bool CScan::AdapterPresent() {
-    if (!Open(device_, nullptr)) return false;
-    if (extendedProtocol_ && !ReadCapabilities(true, nullptr)) return false;
+    if (!Open(device_)) return false;
+    if (extendedProtocol_ && !ReadCapabilities(true)) return false;
     return (capabilityFlags_ & (kFlagAdapterPresent | kFlagTransparencyAdapter)) != 0;
 }
 
 CalibrationCheck CScan::CheckCalibrationDue() {
     CalibrationCheck check;
     if (!NeedsCompleteCalibration()) return check;
-    if (blocks_.Send(kCmdFilmHolder, entries_, nullptr) < 0) return check;
+    if (!blocks_.Send(kCmdFilmHolder, entries_)) return check;
     check.due = Get<uint16_t>(blocks_.Block(kCmdFilmHolder), kCalHolderFlag) != 0;
     check.adapterPromptFirst = check.due && !AdapterPresent();
     return check;
 }
 
-bool CScan::RunCompleteCalibration(CalibrationProgress& progress) {
+Status CScan::RunCompleteCalibration(CalibrationProgress& progress) {
     uint8_t* b = blocks_.Block(kCmdCompleteCalibration);
     std::fill(b, b + kCalibrationBlockSize, uint8_t{0});
     progress.Reset();
     PutAddress(b, kCalProgressAddress, kCalProgressAddress, &progress.value);
-    int16_t status = blocks_.Send(kCmdCompleteCalibration, entries_, nullptr);
+    const Status calibrated = blocks_.Send(kCmdCompleteCalibration, entries_);
     PutAddress(b, kCalProgressAddress, kCalProgressAddress, nullptr);
-    return status >= 0;
+    // The program ends after a failed calibration, with its own word for it.
+    if (!calibrated) return Message(text::kCalibrationFailed);
+    return {};
 }
 
 }  // namespace tqx

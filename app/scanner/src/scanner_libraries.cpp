@@ -1,8 +1,10 @@
 #include "scanner/scanner_libraries.h"
 
+#include "base/string_table.h"
+
 namespace tqx {
 
-bool ScannerLibraries::Load(const DriverEditions& editions) {
+Status ScannerLibraries::Load(const DriverEditions& editions) {
     bool any = false;
     for (int e = 0; e < kEditionCount; ++e) {
         auto& library = libraries_[static_cast<size_t>(e)];
@@ -10,12 +12,13 @@ bool ScannerLibraries::Load(const DriverEditions& editions) {
         folders_[static_cast<size_t>(e)].clear();
         if (!editions.usable[static_cast<size_t>(e)]) continue;
         const auto& folder = editions.installPath[static_cast<size_t>(e)];
-        if (library.Open(folder / "Scanners" / kScanhostLibrary)) {
+        if (library.Open(folder / "Scanners" / kScanhostLibrary).Ok()) {
             folders_[static_cast<size_t>(e)] = folder;
             any = true;
         }
     }
-    return any;
+    if (!any) return Message(msg::kNoScanhost);
+    return {};
 }
 
 bool ScannerLibraries::AnyLoaded() const {
@@ -35,7 +38,7 @@ ScannerSlots ScannerLibraries::Slots() {
         auto& library = libraries_[static_cast<size_t>(e)];
         if (!library.IsOpen()) continue;
         slots[static_cast<size_t>(e)].driverFolder = folders_[static_cast<size_t>(e)];
-        slots[static_cast<size_t>(e)].lookup = [&library](const char* name) { return library.Symbol(name); };
+        slots[static_cast<size_t>(e)].lookup = [&library](const char* name) { return library.Entry<void*>(name); };
     }
     return slots;
 }

@@ -23,6 +23,10 @@ bool IsExtendedProtocolModel(uint16_t modelCode) {
     return false;
 }
 
+bool TurnsTallScansBack(uint16_t modelCode, int mediaIndex, bool kodakTarget) {
+    return modelCode == kReversedRotationModel && mediaIndex == 1 && !kodakTarget;
+}
+
 bool IsCalibrationModel(uint16_t modelCode, uint16_t modelVariant, bool newDriverGeneration) {
     if (modelCode != kCalibrationModel) return false;
     return !newDriverGeneration || modelVariant == kCalibrationModelVariant;

@@ -31,7 +31,7 @@ namespace tqx::ui {
 namespace {
 
 namespace ctl = workflow::control;
-using workflow::Effect;
+using workflow::ProfilingEffect;
 
 // Every control the model describes, in the order they are rendered.
 constexpr std::initializer_list<int> kControls = {
@@ -46,7 +46,7 @@ CCalibrate::CCalibrate(const ProfilingContext& context, workflow::ProfilingWindo
     : context_(context),
       model_(&model),
       endProfiling_(std::move(endProfiling)),
-      image_(new CImageWnd(context.app.Libraries().Display(), context.app.GetSession().Image())),
+      image_(new CImageWnd(context.app.Libraries().Display())),
       status_(Named(new QLabel, ctl::kStatusText)),
       progress_(Named(new QProgressBar, ctl::kProgressBar)) {
     setWindowTitle(Text(kProgramCaption));
@@ -89,6 +89,7 @@ CCalibrate::CCalibrate(const ProfilingContext& context, workflow::ProfilingWindo
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     image_->Attach(model_);
+    image_->SetScan(context.app.GetSession().SharedImage());
     connect(image_, &CImageWnd::effectsRaised, this, &CCalibrate::Carry);
     ConnectProgress();
     Render();
@@ -169,45 +170,45 @@ void CCalibrate::closeEvent(QCloseEvent* event) {
     Press(ctl::kCancel);
 }
 
-void CCalibrate::Carry(const workflow::Effects& effects) {
-    for (Effect effect : effects) {
+void CCalibrate::Carry(const workflow::ProfilingEffects& effects) {
+    for (ProfilingEffect effect : effects) {
         if (!model_) return;
         CarryOne(effect);
     }
     Render();
 }
 
-void CCalibrate::CarryOne(Effect effect) {
+void CCalibrate::CarryOne(ProfilingEffect effect) {
     Session& session = context_.app.GetSession();
     switch (effect) {
-    case Effect::RunWarmUpGate:
-        RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.clock, [this](bool passed) {
+    case ProfilingEffect::RunWarmUpGate:
+        RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.op, context_.clock, [this](bool passed) {
             if (model_) Carry(model_->WarmUpEnded(passed));
         });
         break;
-    case Effect::RunPreview:
+    case ProfilingEffect::RunPreview:
         RunPreview();
         break;
-    case Effect::RunScan:
+    case ProfilingEffect::RunScan:
         RunScan();
         break;
-    case Effect::ChooseScanFile:
+    case ProfilingEffect::ChooseScanFile:
         ChooseScanFile();
         break;
-    case Effect::RunOpenScan:
+    case ProfilingEffect::RunOpenScan:
         RunOpenScan();
         break;
-    case Effect::RunCreateProfile:
+    case ProfilingEffect::RunCreateProfile:
         CreateProfile();
         break;
-    case Effect::OpenHelp:
+    case ProfilingEffect::OpenHelp:
         OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile);
         break;
-    case Effect::EndProfiling:
+    case ProfilingEffect::EndProfiling:
         // The main window destroys this window (later, not while it runs).
         if (endProfiling_) endProfiling_();
         break;
-    case Effect::CreateInstructionWindow:
+    case ProfilingEffect::CreateInstructionWindow:
         DestroyInstruction();
         instruct_ = new CInstruct(this);
         connect(instruct_, &CInstruct::escapePressed, this, &CCalibrate::Escape);
@@ -217,33 +218,31 @@ void CCalibrate::CarryOne(Effect effect) {
         instruct_->adjustSize();
         instruct_->show();
         break;
-    case Effect::PlaceInstructionWindow:
+    case ProfilingEffect::PlaceInstructionWindow:
         PlaceInstruction(true);
         break;
-    case Effect::CentreInstructionOverImage:
+    case ProfilingEffect::CentreInstructionOverImage:
         PlaceInstruction(false);
         break;
-    case Effect::NoteInstructionPlace:
+    case ProfilingEffect::NoteInstructionPlace:
         if (instruct_) notedInstructionPlace_ = instruct_->frameGeometry().topLeft();
         break;
-    case Effect::RestoreInstructionPlace:
+    case ProfilingEffect::RestoreInstructionPlace:
         if (instruct_) instruct_->MoveTo(notedInstructionPlace_);
         break;
-    case Effect::ActivateInstructionWindow:
+    case ProfilingEffect::ActivateInstructionWindow:
         if (instruct_) {
             instruct_->raise();
             instruct_->activateWindow();
         }
         break;
-    case Effect::DiscardScan:
+    case ProfilingEffect::DiscardScan:
         session.DiscardScan();
+        image_->SetScan(session.SharedImage());
+        break;
+    case ProfilingEffect::RepaintImage:
         image_->PictureChanged();
         break;
-    case Effect::RepaintImage:
-        image_->PictureChanged();
-        break;
-    default:
-        break;  // the main window's effects never come from this model
     }
 }
 
@@ -257,53 +256,82 @@ void CCalibrate::PlaceInstruction(bool besideImage) {
     instruct_->MoveTo(QPoint(place.left, place.top));
 }
 
-// A long step on the worker thread; done follows on the window thread while
-// the window still shows its model.
-void CCalibrate::RunStep(std::function<bool()> task, std::function<void(bool)> done) {
+// A long step on the worker thread; its value is applied on the window
+// thread, while the window still shows its model.
+template <typename Value>
+void CCalibrate::RunStep(std::function<Value()> step, std::function<void(Value)> apply) {
     context_.op.ClearCancel();
-    context_.worker.Run(std::move(task), [this, guard = QPointer(this), done = std::move(done)](bool ok) {
-        if (guard && model_) done(ok);
+    context_.worker.Run<Value>(std::move(step), [this, guard = QPointer(this), apply = std::move(apply)](Value value) {
+        if (guard && model_) apply(std::move(value));
     });
 }
 
+namespace {
+
+// A preview and the frame proposed on it.
+struct Previewed {
+    Result<RasterImage> preview;
+    ViewRect proposal;
+};
+
+// Profiles made, and the target's patches read from the scan with how well
+// the main profile reproduces them (none when they could not be read).
+struct Built {
+    Result<CreatedProfiles> created;
+    std::shared_ptr<const report::RunRecord> run;
+};
+
+}  // namespace
+
+// A scanned image and the registration marks found in it.
+struct CCalibrate::Scanned {
+    Result<TargetImage> image;
+    Result<MarkProposal> marks;
+};
+
 void CCalibrate::RunPreview() {
-    Session& session = context_.app.GetSession();
     const ViewRect picture{0, 0, context_.imageView.width(), context_.imageView.height()};
-    auto preview = std::make_shared<RasterImage>();
-    auto proposal = std::make_shared<ViewRect>();
-    RunStep(
-        [&session, picture, preview, proposal] {
-            if (!session.Preview(picture, *preview)) return false;
-            *proposal = ProposeFrame(*preview);
-            return true;
+    const PreviewStep step = context_.app.GetSession().Preview(picture);
+    StepProgress& progress = context_.op;
+    RunStep<Previewed>(
+        [step, &progress] {
+            Previewed previewed{step.Run(progress), {}};
+            if (previewed.preview) previewed.proposal = ProposeFrame(*previewed.preview);
+            return previewed;
         },
-        [this, preview, proposal](bool ok) {
-            const workflow::PreviewOutcome outcome{ok, preview->width, preview->height, *proposal};
-            image_->SetPreview(ok ? std::move(*preview) : RasterImage{});
+        [this](Previewed previewed) {
+            context_.op.Show(previewed.preview);
+            const bool ok = previewed.preview.Ok();
+            const workflow::PreviewOutcome outcome{ok, ok ? previewed.preview->width : 0,
+                                                   ok ? previewed.preview->height : 0, previewed.proposal};
+            image_->SetPreview(ok ? std::move(previewed.preview).Value() : RasterImage{});
             Carry(model_->PreviewFinished(outcome));
         });
 }
 
 void CCalibrate::RunScan() {
-    Session& session = context_.app.GetSession();
-    const ViewRect frame = model_->Frame().Frame();
-    const ViewRect picture = model_->Frame().Picture();
+    const ScanStep step = context_.app.GetSession().Scan(model_->Frame().Frame(), model_->Frame().Picture());
     scannedImage_.clear();
-    RunScanStep([&session, frame, picture] { return session.Scan(frame, picture); });
+    RunScanStep([step](StepProgress& progress) { return step.Run(progress); });
 }
 
 // The scan (or the scan file read), then, still on the worker, the search
-// for its registration marks.
-void CCalibrate::RunScanStep(std::function<bool()> scan) {
+// for its registration marks. The old image goes once a new scan starts, so
+// that a failed scan leaves none and two never share the memory.
+void CCalibrate::RunScanStep(std::function<Result<TargetImage>(StepProgress&)> scan) {
     Session& session = context_.app.GetSession();
-    auto proposal = std::make_shared<MarkProposal>();
-    RunStep(
-        [&session, scan = std::move(scan), proposal] {
-            if (!scan()) return false;
-            *proposal = ProposeMarksForTarget(session.Image(), session.TargetFile().string());
-            return true;
+    session.DiscardScan();
+    image_->SetScan(session.SharedImage());
+    const std::string targetFile = session.TargetFile().string();
+    StepProgress& progress = context_.op;
+    RunStep<Scanned>(
+        [scan = std::move(scan), targetFile, &progress] {
+            Result<TargetImage> image = scan(progress);
+            Result<MarkProposal> marks =
+                image ? ProposeMarksForTarget(*image, targetFile) : Result<MarkProposal>(Message());
+            return Scanned{std::move(image), std::move(marks)};
         },
-        [this, proposal](bool ok) { ScanDone(ok, *proposal); });
+        [this](Scanned scanned) { ScanDone(std::move(scanned)); });
 }
 
 void CCalibrate::ChooseScanFile() {
@@ -315,31 +343,38 @@ void CCalibrate::ChooseScanFile() {
 }
 
 void CCalibrate::RunOpenScan() {
-    Session& session = context_.app.GetSession();
-    const std::filesystem::path file = scanFile_;
-    scannedImage_ = file;
-    RunScanStep([&session, file] { return session.OpenScan(file); });
+    const ScanFileStep step = context_.app.GetSession().OpenScan(scanFile_);
+    scannedImage_ = scanFile_;
+    RunScanStep([step](StepProgress& progress) { return step.Run(progress); });
 }
 
-// Marks found in the scan are placed as brackets the operator checks and may
-// click again; without them the operator places all three.
-void CCalibrate::ScanDone(bool ok, const MarkProposal& proposal) {
-    const TargetImage& image = context_.app.GetSession().Image();
-    Carry(model_->ScanFinished(ok, image.width, image.height));
-    if (ok && proposal.found && model_) Carry(model_->MarksProposed(proposal.marks));
+// The scan becomes the session's. Marks found in it are placed as brackets
+// the operator checks and may click again; without them the operator places
+// all three.
+void CCalibrate::ScanDone(Scanned scanned) {
+    Session& session = context_.app.GetSession();
+    context_.op.Show(scanned.image);
+    const bool ok = scanned.image.Ok();
+    if (ok) {
+        session.TakeScan(std::move(scanned.image).Value());
+        image_->SetScan(session.SharedImage());
+    }
+    Carry(model_->ScanFinished(ok, session.Image().width, session.Image().height));
+    if (ok && scanned.marks && model_) Carry(model_->MarksProposed(scanned.marks->marks));
 }
 
 void CCalibrate::CreateProfile() {
     Session& session = context_.app.GetSession();
     session.SetMarks(model_->Alignment().Marks());
-    auto prepared = std::make_shared<PreparedCreation>(session.PrepareCreation());
-    if (prepared->outcome != CreationOutcome::Prepared) {
+    const Result<PreparedCreation> prepared = session.PrepareCreation();
+    if (!prepared) {
+        context_.op.Show(prepared);
         Carry(model_->CreationFinished(false));
         return;
     }
     auto* dialog = new CSaveProfile(image_, context_.app, context_.op, context_.services);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, this, [this, dialog, prepared](int) {
+    connect(dialog, &QDialog::finished, this, [this, dialog, prepared = *prepared](int) {
         if (!model_) return;
         if (dialog->Answer()) {
             BuildProfiles(prepared, *dialog->Answer());
@@ -350,30 +385,31 @@ void CCalibrate::CreateProfile() {
     dialog->open();
 }
 
-void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer) {
+void CCalibrate::BuildProfiles(const PreparedCreation& prepared, const SaveProfileAnswer& answer) {
     Session& session = context_.app.GetSession();
-    auto result = std::make_shared<CreationResult>();
-    auto run = std::make_shared<std::shared_ptr<const report::RunRecord>>();
-    const bool film = session.film();
-    const std::string scanner = session.Choices().ModelCaption() + " (" + session.Identity().Text() + ")";
-    const std::filesystem::path scan = scannedImage_;
-    RunStep(
-        [&session, prepared, answer, result, run, film, scanner, scan] {
-            *result = session.BuildProfiles(*prepared, answer);
-            if (result->outcome != CreationOutcome::Created) return false;
-            report::ReportFacts facts{scanner, film, report::IsoDate(LocalToday()), result->profile, scan,
-                                      session.TargetFile()};
-            auto read = std::make_shared<report::RunRecord>();
-            if (report::ReadRun(session.Image(), SamplePlane::Sampling, facts, *read).Done()) *run = std::move(read);
-            return true;
+    const CreationStep step = session.CreationAnswered(prepared, answer);
+    report::ReportFacts facts{session.Choices().ModelCaption() + " (" + session.Identity().Text() + ")",
+                              session.film(), report::IsoDate(LocalToday()), {}, scannedImage_,
+                              session.TargetFile()};
+    StepProgress& progress = context_.op;
+    RunStep<Built>(
+        [step, facts, &progress]() mutable {
+            Built built{step.Run(progress), nullptr};
+            if (!built.created) return built;
+            facts.profile = built.created->profile;
+            Result<report::RunRecord> read = report::ReadRun(*step.image, SamplePlane::Sampling, facts);
+            if (read) built.run = std::make_shared<const report::RunRecord>(std::move(read).Value());
+            return built;
         },
-        [this, result, run](bool created) {
-            if (!created) {
+        [this](Built built) {
+            ShowCreated(built.created);
+            if (!built.created) {
                 Carry(model_->CreationFinished(false));
                 return;
             }
-            ShowColordWarning(context_.app.GetSession().ColordWarning());
-            auto* dialog = new CResult(this, result->profile, result->isNew, *run, context_.services, context_.op);
+            context_.app.GetSession().TakeCreation(*built.created);
+            auto* dialog = new CResult(this, built.created->profile, built.created->isNew, built.run,
+                                       context_.services, context_.op);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             connect(dialog, &QDialog::finished, this, [this] {
                 if (model_) Carry(model_->CreationFinished(true));
@@ -382,13 +418,19 @@ void CCalibrate::BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const
         });
 }
 
-// The profile pair is written whatever colord says: its warning goes to the
-// status line and to stderr, and the run goes on.
-void CCalibrate::ShowColordWarning(const std::string& warning) {
-    if (warning.empty() || !model_) return;
-    std::fprintf(stderr, "tqx: %s\n", warning.c_str());
-    model_->StatusSet(warning);
-    RenderStatus();
+// What creation returned, as Operator::Show shows it, but for colord's
+// warning: the profile pair is written whatever colord says, so that goes to
+// the status line and to stderr, not into a box, and the run goes on.
+void CCalibrate::ShowCreated(const Result<CreatedProfiles>& created) {
+    for (const Message& notice : created.Notices()) {
+        if (notice.id != msg::kColordNotRegistered) {
+            context_.op.Show(notice);
+            continue;
+        }
+        std::fprintf(stderr, "tqx: %s\n", notice.Text().c_str());
+        context_.op.SetStatus(notice.Text());
+    }
+    if (!created && !created.IsCancelled()) context_.op.Show(created.Failure());
 }
 
 }  // namespace tqx::ui

@@ -6,7 +6,9 @@
 // warm-up gate, the preview, the scan (or the scan file), profile creation
 // with its save and result dialogs, and the instruction window's moves.
 // Preview, scan, file reading and profile building run on the worker
-// thread; their progress and status arrive through the operator's signals.
+// thread as the session's steps; their progress and status arrive through
+// the operator's signals, and what they return is shown and applied to the
+// session here, on the window thread.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +18,9 @@
 #include <functional>
 #include <memory>
 
+#include "base/result.h"
+#include "base/step_progress.h"
+#include "engine/planes/target_image.h"
 #include "c_instruct.h"
 #include "control_view.h"
 #include "profiling_context.h"
@@ -25,7 +30,7 @@ class QLabel;
 class QProgressBar;
 
 namespace tqx {
-struct MarkProposal;
+struct CreatedProfiles;
 struct PreparedCreation;
 struct SaveProfileAnswer;
 }  // namespace tqx
@@ -41,7 +46,7 @@ public:
                std::function<void()> endProfiling);
     ~CCalibrate() override;
 
-    void Carry(const workflow::Effects& effects);
+    void Carry(const workflow::ProfilingEffects& effects);
     // The model is gone (the window is being destroyed): nothing is rendered
     // or forwarded any more.
     void Detach();
@@ -61,17 +66,19 @@ private:
     void Escape();
     void Render();
     void RenderStatus();
-    void CarryOne(workflow::Effect effect);
-    void RunStep(std::function<bool()> task, std::function<void(bool)> done);
+    void CarryOne(workflow::ProfilingEffect effect);
+    template <typename Value>
+    void RunStep(std::function<Value()> step, std::function<void(Value)> apply);
     void RunPreview();
     void RunScan();
     void ChooseScanFile();
     void RunOpenScan();
-    void RunScanStep(std::function<bool()> scan);
-    void ScanDone(bool ok, const MarkProposal& proposal);
+    struct Scanned;
+    void RunScanStep(std::function<Result<TargetImage>(StepProgress&)> scan);
+    void ScanDone(Scanned scanned);
     void CreateProfile();
-    void BuildProfiles(std::shared_ptr<PreparedCreation> prepared, const SaveProfileAnswer& answer);
-    void ShowColordWarning(const std::string& warning);
+    void BuildProfiles(const PreparedCreation& prepared, const SaveProfileAnswer& answer);
+    void ShowCreated(const Result<CreatedProfiles>& created);
     void PlaceInstruction(bool besideImage);
     void ConnectProgress();
 

@@ -25,8 +25,7 @@ QRect OutlineRect(const ViewRect& f) { return QRect(f.left, f.top, f.Width(), f.
 
 }  // namespace
 
-CImageWnd::CImageWnd(const DisplayEntries& display, const TargetImage& scan, QWidget* parent)
-    : QWidget(parent), display_(display), scan_(scan) {
+CImageWnd::CImageWnd(const DisplayEntries& display, QWidget* parent) : QWidget(parent), display_(display) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     connect(&animation_, &QTimer::timeout, this, &CImageWnd::Tick);
@@ -41,6 +40,11 @@ void CImageWnd::Attach(workflow::ProfilingWindowModel* model) {
 
 void CImageWnd::SetPreview(RasterImage preview) {
     preview_ = std::move(preview);
+    PictureChanged();
+}
+
+void CImageWnd::SetScan(std::shared_ptr<const TargetImage> scan) {
+    scan_ = scan ? std::move(scan) : std::make_shared<TargetImage>();
     PictureChanged();
 }
 
@@ -79,9 +83,9 @@ void CImageWnd::EnsureCanvas() {
     if (!model_) return;
     const workflow::AlignmentModel& alignment = model_->Alignment();
     if (alignment.HasScan()) {
-        if (scan_.sampling.size() < scan_.SampleCount() || scan_.width == 0) return;
+        if (scan_->sampling.size() < scan_->SampleCount() || scan_->width == 0) return;
         const workflow::CornerDraw draw = alignment.Draw();
-        DrawThroughDisplay(draw.destination.x, draw.destination.y, scan_.sampling.data() + draw.firstByte,
+        DrawThroughDisplay(draw.destination.x, draw.destination.y, scan_->sampling.data() + draw.firstByte,
                            draw.width, draw.height, static_cast<int32_t>(draw.rowBytes));
     } else if (!model_->Frame().Picture().IsEmpty() && !preview_.pixels.empty()) {
         // The whole preview at the view's origin; rows follow each other.
@@ -139,7 +143,7 @@ void CImageWnd::PaintMarks(QPainter& p) const {
 
 void CImageWnd::mousePressEvent(QMouseEvent* event) {
     if (!model_ || event->button() != Qt::LeftButton) return;
-    const workflow::Effects effects = model_->ImagePress(At(event));
+    const workflow::ProfilingEffects effects = model_->ImagePress(At(event));
     if (!effects.empty()) emit effectsRaised(effects);
 }
 
@@ -156,7 +160,7 @@ void CImageWnd::mouseMoveEvent(QMouseEvent* event) {
 
 void CImageWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (!model_ || event->button() != Qt::LeftButton) return;
-    const workflow::Effects effects = model_->ImageRelease(At(event));
+    const workflow::ProfilingEffects effects = model_->ImageRelease(At(event));
     if (!effects.empty()) emit effectsRaised(effects);
 }
 

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "engine/planes/image_file.h"
 #include "engine/planes/target_image.h"
@@ -27,12 +28,15 @@ namespace tqx::ui {
 class CImageWnd : public QWidget {
     Q_OBJECT
 public:
-    CImageWnd(const DisplayEntries& display, const TargetImage& scan, QWidget* parent = nullptr);
+    explicit CImageWnd(const DisplayEntries& display, QWidget* parent = nullptr);
 
     // The model whose state is shown; nullptr once the window is going.
     void Attach(workflow::ProfilingWindowModel* model);
     // The preview the last preview scan made (8-bit R, G, B); empty: none.
     void SetPreview(RasterImage preview);
+    // The scanned image to show in steps 2 and 3, shared with the session
+    // (which replaces, never changes, an image a view may hold).
+    void SetScan(std::shared_ptr<const TargetImage> scan);
     // What is shown has changed: the next paint draws the picture again.
     void PictureChanged();
 
@@ -44,7 +48,7 @@ public:
     int PicturesDrawn() const { return picturesDrawn_; }
 
 signals:
-    void effectsRaised(const tqx::workflow::Effects& effects);
+    void effectsRaised(const tqx::workflow::ProfilingEffects& effects);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,7 +65,7 @@ private:
     void PaintMarks(QPainter& p) const;
 
     const DisplayEntries& display_;
-    const TargetImage& scan_;
+    std::shared_ptr<const TargetImage> scan_ = std::make_shared<TargetImage>();
     workflow::ProfilingWindowModel* model_ = nullptr;
     RasterImage preview_;
     QImage canvas_;

@@ -28,7 +28,7 @@ namespace tqx::ui {
 namespace {
 
 namespace ctl = workflow::control;
-using workflow::Effect;
+using workflow::MainWindowEffect;
 
 constexpr int kMenuButtonWidth = 260;
 
@@ -101,7 +101,7 @@ CMenuButton* CMain::MenuButton(int controlId) const { return Control<CMenuButton
 
 void CMain::Open() {
     Session& session = context_.app.GetSession();
-    session.FillMenus(true);
+    context_.op.Show(session.FillMenus(true));
     model_.SetMediaAvailable(session.Choices().StartProfilingEnabled());
     RenderMenus();
     Render();
@@ -172,7 +172,7 @@ void CMain::Choose(int controlId, int command) {
     // The choices stay as they are while a profiling window exists.
     if (model_.Profiling()) return;
     Session& session = context_.app.GetSession();
-    if (controlId == ctl::kModelButton) session.ChooseModel(command);
+    if (controlId == ctl::kModelButton) context_.op.Show(session.ChooseModel(command));
     if (controlId == ctl::kMediaButton) session.ChooseMedia(command);
     if (controlId == ctl::kTypeButton) {
         if (command == kSelectTargetFileCommand) {
@@ -190,7 +190,7 @@ void CMain::ChooseCustomTarget() {
     Session& session = context_.app.GetSession();
     const QString chosen = context_.services.chooseFile(
         this, FileQuestion{Text(text::kSelectTargetFile), FromPath(session.Types().LastCustomPath()), {}, false});
-    if (!chosen.isEmpty()) session.ChooseCustomTarget(ToPath(chosen));
+    if (!chosen.isEmpty()) context_.op.Show(session.ChooseCustomTarget(ToPath(chosen)));
 }
 
 void CMain::WindowCommand(int commandId) { Carry(model_.WindowCommand(commandId)); }
@@ -202,8 +202,8 @@ void CMain::closeEvent(QCloseEvent* event) {
     if (model_.WindowMenuItemEnabled(workflow::window_menu::kClose)) Press(ctl::kCancel);
 }
 
-void CMain::Carry(const workflow::Effects& effects) {
-    for (Effect effect : effects) CarryOne(effect);
+void CMain::Carry(const workflow::MainWindowEffects& effects) {
+    for (MainWindowEffect effect : effects) CarryOne(effect);
     Render();
 }
 
@@ -216,60 +216,62 @@ workflow::ProfilingSetup CMain::Setup() const {
     return setup;
 }
 
-void CMain::CarryOne(Effect effect) {
+void CMain::CarryOne(MainWindowEffect effect) {
     CScan* scanner = context_.app.Scanner();
     switch (effect) {
-    case Effect::RunWarmUpGate:
-        RunWarmUp(*scanner, context_.app.GetSession().film(), this, context_.clock, [this](bool passed) {
+    case MainWindowEffect::RunWarmUpGate:
+        RunWarmUp(*scanner, context_.app.GetSession().film(), this, context_.op, context_.clock, [this](bool passed) {
             Carry(model_.WarmUpEnded(passed, ScreenRectOf(frameGeometry()), Setup()));
         });
         break;
-    case Effect::CreateProfilingWindow:
+    case MainWindowEffect::CreateProfilingWindow:
         OpenProfilingWindow();
         break;
-    case Effect::ParkMainWindow: {
+    case MainWindowEffect::StartFirstPreview:
+        if (profiling_) profiling_->Carry(model_.ProfilingWindow()->StartFirstPreview());
+        break;
+    case MainWindowEffect::ParkMainWindow: {
         const workflow::ScreenRect parked = workflow::ParkedMainWindow(ScreenRectOf(frameGeometry()));
         move(parked.left, parked.top);
         break;
     }
-    case Effect::DestroyInstructionWindow:
+    case MainWindowEffect::DestroyInstructionWindow:
         if (profiling_) profiling_->DestroyInstruction();
         break;
-    case Effect::DestroyProfilingWindow:
+    case MainWindowEffect::DestroyProfilingWindow:
         DestroyProfilingWindow();
         break;
-    case Effect::RestoreMainWindow:
+    case MainWindowEffect::RestoreMainWindow:
         move(model_.SavedRect().left, model_.SavedRect().top);
         context_.op.SetOwner(this);
         raise();
         activateWindow();
         break;
-    case Effect::EndProgram:
+    case MainWindowEffect::EndProgram:
         emit ended();
         break;
-    case Effect::OpenHelp:
+    case MainWindowEffect::OpenHelp:
         OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile);
         break;
-    case Effect::ShowScannerInfo:
+    case MainWindowEffect::ShowScannerInfo:
         if (scanner && scanner->EntryPoints().showScannerInfo) scanner->EntryPoints().showScannerInfo(this);
         break;
-    case Effect::RunScannerProbe:
+    case MainWindowEffect::RunScannerProbe: {
         if (scanner && scanner->EntryPoints().showScsiProbe) scanner->EntryPoints().showScsiProbe(this);
-        if (context_.app.Rescan()) {
+        const Status rescanned = context_.app.Rescan();
+        context_.op.Show(rescanned);
+        if (rescanned) {
             model_.SetMediaAvailable(context_.app.GetSession().Choices().StartProfilingEnabled());
             RenderMenus();
         }
         break;
-    case Effect::ShowAbout: {
+    }
+    case MainWindowEffect::ShowAbout: {
         auto* about = new CAbout(this);
         about->setAttribute(Qt::WA_DeleteOnClose);
         about->open();
         break;
     }
-    default:
-        // The profiling window's own steps, which its model started.
-        if (profiling_) profiling_->Carry({effect});
-        break;
     }
 }
 

@@ -41,7 +41,7 @@ public:
     QMenu* WindowMenu() const { return windowMenu_; }
     CMenuButton* MenuButton(int controlId) const;
 
-    void Carry(const workflow::Effects& effects);
+    void Carry(const workflow::MainWindowEffects& effects);
 
 signals:
     // The window is shown and ready for the operator.
@@ -60,7 +60,7 @@ private:
     void Choose(int controlId, int command);
     void ChooseCustomTarget();
     void WindowCommand(int commandId);
-    void CarryOne(workflow::Effect effect);
+    void CarryOne(workflow::MainWindowEffect effect);
     void OpenProfilingWindow();
     void DestroyProfilingWindow();
     void EndProfiling();

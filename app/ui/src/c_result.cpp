@@ -91,20 +91,16 @@ std::filesystem::path CResult::AskFile(int caption, const std::filesystem::path&
     return workflow::WithExtension(ToPath(chosen), extension);
 }
 
-void CResult::Show(const report::ExportResult& result) {
-    if (!result.Done()) op_.ShowMessage(result.messageId, result.argument);
-}
-
 void CResult::SaveMeasurements() {
     const std::filesystem::path file =
         AskFile(kSaveMeasurements, exports_.measurementsFile, kMeasurementFilter, workflow::kMeasurementExtension);
-    if (!file.empty() && run_) Show(report::ExportMeasurements(*run_, file));
+    if (!file.empty() && run_) op_.Show(report::ExportMeasurements(*run_, file));
 }
 
 void CResult::SaveReport() {
     const std::filesystem::path file =
         AskFile(kSaveReport, exports_.reportFile, kReportFilter, workflow::kReportExtension);
-    if (!file.empty() && run_) Show(report::ExportReport(*run_, file));
+    if (!file.empty() && run_) op_.Show(report::ExportReport(*run_, file));
 }
 
 }  // namespace tqx::ui

@@ -34,7 +34,6 @@ private:
     // Asks where to write, with proposed as the starting file; empty on Cancel.
     std::filesystem::path AskFile(int caption, const std::filesystem::path& proposed, int filter,
                                   const char* extension);
-    void Show(const report::ExportResult& result);
 
     std::shared_ptr<const report::RunRecord> run_;
     workflow::ResultExports exports_;

@@ -1,8 +1,6 @@
 #include "calibration_worker.h"
 
-#include <QEventLoop>
 #include <QWidget>
-#include <future>
 
 #include "base/operator.h"
 #include "base/string_table.h"
@@ -10,22 +8,13 @@
 #include "whole_calib_dlg.h"
 #include "workflow/main_window_opening.h"
 
-CalibrationWorker::CalibrationWorker(tqx::Operator& op, QObject* parent) : QObject(parent), op_(op) {
-    thread_.setObjectName("calibration");
-}
+CalibrationWorker::CalibrationWorker(tqx::Operator& op, QObject* parent) : QObject(parent), op_(op) {}
 
-CalibrationWorker::~CalibrationWorker() {
-    thread_.quit();
-    thread_.wait();
-}
+CalibrationWorker::~CalibrationWorker() = default;
 
 void CalibrationWorker::Start() {
     if (!window_) window_ = std::make_unique<WholeCaliProgress>(progress_);
-    if (!onThread_) {
-        onThread_ = std::make_unique<QObject>();
-        onThread_->moveToThread(&thread_);
-    }
-    if (!thread_.isRunning()) thread_.start();
+    if (!worker_) worker_ = std::make_unique<tqx::ui::Worker>();
 }
 
 bool CalibrationWorker::RunStartUpCheck(tqx::CScan& scanner, QWidget* mainWindow) {
@@ -41,11 +30,11 @@ bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mai
     Start();
     if (mainWindow) mainWindow->hide();
     window_->Begin();
-    const bool calibrated = CalibrateOnWorkerThread(scanner);
+    const tqx::Status calibrated = CalibrateOnWorkerThread(scanner);
     // The bar shows where the scanner stopped, 100 % when it finished.
     window_->Refresh();
     if (!calibrated) {
-        op_.ShowMessage(tqx::text::kCalibrationFailed);
+        op_.Show(calibrated);
         window_->End();
         return false;
     }
@@ -55,24 +44,16 @@ bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mai
     return true;
 }
 
-bool CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
-    auto answer = std::make_shared<std::promise<bool>>();
-    std::future<bool> calibrated = answer->get_future();
-    QMetaObject::invokeMethod(
-        onThread_.get(),
-        [this, &scanner, answer] {
-            answer->set_value(scanner.RunCompleteCalibration(progress_));
-            QMetaObject::invokeMethod(
-                this, [this] { if (waiting_) waiting_->quit(); }, Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-    QEventLoop waiting;
-    waiting_ = &waiting;
-    waiting.exec();
-    waiting_ = nullptr;
-    // The loop ends early only when the application is ending; the scanner
-    // is still in use until the command returns.
-    return calibrated.get();
+tqx::Status CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
+    tqx::Status calibrated;
+    worker_->Run<tqx::Status>([&scanner, this] { return scanner.RunCompleteCalibration(progress_); },
+                              [&calibrated](tqx::Status answer) { calibrated = std::move(answer); });
+    // The window thread goes on with its events, the progress window's
+    // refresh among them, until the answer is back; also when the
+    // application is ending, as the scanner is in use until the command
+    // returns.
+    worker_->WaitIdle();
+    return calibrated;
 }
 
 void CalibrationWorker::Prompt(int mode, tqx::CScan& scanner) {

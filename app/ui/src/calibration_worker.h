@@ -3,19 +3,19 @@
 // itself with its progress window.
 //
 // The scanner manager's calibration command blocks until the scanner is done,
-// which takes minutes. It runs on the worker thread started at start-up, so
-// the window thread goes on painting the progress window and refreshing it
-// once a second from the value the command counts up; the two threads share
-// only that value (a single aligned integer) and the command's answer.
+// which takes minutes. It runs as a step of the program's worker (Worker)
+// started at start-up, so the window thread goes on painting the progress
+// window and refreshing it once a second from the value the command counts
+// up; the two threads share only that value (a single aligned integer), and
+// the command's answer comes back to the window thread as the step's value.
 #pragma once
 
 #include <QObject>
-#include <QThread>
 #include <memory>
 
 #include "scanner/cscan.h"
+#include "worker.h"
 
-class QEventLoop;
 class QWidget;
 class WholeCaliProgress;
 
@@ -30,7 +30,7 @@ public:
     explicit CalibrationWorker(tqx::Operator& op, QObject* parent = nullptr);
     ~CalibrationWorker() override;
 
-    // Starts the worker thread and makes its (hidden) progress window.
+    // Starts the worker and makes its (hidden) progress window.
     // Start-up calls it for the calibration model; the check starts it
     // itself when it was not.
     void Start();
@@ -48,15 +48,11 @@ public:
 
 private:
     bool RunCompleteCalibration(tqx::CScan& scanner, QWidget* mainWindow);
-    bool CalibrateOnWorkerThread(tqx::CScan& scanner);
+    tqx::Status CalibrateOnWorkerThread(tqx::CScan& scanner);
     void Prompt(int mode, tqx::CScan& scanner);
 
     tqx::Operator& op_;
     tqx::CalibrationProgress progress_;
     std::unique_ptr<WholeCaliProgress> window_;
-    QThread thread_;
-    // Lives on the worker thread: the calibration's calls are queued to it.
-    std::unique_ptr<QObject> onThread_;
-    // The window thread's wait for the command's answer, while it runs.
-    QEventLoop* waiting_ = nullptr;
+    std::unique_ptr<tqx::ui::Worker> worker_;
 };

@@ -4,25 +4,26 @@
 // Threads. The windows live on the window thread, which never waits for long:
 // preview, scan (with the search for the scan's registration marks), reading
 // a scan file and profile creation run on one worker thread (Worker), one
-// step at a time, and their end is delivered back to the window thread as a
-// queued call, where the window's model takes the outcome (PreviewFinished,
-// ScanFinished, CreationFinished). While a step runs the model takes no
-// presses, so the session, the scanner object and the image planes are used
-// by one thread at a time; the one exception is the image view, which paints
-// the scanned image's sampling plane while profile creation reads it (both
-// only read). Everything the step tells the operator goes through QtOperator:
-// message boxes, questions and the wait cursor are run on the window thread
-// with a blocking queued call and the worker waits for the answer; progress
-// and status are queued signals that the profiling window's model takes and
-// shows, so the bar and the status line move from the window thread. Esc in
-// the profiling or instruction window during a step, and Close, set the
+// step at a time. A step is a value the session makes (core/profiling_steps.h):
+// it takes copies of what it needs and the scanned image it only reads, and
+// returns a value, which the worker hands back to the window thread. There
+// the window shows what went wrong, applies the value to the session
+// (TakeScan, TakeCreation) and gives the outcome to its model
+// (PreviewFinished, ScanFinished, CreationFinished). So the session and the
+// image view's image change only on the window thread; the view paints an
+// image it shares, which the session replaces but never changes. While a step
+// runs the model takes no presses, and the scanner object, the one thing a
+// step uses in place, is left to it. Progress and status are queued signals
+// of QtOperator that the profiling window's model takes and shows. Esc in the
+// profiling or instruction window during a step, and Close, set the
 // operator's cancel flag, which the scanner object and the engine poll
-// through Operator::CancelRequested between lines and steps; a Close during a
-// step closes the window when the step has ended. The complete calibration of
-// the calibration model runs on a thread of its own (CalibrationWorker),
-// whose progress window the window thread refreshes once a second. Dialogs of
-// the workflow (warm-up, save, result) are window-modal and answer through
-// signals, so no step's flow waits in a nested event loop of its own.
+// through StepProgress::CancelRequested between lines and steps; a Close
+// during a step closes the window when the step has ended. The complete
+// calibration of the calibration model runs as a step of a worker of its own
+// (CalibrationWorker), while the window thread refreshes its progress window
+// once a second. Dialogs of the workflow (warm-up, save, result) are
+// window-modal and answer through signals, so no step's flow waits in a
+// nested event loop of its own.
 #pragma once
 
 #include <QSize>

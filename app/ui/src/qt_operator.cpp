@@ -29,7 +29,7 @@ void QtOperator::Record(bool on, bool answerYes) {
     recorded_.clear();
 }
 
-void QtOperator::Show(BoxKind kind, int captionId, const QString& text) {
+void QtOperator::Box(BoxKind kind, int captionId, const QString& text) {
     OnWindowThread([&] {
         if (record_) {
             recorded_.append({kind, captionId, text});
@@ -61,13 +61,13 @@ bool QtOperator::Ask(const QString& text) {
 }
 
 void QtOperator::ShowMessage(int stringId, const std::string& argument) {
-    Show(BoxKind::Error, msg::kErrorCaption, FromUtf8(FormatMessage(stringId, argument)));
+    Box(BoxKind::Error, msg::kErrorCaption, FromUtf8(FormatMessage(stringId, argument)));
 }
 
-void QtOperator::ShowText(const std::string& text) { Show(BoxKind::Error, msg::kErrorCaption, FromUtf8(text)); }
+void QtOperator::ShowText(const std::string& text) { Box(BoxKind::Error, msg::kErrorCaption, FromUtf8(text)); }
 
 void QtOperator::ShowBox(BoxKind kind, int captionId, const std::string& text) {
-    Show(kind, captionId, FromUtf8(text));
+    Box(kind, captionId, FromUtf8(text));
 }
 
 bool QtOperator::AskYesNo(int stringId, const std::string& argument) {

@@ -1,9 +1,10 @@
 // The operator of the desktop program. Message boxes and questions are
-// shown on the window thread: a call from the worker thread hands them over
-// and waits for the answer there. Progress and status go to whichever
-// window shows them (the profiling window's bar and status line), by queued
-// signals, so the worker never touches a widget. Cancel is a flag the
-// windows set (Esc, Cancel) and the worker reads.
+// shown on the window thread (the windows show what a step returned once it
+// is back there; a call from another thread would be handed over and wait
+// for the answer). Progress and status go to whichever window shows them
+// (the profiling window's bar and status line), by queued signals, so the
+// worker never touches a widget. Cancel is a flag the windows set (Esc,
+// Cancel) and the worker reads.
 #pragma once
 
 #include <QObject>
@@ -54,7 +55,7 @@ signals:
     void progressEnded();
 
 private:
-    void Show(BoxKind kind, int captionId, const QString& text);
+    void Box(BoxKind kind, int captionId, const QString& text);
     bool Ask(const QString& text);
     // Runs f on the window thread and waits for it.
     template <typename F>

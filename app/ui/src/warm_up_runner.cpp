@@ -1,16 +1,18 @@
 #include "warm_up_runner.h"
 
+#include "base/operator.h"
 #include "scanner/cscan.h"
 #include "warm_up_dialog.h"
 #include "workflow/warm_up_gate.h"
 
 namespace tqx::ui {
 
-void RunWarmUp(CScan& scanner, bool film, QWidget* owner, Clock* clock, std::function<void(bool)> done) {
+void RunWarmUp(CScan& scanner, bool film, QWidget* owner, Operator& op, Clock* clock,
+               std::function<void(bool)> done) {
     const LampStatus lamp = scanner.ReadLampStatus();
     const workflow::WarmUpDecision decision = workflow::DecideWarmUp(lamp);
-    if (decision.requestLamp) scanner.RequestLamp(film, lamp.timeout);
-    if (decision.extendSwitchOff) scanner.RequestLamp(film, kWarmUpSeconds);
+    if (decision.requestLamp) op.Show(scanner.RequestLamp(film, lamp.timeout));
+    if (decision.extendSwitchOff) op.Show(scanner.RequestLamp(film, kWarmUpSeconds));
     if (decision.countdown <= 0) {
         done(true);
         return;

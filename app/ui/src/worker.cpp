@@ -17,16 +17,16 @@ Worker::~Worker() {
     thread_.wait();
 }
 
-bool Worker::Run(std::function<bool()> task, std::function<void(bool)> done) {
+bool Worker::RunTask(std::function<void()> task, std::function<void()> done) {
     if (busy_) return false;
     busy_ = true;
     QMetaObject::invokeMethod(context_, [this, task = std::move(task), done = std::move(done)] {
-        const bool result = task();
+        task();
         QMetaObject::invokeMethod(
             this,
-            [this, done, result] {
+            [this, done] {
                 busy_ = false;
-                if (done) done(result);
+                done();
             },
             Qt::QueuedConnection);
     });

@@ -24,26 +24,26 @@ MainWindowModel::MainWindowModel()
 
 void MainWindowModel::SetMediaAvailable(bool available) { controls_.Enable(kStartProfiling, available); }
 
-Effects MainWindowModel::Press(int controlId) {
+MainWindowEffects MainWindowModel::Press(int controlId) {
     if (!controls_.Usable(controlId)) return {};
-    if (controlId == kCancel) return {Effect::EndProgram};
-    if (controlId == kMainHelp) return {Effect::OpenHelp};
+    if (controlId == kCancel) return {MainWindowEffect::EndProgram};
+    if (controlId == kMainHelp) return {MainWindowEffect::OpenHelp};
     return {};
 }
 
-Effects MainWindowModel::WindowCommand(int commandId) {
+MainWindowEffects MainWindowModel::WindowCommand(int commandId) {
     if (!WindowCommandEnabled(commandId)) return {};
     switch (commandId) {
     case text::kGetScannerInfo:
-        return {Effect::ShowScannerInfo};
+        return {MainWindowEffect::ShowScannerInfo};
     case text::kScannerProbe:
-        return {Effect::RunScannerProbe};
+        return {MainWindowEffect::RunScannerProbe};
     default:
-        return {Effect::ShowAbout};
+        return {MainWindowEffect::ShowAbout};
     }
 }
 
-Effects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op) {
+MainWindowEffects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op) {
     // An earlier profiling window is replaced, but never in the middle of a
     // scan or a creation.
     if (gateRunning_ || (profiling_ && profiling_->Busy()) || !controls_.Usable(kStartProfiling)) return {};
@@ -52,29 +52,29 @@ Effects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op
         return {};
     }
     gateRunning_ = true;
-    return {Effect::RunWarmUpGate};
+    return {MainWindowEffect::RunWarmUpGate};
 }
 
-Effects MainWindowModel::WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup) {
+MainWindowEffects MainWindowModel::WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup) {
     if (!gateRunning_) return {};
     gateRunning_ = false;
     if (!passed) return {};
-    Effects effects;
-    if (profiling_) effects = {Effect::DestroyInstructionWindow, Effect::DestroyProfilingWindow};
+    MainWindowEffects effects;
+    if (profiling_) effects = {MainWindowEffect::DestroyInstructionWindow, MainWindowEffect::DestroyProfilingWindow};
     profiling_.emplace(setup);
     savedRect_ = mainWindow;
-    effects.push_back(Effect::CreateProfilingWindow);
-    effects.push_back(Effect::ParkMainWindow);
-    for (Effect e : profiling_->StartFirstPreview()) effects.push_back(e);
+    effects.push_back(MainWindowEffect::CreateProfilingWindow);
+    effects.push_back(MainWindowEffect::ParkMainWindow);
+    effects.push_back(MainWindowEffect::StartFirstPreview);
     return effects;
 }
 
-Effects MainWindowModel::EndProfiling() {
+MainWindowEffects MainWindowModel::EndProfiling() {
     if (!profiling_) return {};
-    Effects effects;
-    if (profiling_->InstructionWindowOpen()) effects.push_back(Effect::DestroyInstructionWindow);
-    effects.push_back(Effect::DestroyProfilingWindow);
-    effects.push_back(Effect::RestoreMainWindow);
+    MainWindowEffects effects;
+    if (profiling_->InstructionWindowOpen()) effects.push_back(MainWindowEffect::DestroyInstructionWindow);
+    effects.push_back(MainWindowEffect::DestroyProfilingWindow);
+    effects.push_back(MainWindowEffect::RestoreMainWindow);
     profiling_.reset();
     return effects;
 }

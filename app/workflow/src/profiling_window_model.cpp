@@ -13,7 +13,7 @@ namespace {
 ControlState Shown(int captionId) { return ControlState{true, true, false, captionId}; }
 ControlState Hidden(int captionId) { return ControlState{false, false, false, captionId}; }
 
-bool Contains(const Effects& effects, Effect e) {
+bool Contains(const ProfilingEffects& effects, ProfilingEffect e) {
     return std::find(effects.begin(), effects.end(), e) != effects.end();
 }
 
@@ -38,50 +38,50 @@ ProfilingWindowModel::ProfilingWindowModel(const ProfilingSetup& setup)
     controls_.FocusAndDefault(kPreviewOrCreate);
 }
 
-Effects ProfilingWindowModel::Begin(Step step, Effect effect) {
+ProfilingEffects ProfilingWindowModel::Begin(Step step, ProfilingEffect effect) {
     running_ = step;
     return {effect};
 }
 
 // A long step has ended; a close asked for meanwhile happens now.
-Effects ProfilingWindowModel::End(Effects effects) {
+ProfilingEffects ProfilingWindowModel::End(ProfilingEffects effects) {
     running_ = Step::None;
     if (closeWaiting_) {
         closeWaiting_ = false;
-        if (!Contains(effects, Effect::EndProfiling)) effects.push_back(Effect::EndProfiling);
+        if (!Contains(effects, ProfilingEffect::EndProfiling)) effects.push_back(ProfilingEffect::EndProfiling);
     }
     return effects;
 }
 
-Effects ProfilingWindowModel::StartFirstPreview() {
+ProfilingEffects ProfilingWindowModel::StartFirstPreview() {
     if (Busy() || instructionOpen_) return {};
-    return Begin(Step::FirstPreview, Effect::RunPreview);
+    return Begin(Step::FirstPreview, ProfilingEffect::RunPreview);
 }
 
-Effects ProfilingWindowModel::Press(int controlId) {
+ProfilingEffects ProfilingWindowModel::Press(int controlId) {
     if (controlId == kCancel) return CloseRequested();
     if (Busy() || !controls_.Usable(controlId)) return {};
-    if (controlId == kProfilingHelp) return {Effect::OpenHelp};
+    if (controlId == kProfilingHelp) return {ProfilingEffect::OpenHelp};
     return phase_ == 1 ? PressInPhase1(controlId) : PressInPhase2(controlId);
 }
 
-Effects ProfilingWindowModel::CloseRequested() {
-    if (!Busy()) return {Effect::EndProfiling};
+ProfilingEffects ProfilingWindowModel::CloseRequested() {
+    if (!Busy()) return {ProfilingEffect::EndProfiling};
     closeWaiting_ = true;
     return {};
 }
 
-Effects ProfilingWindowModel::PressInPhase1(int controlId) {
-    if (controlId == kPreviewOrCreate) return Begin(Step::WarmUpForPreview, Effect::RunWarmUpGate);
-    if (controlId == kScanOrPrevious) return Begin(Step::WarmUpForScan, Effect::RunWarmUpGate);
-    if (controlId == kOpenScan) return Begin(Step::ChoosingScanFile, Effect::ChooseScanFile);
+ProfilingEffects ProfilingWindowModel::PressInPhase1(int controlId) {
+    if (controlId == kPreviewOrCreate) return Begin(Step::WarmUpForPreview, ProfilingEffect::RunWarmUpGate);
+    if (controlId == kScanOrPrevious) return Begin(Step::WarmUpForScan, ProfilingEffect::RunWarmUpGate);
+    if (controlId == kOpenScan) return Begin(Step::ChoosingScanFile, ProfilingEffect::ChooseScanFile);
     return {};
 }
 
-Effects ProfilingWindowModel::PressInPhase2(int controlId) {
+ProfilingEffects ProfilingWindowModel::PressInPhase2(int controlId) {
     switch (controlId) {
     case kPreviewOrCreate:
-        return Begin(Step::Creation, Effect::RunCreateProfile);
+        return Begin(Step::Creation, ProfilingEffect::RunCreateProfile);
     case kScanOrPrevious:
         return PreviousMark();
     case kNextMark:
@@ -95,33 +95,33 @@ Effects ProfilingWindowModel::PressInPhase2(int controlId) {
     }
 }
 
-Effects ProfilingWindowModel::WarmUpEnded(bool passed) {
+ProfilingEffects ProfilingWindowModel::WarmUpEnded(bool passed) {
     if (running_ != Step::WarmUpForPreview && running_ != Step::WarmUpForScan) return {};
     if (!passed) return End({});
     if (running_ == Step::WarmUpForPreview) {
         frame_.ClearFrame();
-        return Begin(Step::Preview, Effect::RunPreview);
+        return Begin(Step::Preview, ProfilingEffect::RunPreview);
     }
-    return EnterScan(Effect::RunScan);
+    return EnterScan(ProfilingEffect::RunScan);
 }
 
-Effects ProfilingWindowModel::ScanFileChosen(bool chosen) {
+ProfilingEffects ProfilingWindowModel::ScanFileChosen(bool chosen) {
     if (running_ != Step::ChoosingScanFile) return {};
     if (!chosen) return End({});
-    return EnterScan(Effect::RunOpenScan);
+    return EnterScan(ProfilingEffect::RunOpenScan);
 }
 
-Effects ProfilingWindowModel::EnterScan(Effect run) {
+ProfilingEffects ProfilingWindowModel::EnterScan(ProfilingEffect run) {
     phase_ = 2;
     frame_.Freeze();
     running_ = Step::Scan;
-    Effects effects{Effect::NoteInstructionPlace};
-    if (followImage_) effects.push_back(Effect::CentreInstructionOverImage);
+    ProfilingEffects effects{ProfilingEffect::NoteInstructionPlace};
+    if (followImage_) effects.push_back(ProfilingEffect::CentreInstructionOverImage);
     effects.push_back(run);
     return effects;
 }
 
-Effects ProfilingWindowModel::PreviewFinished(const PreviewOutcome& outcome) {
+ProfilingEffects ProfilingWindowModel::PreviewFinished(const PreviewOutcome& outcome) {
     if (running_ != Step::Preview && running_ != Step::FirstPreview) return {};
     const bool first = running_ == Step::FirstPreview;
     if (outcome.ok) {
@@ -130,23 +130,23 @@ Effects ProfilingWindowModel::PreviewFinished(const PreviewOutcome& outcome) {
     } else {
         frame_.ClearPreview();
     }
-    if (!first) return End({Effect::RepaintImage});
-    if (!outcome.ok) return End({Effect::EndProfiling});
+    if (!first) return End({ProfilingEffect::RepaintImage});
+    if (!outcome.ok) return End({ProfilingEffect::EndProfiling});
     instructionOpen_ = true;
     step_ = 1;
     followImage_ = true;
-    return End({Effect::CreateInstructionWindow, Effect::PlaceInstructionWindow, Effect::RepaintImage});
+    return End({ProfilingEffect::CreateInstructionWindow, ProfilingEffect::PlaceInstructionWindow, ProfilingEffect::RepaintImage});
 }
 
-Effects ProfilingWindowModel::ScanFinished(bool ok, int32_t width, int32_t height) {
+ProfilingEffects ProfilingWindowModel::ScanFinished(bool ok, int32_t width, int32_t height) {
     if (running_ != Step::Scan) return {};
     if (ok) return End(ScanSucceeded(width, height));
     phase_ = 1;
     frame_.Resume();
-    return End({Effect::RestoreInstructionPlace, Effect::RepaintImage});
+    return End({ProfilingEffect::RestoreInstructionPlace, ProfilingEffect::RepaintImage});
 }
 
-Effects ProfilingWindowModel::ScanSucceeded(int32_t width, int32_t height) {
+ProfilingEffects ProfilingWindowModel::ScanSucceeded(int32_t width, int32_t height) {
     alignment_.ShowScan(width, height, setup_.imageView, setup_.kodakTarget);
     controls_.SetCaption(kPreviewOrCreate, ui::kCreateProfile);
     controls_.SetCaption(kScanOrPrevious, ui::kPreviousMark);
@@ -157,13 +157,13 @@ Effects ProfilingWindowModel::ScanSucceeded(int32_t width, int32_t height) {
     controls_.Check(kShowPatches, false);
     controls_.FocusAndDefault(kGotoStep1);
     step_ = 2;
-    return {Effect::ActivateInstructionWindow, Effect::RepaintImage};
+    return {ProfilingEffect::ActivateInstructionWindow, ProfilingEffect::RepaintImage};
 }
 
-Effects ProfilingWindowModel::CreationFinished(bool created) {
+ProfilingEffects ProfilingWindowModel::CreationFinished(bool created) {
     if (running_ != Step::Creation) return {};
     // A cancelled or failed creation leaves phase 2 as it was.
-    return End(created ? Effects{Effect::EndProfiling} : Effects{});
+    return End(created ? ProfilingEffects{ProfilingEffect::EndProfiling} : ProfilingEffects{});
 }
 
 std::optional<InstructionStep> ProfilingWindowModel::InstructionTexts() const {
@@ -171,7 +171,7 @@ std::optional<InstructionStep> ProfilingWindowModel::InstructionTexts() const {
     return StepTexts(step_, setup_.innerMarks);
 }
 
-Effects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
+ProfilingEffects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
     if (phase_ != 2 || Busy() || !alignment_.ProposeMarks(marks)) return {};
     controls_.Enable(kPreviewOrCreate, true);
     controls_.Enable(kShowPatches, true);
@@ -180,10 +180,10 @@ Effects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
     controls_.FocusAndDefault(kPreviewOrCreate);
     step_ = kLastStep;
     marksProposed_ = true;
-    return {Effect::RepaintImage};
+    return {ProfilingEffect::RepaintImage};
 }
 
-Effects ProfilingWindowModel::MarkPlaced(int mark) {
+ProfilingEffects ProfilingWindowModel::MarkPlaced(int mark) {
     marksProposed_ = false;
     // Next Mark leads only to a placed mark: placing mark 1 again after
     // stepping back must not leave it enabled towards an unplaced mark 2.
@@ -198,10 +198,10 @@ Effects ProfilingWindowModel::MarkPlaced(int mark) {
         controls_.FocusAndDefault(kScanOrPrevious);
     }
     step_ = mark + 2;  // the next mark's step, or step 5 after the last mark
-    return {Effect::RepaintImage};
+    return {ProfilingEffect::RepaintImage};
 }
 
-Effects ProfilingWindowModel::NextMark() {
+ProfilingEffects ProfilingWindowModel::NextMark() {
     if (!alignment_.NextMark()) return {};
     marksProposed_ = false;
     const int current = alignment_.CurrentMark();
@@ -211,10 +211,10 @@ Effects ProfilingWindowModel::NextMark() {
         controls_.Enable(kNextMark, false);
     }
     step_ = current + 1;
-    return {Effect::RepaintImage};
+    return {ProfilingEffect::RepaintImage};
 }
 
-Effects ProfilingWindowModel::PreviousMark() {
+ProfilingEffects ProfilingWindowModel::PreviousMark() {
     if (!alignment_.PreviousMark()) return {};
     marksProposed_ = false;
     const int current = alignment_.CurrentMark();
@@ -224,10 +224,10 @@ Effects ProfilingWindowModel::PreviousMark() {
         controls_.Enable(kScanOrPrevious, false);
     }
     step_ = current + 1;
-    return {Effect::RepaintImage};
+    return {ProfilingEffect::RepaintImage};
 }
 
-Effects ProfilingWindowModel::GotoStep1() {
+ProfilingEffects ProfilingWindowModel::GotoStep1() {
     phase_ = 1;
     marksProposed_ = false;
     controls_.SetCaption(kPreviewOrCreate, ui::kPreview);
@@ -242,17 +242,17 @@ Effects ProfilingWindowModel::GotoStep1() {
     alignment_.Discard();
     frame_.ClearFrame();
     step_ = 1;
-    Effects effects{Effect::DiscardScan, Effect::RepaintImage};
-    if (followImage_) effects.push_back(Effect::PlaceInstructionWindow);
-    effects.push_back(Effect::ActivateInstructionWindow);
+    ProfilingEffects effects{ProfilingEffect::DiscardScan, ProfilingEffect::RepaintImage};
+    if (followImage_) effects.push_back(ProfilingEffect::PlaceInstructionWindow);
+    effects.push_back(ProfilingEffect::ActivateInstructionWindow);
     return effects;
 }
 
-Effects ProfilingWindowModel::ToggleShowPatches() {
+ProfilingEffects ProfilingWindowModel::ToggleShowPatches() {
     const bool on = !controls_[kShowPatches].checked;
     controls_.Check(kShowPatches, on);
     alignment_.SetShowPatches(on);
-    return {Effect::RepaintImage};
+    return {ProfilingEffect::RepaintImage};
 }
 
 void ProfilingWindowModel::ProgressBegun(const std::string& title) {
@@ -269,21 +269,21 @@ void ProfilingWindowModel::ProgressAdvanced(int percent) {
 
 void ProfilingWindowModel::ProgressEnded() { controls_.Show(kProgressBar, false); }
 
-Effects ProfilingWindowModel::ImagePress(Point p) {
+ProfilingEffects ProfilingWindowModel::ImagePress(Point p) {
     if (Busy()) return {};
-    if (phase_ == 1) return frame_.Press(p) ? Effects{Effect::RepaintImage} : Effects{};
+    if (phase_ == 1) return frame_.Press(p) ? ProfilingEffects{ProfilingEffect::RepaintImage} : ProfilingEffects{};
     const std::optional<int> placed = alignment_.PlaceMark(p);
-    return placed ? MarkPlaced(*placed) : Effects{};
+    return placed ? MarkPlaced(*placed) : ProfilingEffects{};
 }
 
 void ProfilingWindowModel::ImageDrag(Point p) {
     if (!Busy() && phase_ == 1) frame_.Drag(p);
 }
 
-Effects ProfilingWindowModel::ImageRelease(Point p) {
+ProfilingEffects ProfilingWindowModel::ImageRelease(Point p) {
     if (phase_ != 1 || !frame_.Dragging()) return {};
     frame_.Release(p);
-    return {Effect::RepaintImage};
+    return {ProfilingEffect::RepaintImage};
 }
 
 CursorKind ProfilingWindowModel::ImageCursor(Point p) const {

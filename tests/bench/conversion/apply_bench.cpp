@@ -37,9 +37,9 @@ bool MakeProfile(const fs::path& file) {
     const std::string target = std::string(TQX_SOURCE_DIR) + "/data/Q60/R080311.Q60";
     const tqx::TargetImage image =
         tqx::testing::ImageOfScan(tqx::testing::ScanOfTarget(target, tqx::testing::ScanOptionsFor(false)), false);
-    tqx::TargetPatches patches;
-    if (tqx::ReadTargetPatches(image, target, tqx::SamplePlane::Sampling, patches) != tqx::TargetPatchesStatus::Read)
-        return false;
+    const tqx::Result<tqx::TargetPatches> read = tqx::ReadTargetPatches(image, target, tqx::SamplePlane::Sampling);
+    if (!read) return false;
+    tqx::TargetPatches patches = *read;
     ProfgenLibrary profgen;
     BuildOptions options{};
     options.useDefaults = 1;
@@ -62,8 +62,7 @@ bool MakeScan(const fs::path& file) {
             row[x * 3 + 2] = static_cast<uint16_t>((x ^ y) * 5);
         }
     }
-    std::string error;
-    return tqx::WriteTiff(file, scan, error);
+    return tqx::WriteTiff(file, scan).Ok();
 }
 
 const Files& Prepared() {
@@ -101,7 +100,7 @@ double Ours(const Files& f) {
     request.input = f.scan;
     request.output = f.dir / "tqx.tif";
     const auto start = std::chrono::steady_clock::now();
-    if (!tqx::conversion::ConvertScan(request).Converted()) return -1.0;
+    if (!tqx::conversion::ConvertScan(request).Ok()) return -1.0;
     return Seconds(start);
 }
 

@@ -15,7 +15,9 @@
 
 #include "recording_operator.h"
 #include "sane_fixture.h"
+#include "engine/planes/target_image.h"
 #include "scanner/cscan.h"
+#include "scanner/view_scans.h"
 
 namespace {
 
@@ -71,14 +73,16 @@ struct Figures {
 
 // The scan into the planes; false when it fails or has another size.
 bool ScanIntoPlanes(tqx::CScan& scan, TimingOperator& op, Figures& planes, double& linesIn, int runs) {
-    auto image = std::make_unique<tqx::TargetImage>();
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessMillis();
-    if (!scan.Scan(kFrame, kView, false, 0, false, *image, {}) || image->width != 3000 || image->height != 2000)
-        return false;
+    tqx::Result<tqx::RasterImage> raw = tqx::ScanFrame(scan, kFrame, kView, false, op);
+    if (!raw) return false;
+    auto image = std::make_unique<tqx::Result<tqx::TargetImage>>(
+        tqx::MakeTargetImage(std::move(raw).Value(), scan.bitsPerChannel(), 0, false, {}));
+    if (!*image || (*image)->width != 3000 || (*image)->height != 2000) return false;
     planes.Add(Millis(std::chrono::steady_clock::now() - start), ProcessMillis() - cpuStart, runs);
     linesIn = std::min(linesIn, Millis(op.lastProgress - start));
-    benchmark::DoNotOptimize(image->sampling.data());
+    benchmark::DoNotOptimize((*image)->sampling.data());
     return true;  // the program keeps the planes: letting them go is no part of the scan
 }
 
@@ -96,8 +100,8 @@ void BM_ScanIntoPlanesAgainstScanimage3000x2000(benchmark::State& state) {
     tqx::ScannerSlots slots;
     slots[0] = edition.Load();
     TimingOperator op;
-    tqx::CScan scan(slots, true, op, Scratch());
-    if (scan.EnumerateScanners() != tqx::kScannerOpen) {
+    tqx::CScan scan(slots, true, Scratch());
+    if (!scan.EnumerateScanners()) {
         state.SkipWithError("no test device");
         return;
     }

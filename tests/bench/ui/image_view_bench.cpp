@@ -28,7 +28,7 @@ struct ShownScan {
 
     ShownScan() {
         bench::OffscreenApplication();
-        picshow.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so");
+        (void)picshow.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so");
         display = DisplayEntries{picshow.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
                                  picshow.Entry<ShowImageFn>(picshow::kExportShowImage),
                                  picshow.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};
@@ -46,7 +46,8 @@ struct ShownScan {
         for (PixelPoint mark : {PixelPoint{300, 300}, PixelPoint{5700, 300}, PixelPoint{5700, 300 + down}})
             model.ImagePress(model.Alignment().ImageToView(mark));
         model.Press(workflow::control::kShowPatches);
-        view = std::make_unique<ui::CImageWnd>(display, scan);
+        view = std::make_unique<ui::CImageWnd>(display);
+        view->SetScan(std::make_shared<const TargetImage>(scan));
         view->resize(kView.Width(), kView.Height());
         view->Attach(&model);
         view->show();

@@ -68,9 +68,9 @@ void PaintTarget(TargetImage& image, const std::string& targetFile) {
     GridGeometry grid = MeasureGrid(marks);
     NeutralTable neutrals{};
     MeasurementTable unused{};
-    const int count = PreparseTargetData(targetFile, 8, neutrals, unused);
+    const int count = PreparseTargetData(targetFile, 8, neutrals, unused).ValueOr(0);
     PatchReferenceArray reference(count);
-    ReadReferenceData(targetFile, count, false, reference);
+    (void)ReadReferenceData(targetFile, count, false, reference);
     size_t record = 0;
     auto paint = [&](PixelPoint c) {
         const PatchReference& r = reference.records[record++];
@@ -104,33 +104,34 @@ protected:
         PaintTarget(image_, job_.targetDataFile);
         job_.scanner = {0x4B17, 0x0003, true, 8};
         job_.film = true;
-        job_.image = &image_;
-        job_.kodakTarget = &kodak_;
+        job_.kodakTarget = false;
         job_.builder = FakeBuilder;
         job_.settingsFile = dir_ / "TQX.ini";
         job_.today = [] { return CalendarDate{2014, 3, 9}; };
-        job_.measurements = &measurements_;
-        job_.neutrals = &neutrals_;
-        job_.writeTonalFiles = [this](int entryCount) {
+        job_.writeTonalFiles = [this](const TargetImage&, int entryCount, NeutralTable&,
+                                      const MeasurementTable&) -> Result<CalibrationFiles> {
             tonalEntryCount_ = entryCount;
             tonalSawSettings_ = std::filesystem::exists(job_.settingsFile);
             ++tonalRuns_;
-            return tonalWritten_;
+            if (!tonalWritten_) return Message::Verbatim("");
+            return CalibrationFiles{dir_ / "SM4B17_0003T.DCT", {}};
         };
         dialog_.answer = {true, dir_ / "P", "x.icm", "My scanner", true};
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
-    // "Create Profile...": the pre-parse, the save dialog, the build.
-    CreationResult Run() {
-        PreparedCreation prepared = PrepareProfileCreation(job_, op_);
-        if (prepared.outcome != CreationOutcome::Prepared) {
-            CreationResult stopped;
-            stopped.outcome = prepared.outcome;
-            return stopped;
+    // "Create Profile...": the pre-parse, the save dialog, the build; what
+    // either returns is shown as the application core shows it.
+    Result<CreatedProfiles> Run() {
+        const Result<PreparedCreation> prepared = PrepareProfileCreation(job_);
+        if (!prepared) {
+            op_.Show(prepared);
+            return prepared.GetStatus();
         }
         ++dialog_.asked;
-        return BuildProfiles(job_, prepared, dialog_.answer, op_);
+        Result<CreatedProfiles> created = BuildProfiles(job_, image_, *prepared, dialog_.answer, op_);
+        op_.Show(created);
+        return created;
     }
 
     // Files of the folder other than the ones named.
@@ -143,10 +144,7 @@ protected:
 
     std::filesystem::path dir_;
     TargetImage image_;
-    bool kodak_ = false;
     ProfileCreationJob job_;
-    MeasurementTable measurements_{};
-    NeutralTable neutrals_{};
     SaveDialog dialog_;
     bool tonalWritten_ = true;
     RecordingOperator op_;
@@ -178,8 +176,8 @@ TEST(ProfileNames, DescriptionKeeps127CharactersAndThePresentSuffixWhatFits) {
 }
 
 TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
-    CreationResult result = Run();
-    ASSERT_EQ(result.outcome, CreationOutcome::Created) << (op_.messages.empty() ? "" : op_.messages[0].text);
+    Result<CreatedProfiles> result = Run();
+    ASSERT_TRUE(result) << result.Failure().Text();
     ASSERT_EQ(g_calls.size(), 2u);
     const BuilderCall& main = g_calls[0];
     const BuilderCall& present = g_calls[1];
@@ -188,17 +186,18 @@ TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
     EXPECT_EQ(std::filesystem::path(present.path).parent_path(), dir_ / "P");
     EXPECT_NE(main.path, present.path);
     EXPECT_LT(std::filesystem::path(main.path).filename().string().size(), 20u);
-    EXPECT_EQ(result.profile, dir_ / "P" / "x.icm");
-    EXPECT_EQ(result.presentProfile, dir_ / "P" / "sm4B17_0003tk_present.icm");
-    EXPECT_EQ(testing::SlurpFile(result.profile), "profile 0");
-    EXPECT_EQ(testing::SlurpFile(result.presentProfile), "profile 1");
+    EXPECT_EQ(result->profile, dir_ / "P" / "x.icm");
+    EXPECT_EQ(result->presentProfile, dir_ / "P" / "sm4B17_0003tk_present.icm");
+    EXPECT_EQ(testing::SlurpFile(result->profile), "profile 0");
+    EXPECT_EQ(testing::SlurpFile(result->presentProfile), "profile 1");
     std::vector<std::string> files = Leftovers();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"sm4B17_0003tk_present.icm", "x.icm"}));
     EXPECT_EQ(main.count, 288);
     EXPECT_EQ(present.count, 288);
-    EXPECT_EQ(main.measurements, measurements_.data());
+    // One table for both passes, which the session then keeps.
     EXPECT_EQ(present.measurements, main.measurements);
+    EXPECT_EQ(result->measurements[0].R, present.firstR);
     EXPECT_EQ(present.references, main.references);
     EXPECT_EQ(main.modelId, 0x4B170003);
     EXPECT_EQ(main.film, 1);
@@ -218,15 +217,16 @@ TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
 TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFiles) {
     std::filesystem::path settings = job_.settingsFile;
     ASSERT_TRUE(WriteProfileString(settings, "Last Scanner", "Model", "44"));
-    CreationResult result = Run();
-    ASSERT_EQ(result.outcome, CreationOutcome::Created);
+    Result<CreatedProfiles> result = Run();
+    ASSERT_TRUE(result);
     SettingsFile file = SettingsFile::Load(settings);
     EXPECT_EQ(file.String(kCalibrationTimeSection, "4B17_0003_P"), "2014 3 9");
     EXPECT_EQ(file.Integer("Last Scanner", "Model"), 44);
     EXPECT_EQ(tonalRuns_, 1);
     EXPECT_EQ(tonalEntryCount_, 288);
     EXPECT_TRUE(tonalSawSettings_);
-    EXPECT_TRUE(result.isNew);
+    EXPECT_EQ(result->calibrationFiles.toneFile, dir_ / "SM4B17_0003T.DCT");
+    EXPECT_TRUE(result->isNew);
     EXPECT_TRUE(op_.messages.empty());
     EXPECT_TRUE(op_.boxes.empty());
     ASSERT_FALSE(op_.statuses.empty());
@@ -241,7 +241,7 @@ TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFiles) {
 TEST_F(ProfileCreation, UnwritableDateAndTonalFilesAreWarnedOfAfterTheProfiles) {
     job_.settingsFile = dir_ / "no such folder" / "TQX.ini";
     tonalWritten_ = false;
-    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    ASSERT_TRUE(Run());
     EXPECT_TRUE(op_.messages.empty());
     ASSERT_EQ(op_.boxes.size(), 2u);
     EXPECT_EQ(op_.boxes[0].kind, BoxKind::Warning);
@@ -251,25 +251,25 @@ TEST_F(ProfileCreation, UnwritableDateAndTonalFilesAreWarnedOfAfterTheProfiles) 
 
 TEST_F(ProfileCreation, TheDescriptionIsKeptAsAsciiAndACutIsWarnedOf) {
     dialog_.answer.description = "Scanner \xc3\xbc";
-    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    ASSERT_TRUE(Run());
     EXPECT_EQ(g_calls[0].description, "Scanner ??");
     EXPECT_TRUE(op_.boxes.empty());
     g_calls.clear();
     dialog_.answer.description = std::string(27, 'd');  // 27 + " / present" is more than the profile keeps
-    ASSERT_EQ(Run().outcome, CreationOutcome::Created);
+    ASSERT_TRUE(Run());
     ASSERT_EQ(op_.boxes.size(), 1u);
     EXPECT_EQ(op_.boxes[0].text, FormatMessage(msg::kDescriptionCut, "26"));
 }
 
 TEST_F(ProfileCreation, CancelLeavesTablesAndFilesAsTheyWere) {
-    measurements_[0] = {1, 2, 3, 4, 5, 6};
-    neutrals_[0].X = 77;
+    job_.measurements[0] = {1, 2, 3, 4, 5, 6};
+    job_.neutrals[0].X = 77;
     dialog_.answer.accepted = false;
-    EXPECT_EQ(Run().outcome, CreationOutcome::Cancelled);
+    EXPECT_TRUE(Run().IsCancelled());
     EXPECT_EQ(dialog_.asked, 1);
     EXPECT_TRUE(g_calls.empty());
-    EXPECT_EQ(measurements_[0].X, 4);
-    EXPECT_EQ(neutrals_[0].X, 77);
+    EXPECT_EQ(job_.measurements[0].X, 4);
+    EXPECT_EQ(job_.neutrals[0].X, 77);
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(tonalRuns_, 0);
     EXPECT_TRUE(op_.messages.empty());
@@ -280,7 +280,7 @@ TEST_F(ProfileCreation, ACancelBetweenThePassesKeepsTheEarlierPair) {
     std::ofstream(dir_ / "P" / "x.icm") << "old main";
     std::ofstream(dir_ / "P" / "sm4B17_0003tk_present.icm") << "old present";
     op_.cancelAtPercent = 55;  // once the main profile is built
-    EXPECT_EQ(Run().outcome, CreationOutcome::Cancelled);
+    EXPECT_TRUE(Run().IsCancelled());
     EXPECT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(testing::SlurpFile(dir_ / "P" / "x.icm"), "old main");
     EXPECT_EQ(testing::SlurpFile(dir_ / "P" / "sm4B17_0003tk_present.icm"), "old present");
@@ -292,7 +292,7 @@ TEST_F(ProfileCreation, ACancelBetweenThePassesKeepsTheEarlierPair) {
 TEST_F(ProfileCreation, AFileWithoutPatchesStopsBeforeTheSaveDialog) {
     testing::TempFile broken("IT8.7/2\nnothing of a target here\n");
     job_.targetDataFile = broken.path();
-    EXPECT_EQ(Run().outcome, CreationOutcome::NoPatches);
+    EXPECT_EQ(Run().Failure().id, msg::kNoPatchesInTarget);
     EXPECT_EQ(dialog_.asked, 0);
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNoPatchesInTarget});
     EXPECT_TRUE(g_calls.empty());
@@ -303,7 +303,7 @@ TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog)
     for (int i = 0; i < 30; ++i) text.names.push_back(std::string("A").append(std::to_string(i % 19 + 1)));
     testing::TempFile shortFile(testing::MakeTargetText(text));
     job_.targetDataFile = shortFile.path();
-    EXPECT_EQ(Run().outcome, CreationOutcome::NoPatches);
+    EXPECT_EQ(Run().Failure().id, msg::kTooFewPatches);
     EXPECT_EQ(dialog_.asked, 0);
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kTooFewPatches});
     EXPECT_TRUE(g_calls.empty());
@@ -337,7 +337,7 @@ TEST_F(ProfileCreation, ReferenceFilesOfAnotherLayoutOrWithUnreadableEntriesAreR
         job_.targetDataFile = file.path();
         op_.messages.clear();
         g_calls.clear();
-        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_FALSE(Run());
         EXPECT_EQ(op_.MessageIds(), std::vector<int>{c.message});
         EXPECT_TRUE(g_calls.empty());
         EXPECT_TRUE(Leftovers().empty());
@@ -361,7 +361,7 @@ TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
         SCOPED_TRACE(c.what);
         image_.marks = c.marks;
         op_.messages.clear();
-        EXPECT_NE(Run().outcome, CreationOutcome::Created);
+        EXPECT_FALSE(Run());
         EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kMarksDoNotSpanGrid});
     }
     EXPECT_TRUE(g_calls.empty());
@@ -371,7 +371,7 @@ TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
 TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
     image_.marks.UR.x = image_.width - 2;
     image_.marks.BR.x = image_.width - 2;
-    EXPECT_EQ(Run().outcome, CreationOutcome::SamplingOutside);
+    EXPECT_EQ(Run().Failure().id, msg::kSamplingOutside);
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kSamplingOutside});
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
@@ -382,7 +382,7 @@ TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
 // the card: no profile from that.
 TEST_F(ProfileCreation, PatchesThatAreNotTheTargetFilesStopBeforeAnyProfile) {
     for (PixelPoint* mark : {&image_.marks.UL, &image_.marks.UR, &image_.marks.BR}) mark->y -= 100;
-    EXPECT_EQ(Run().outcome, CreationOutcome::PatchesDisagree);
+    EXPECT_EQ(Run().Failure().id, msg::kGrayScaleOutOfOrder);
     EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kGrayScaleOutOfOrder});
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
@@ -392,7 +392,7 @@ TEST_F(ProfileCreation, PatchesThatAreNotTheTargetFilesStopBeforeAnyProfile) {
 
 TEST_F(ProfileCreation, AFailedMainProfileIsNamedAndNothingFollows) {
     g_failOnPass = 0;
-    EXPECT_EQ(Run().outcome, CreationOutcome::ProfileNotWritten);
+    EXPECT_EQ(Run().Failure().id, msg::kProfileNotWritten);
     EXPECT_EQ(g_calls.size(), 1u);
     ASSERT_EQ(op_.MessageIds(), std::vector<int>{msg::kProfileNotWritten});
     EXPECT_EQ(op_.messages[0].text, "The profile " + (dir_ / "P" / "x.icm").string() + " could not be written.");
@@ -405,7 +405,7 @@ TEST_F(ProfileCreation, AFailedMainProfileIsNamedAndNothingFollows) {
 TEST_F(ProfileCreation, AFailedPresentProfileLeavesTheEarlierPairAndNoSettings) {
     std::ofstream(dir_ / "P" / "x.icm") << "old main";
     g_failOnPass = 1;
-    EXPECT_EQ(Run().outcome, CreationOutcome::ProfileNotWritten);
+    EXPECT_EQ(Run().Failure().id, msg::kProfileNotWritten);
     EXPECT_EQ(g_calls.size(), 2u);
     ASSERT_EQ(op_.messages.size(), 1u);
     EXPECT_NE(op_.messages[0].text.find("sm4B17_0003tk_present.icm"), std::string::npos);
@@ -415,38 +415,43 @@ TEST_F(ProfileCreation, AFailedPresentProfileLeavesTheEarlierPairAndNoSettings) 
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"x.icm"});
 }
 
-TEST_F(ProfileCreation, WithoutImageOrBuilderNothingStarts) {
+TEST_F(ProfileCreation, WithoutABuilderNothingStarts) {
     job_.builder = nullptr;
-    EXPECT_EQ(Run().outcome, CreationOutcome::NotReady);
+    EXPECT_EQ(Run().Failure().id, msg::kNoColorMatching);
     EXPECT_EQ(dialog_.asked, 0);
 }
 
 TEST_F(ProfileCreation, TheRealBuilderWritesBothProfiles) {
     ProfgenBinding profgen;
-    ASSERT_TRUE(profgen.LoadFile(TQX_PROFGEN_PATH)) << profgen.Error();
+    const Status loaded = profgen.LoadFile(TQX_PROFGEN_PATH);
+    ASSERT_TRUE(loaded) << loaded.Failure().Text();
     job_.builder = profgen.Builder();
     job_.film = false;
-    CreationResult result = Run();
-    ASSERT_EQ(result.outcome, CreationOutcome::Created);
-    EXPECT_GT(std::filesystem::file_size(result.profile), 1000u);
-    EXPECT_EQ(std::filesystem::file_size(result.presentProfile), std::filesystem::file_size(result.profile));
-    EXPECT_EQ(result.presentProfile.filename(), "sm4B17_0003rk_present.icm");
+    Result<CreatedProfiles> result = Run();
+    ASSERT_TRUE(result) << result.Failure().Text();
+    EXPECT_GT(std::filesystem::file_size(result->profile), 1000u);
+    EXPECT_EQ(std::filesystem::file_size(result->presentProfile), std::filesystem::file_size(result->profile));
+    EXPECT_EQ(result->presentProfile.filename(), "sm4B17_0003rk_present.icm");
 }
 
 TEST(ProfgenBinding, RefusesMissingLibrariesAndLibrariesWithoutTheExport) {
     ProfgenBinding binding;
-    EXPECT_FALSE(binding.LoadFile("/nonexistent/libprofgen.so"));
+    const Status missing = binding.LoadFile("/nonexistent/libprofgen.so");
+    EXPECT_FALSE(missing);
     EXPECT_EQ(binding.Builder(), nullptr);
-    EXPECT_FALSE(binding.Error().empty());
-    EXPECT_FALSE(binding.LoadFile("libm.so.6"));
-    EXPECT_NE(binding.Error().find(kBuilderEntryName), std::string::npos) << binding.Error();
+    EXPECT_FALSE(missing.Failure().Text().empty());
+    const Status withoutExport = binding.LoadFile("libm.so.6");
+    EXPECT_FALSE(withoutExport);
+    EXPECT_NE(withoutExport.Failure().Text().find(kBuilderEntryName), std::string::npos)
+        << withoutExport.Failure().Text();
     EXPECT_EQ(binding.Builder(), nullptr);
 }
 
 TEST(ProfgenBinding, LooksBesideTheProgramFirst) {
     std::filesystem::path folder = std::filesystem::path(TQX_PROFGEN_PATH).parent_path();
     ProfgenBinding binding;
-    ASSERT_TRUE(binding.Load(folder)) << binding.Error();
+    const Status loaded = binding.Load(folder);
+    ASSERT_TRUE(loaded) << loaded.Failure().Text();
     EXPECT_NE(binding.Builder(), nullptr);
 }
 

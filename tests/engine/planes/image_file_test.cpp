@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "image_file_calls.h"
 #include "planes/image_file_formats.h"
 #include "base/string_table.h"
 
@@ -70,7 +71,7 @@ struct Format {
     const char* name;
     bool (*write)(const fs::path&, const RasterImage&, std::string&);
 };
-const Format kFormats[] = {{"scan.tif", WriteTiff}, {"scan.png", WritePng}};
+const Format kFormats[] = {{"scan.tif", testing::WriteTiffFile}, {"scan.png", testing::WritePngFile}};
 
 TEST_F(ImageFileTest, EightAndSixteenBitGreyAndRgbRoundTripInBothFormats) {
     for (const Format& format : kFormats) {
@@ -82,7 +83,7 @@ TEST_F(ImageFileTest, EightAndSixteenBitGreyAndRgbRoundTripInBothFormats) {
                 std::string error;
                 ASSERT_TRUE(format.write(Path(format.name), original, error)) << error;
                 RasterImage read;
-                ASSERT_TRUE(ReadImageFile(Path(format.name), read, error)) << error;
+                ASSERT_TRUE(testing::ReadImageInto(Path(format.name), read, error)) << error;
                 ExpectSame(original, read);
             }
         }
@@ -92,9 +93,9 @@ TEST_F(ImageFileTest, EightAndSixteenBitGreyAndRgbRoundTripInBothFormats) {
 TEST_F(ImageFileTest, FormatIsChosenByContentNotByName) {
     const RasterImage original = Gradient(5, 4, 16, 3);
     std::string error;
-    ASSERT_TRUE(WritePng(Path("really_png.tif"), original, error)) << error;
+    ASSERT_TRUE(testing::WritePngFile(Path("really_png.tif"), original, error)) << error;
     RasterImage read;
-    ASSERT_TRUE(ReadImageFile(Path("really_png.tif"), read, error)) << error;
+    ASSERT_TRUE(testing::ReadImageInto(Path("really_png.tif"), read, error)) << error;
     ExpectSame(original, read);
 }
 
@@ -105,7 +106,7 @@ TEST_F(ImageFileTest, MissingEmptyAndForeignFilesFailWithAReason) {
         RasterImage read;
         read.width = 99;
         std::string error;
-        EXPECT_FALSE(ReadImageFile(Path(name), read, error)) << name;
+        EXPECT_FALSE(testing::ReadImageInto(Path(name), read, error)) << name;
         EXPECT_FALSE(error.empty()) << name;
         EXPECT_EQ(read.width, 99) << "a failed read leaves the image alone";
     }
@@ -122,7 +123,7 @@ TEST_F(ImageFileTest, TruncatedFilesFailCleanlyAtEveryLength) {
             fs::copy_file(Path(format.name), cut, fs::copy_options::overwrite_existing);
             CutFile(cut, keep);
             RasterImage read;
-            EXPECT_FALSE(ReadImageFile(cut, read, error)) << format.name << " cut to " << keep;
+            EXPECT_FALSE(testing::ReadImageInto(cut, read, error)) << format.name << " cut to " << keep;
             EXPECT_FALSE(error.empty());
         }
     }
@@ -140,7 +141,7 @@ TEST_F(ImageFileTest, CorruptedBytesNeverCrashTheReaders) {
             damaged[at] = static_cast<char>(damaged[at] ^ 0xA5);
             std::ofstream(Path("damaged"), std::ios::binary) << damaged;
             RasterImage read;
-            if (ReadImageFile(Path("damaged"), read, error)) {
+            if (testing::ReadImageInto(Path("damaged"), read, error)) {
                 EXPECT_EQ(read.pixels.size(), read.RowBytes() * static_cast<size_t>(read.height));
             }
         }
@@ -189,7 +190,7 @@ TEST_F(ImageFileTest, HugeClaimedSizeIsRefusedBeforeAllocating) {
     for (const char* name : {"huge.tif", "bomb.png"}) {
         RasterImage read;
         std::string error;
-        EXPECT_FALSE(ReadImageFile(Path(name), read, error));
+        EXPECT_FALSE(testing::ReadImageInto(Path(name), read, error));
         EXPECT_NE(error.find("too large"), std::string::npos) << name << ": " << error;
     }
 }
@@ -227,7 +228,7 @@ TEST_F(ImageFileTest, RgbaAndPlanarTiffAreReadAsRgb) {
     for (const char* name : {"rgba.tif", "planar.tif"}) {
         RasterImage read;
         std::string error;
-        ASSERT_TRUE(ReadImageFile(Path(name), read, error)) << name << ": " << error;
+        ASSERT_TRUE(testing::ReadImageInto(Path(name), read, error)) << name << ": " << error;
         EXPECT_EQ(read.channels, 3);
         EXPECT_EQ(read.pixels, (std::vector<uint8_t>{10, 20, 30, 40, 50, 60})) << name;
     }
@@ -267,7 +268,7 @@ TEST_F(ImageFileTest, TiffOrientationIsHonoured) {
         TIFFClose(tiff);
         RasterImage read;
         std::string error;
-        ASSERT_TRUE(ReadImageFile(Path("turned.tif"), read, error)) << error;
+        ASSERT_TRUE(testing::ReadImageInto(Path("turned.tif"), read, error)) << error;
         EXPECT_EQ(read.width, 3);
         EXPECT_EQ(read.height, 2);
         EXPECT_EQ(read.pixels, upright);
@@ -293,7 +294,7 @@ TEST_F(ImageFileTest, PalettePngIsExpandedToRgb) {
 
     RasterImage read;
     std::string error;
-    ASSERT_TRUE(ReadImageFile(Path("palette.png"), read, error)) << error;
+    ASSERT_TRUE(testing::ReadImageInto(Path("palette.png"), read, error)) << error;
     EXPECT_EQ(read.pixels, (std::vector<uint8_t>{200, 100, 50, 1, 2, 3}));
 }
 
@@ -329,16 +330,16 @@ TEST(ImageLimitsTest, CeilingHoldsAFullBedAt1200DpiAndRefusesMoreWithTheMessage)
 
 TEST_F(ImageFileTest, TheCeilingComesFromTheEnvironmentOrTheCaller) {
     std::string error;
-    ASSERT_TRUE(WritePng(Path("grey.png"), Gradient(700, 600, 8, 1), error)) << error;
+    ASSERT_TRUE(testing::WritePngFile(Path("grey.png"), Gradient(700, 600, 8, 1), error)) << error;
     RasterImage read;
     ASSERT_EQ(setenv("TQX_MAX_IMAGE_MB", "1", 1), 0);
-    EXPECT_FALSE(ReadImageFile(Path("grey.png"), read, error));
+    EXPECT_FALSE(testing::ReadImageInto(Path("grey.png"), read, error));
     EXPECT_NE(error.find("more than the 1 MB allowed"), std::string::npos) << error;
     ASSERT_EQ(setenv("TQX_MAX_IMAGE_MB", "many", 1), 0);
-    EXPECT_TRUE(ReadImageFile(Path("grey.png"), read, error)) << "a malformed setting keeps the default";
+    EXPECT_TRUE(testing::ReadImageInto(Path("grey.png"), read, error)) << "a malformed setting keeps the default";
     unsetenv("TQX_MAX_IMAGE_MB");
-    EXPECT_FALSE(ReadImageFile(Path("grey.png"), read, error, ImageLimits{700 * 600 * 3 - 1}));
-    EXPECT_TRUE(ReadImageFile(Path("grey.png"), read, error, ImageLimits{700 * 600 * 3})) << error;
+    EXPECT_FALSE(testing::ReadImageInto(Path("grey.png"), read, error, ImageLimits{700 * 600 * 3 - 1}));
+    EXPECT_TRUE(testing::ReadImageInto(Path("grey.png"), read, error, ImageLimits{700 * 600 * 3})) << error;
 }
 
 // Reads path in a child process and returns the child's peak resident size
@@ -351,7 +352,7 @@ long PeakMegabytesOfFailedRead(const fs::path& path, std::string& error) {
         close(pipeFds[0]);
         RasterImage read;
         std::string reason;
-        const bool ok = ReadImageFile(path, read, reason);
+        const bool ok = testing::ReadImageInto(path, read, reason);
         [[maybe_unused]] ssize_t ignored = write(pipeFds[1], reason.data(), reason.size());
         _exit(ok ? 0 : 1);
     }

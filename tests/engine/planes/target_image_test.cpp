@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/string_table.h"
+#include "image_file_calls.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -32,7 +35,7 @@ TEST(TargetImageTest, GreyScanIsSpreadToRgb) {
     std::memcpy(scan.pixels.data() + 2 * 4, "\x10\x27", 2);  // pixel (1, 1) = 10000
     TargetImage image;
     std::string error;
-    ASSERT_TRUE(LoadRawPlane(scan, 0, image, error)) << error;
+    ASSERT_TRUE(testing::LoadRawPlaneInto(scan, 0, image, error)) << error;
     EXPECT_EQ(image.width, 3);
     EXPECT_EQ(image.bitsPerChannel, 16);
     ASSERT_EQ(image.raw16.size(), 18u);
@@ -45,39 +48,48 @@ TEST(TargetImageTest, GreyScanIsSpreadToRgb) {
 TEST(TargetImageTest, ScansThatDoNotFitAreRefused) {
     TargetImage image;
     std::string error;
-    EXPECT_FALSE(LoadRawPlane(Scan(65536, 1, 8, 1, 0), 0, image, error)) << "sizes are 16-bit counts";
+    EXPECT_FALSE(testing::LoadRawPlaneInto(Scan(65536, 1, 8, 1, 0), 0, image, error)) << "sizes are 16-bit counts";
     EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(LoadRawPlane(Scan(65535, 1, 8, 1, 0), 0, image, error)) << error;
-    EXPECT_FALSE(LoadRawPlane(Scan(4, 4, 8, 3, 0), 12, image, error)) << "8-bit data cannot be 12-bit";
+    EXPECT_TRUE(testing::LoadRawPlaneInto(Scan(65535, 1, 8, 1, 0), 0, image, error)) << error;
+    EXPECT_FALSE(testing::LoadRawPlaneInto(Scan(4, 4, 8, 3, 0), 12, image, error)) << "8-bit data cannot be 12-bit";
     RasterImage shortBuffer = Scan(4, 4, 16, 3, 0);
     shortBuffer.pixels.resize(10);
-    EXPECT_FALSE(LoadRawPlane(shortBuffer, 0, image, error));
+    EXPECT_FALSE(testing::LoadRawPlaneInto(shortBuffer, 0, image, error));
 }
 
 TEST(TargetImageTest, FewerBitsThanTheFileAreClampedToTheirRange) {
     TargetImage image;
     std::string error;
-    ASSERT_TRUE(LoadRawPlane(Scan(2, 2, 16, 3, 5000), 12, image, error)) << error;
+    ASSERT_TRUE(testing::LoadRawPlaneInto(Scan(2, 2, 16, 3, 5000), 12, image, error)) << error;
     EXPECT_EQ(image.raw16[0], 4095);
     EXPECT_EQ(image.gamma.size(), 0u);
     BuildGammaTable(image, kReflectiveGamma);
     EXPECT_EQ(image.gamma.size(), 3u * 4096u);
 }
 
-TEST(TargetImageTest, PlaneReadInPlaceReplacesTheOldImageAndIsClampedLikeALoadedOne) {
-    TargetImage image;
-    image.raw8.assign(5, 1);
-    image.width = 9;
-    // Large enough for the storage of large planes.
-    uint8_t* plane = PrepareRawPlane(image, 1200, 800, 14);
-    ASSERT_EQ(image.raw16.size(), size_t{1200} * 800 * 3);
-    EXPECT_TRUE(image.raw8.empty());
-    EXPECT_EQ(image.width, 1200);
-    EXPECT_EQ(image.raw16.back(), 0);
-    std::memcpy(plane, "\xff\xff\x10\x27", 4);  // the first two samples: 65535 and 10000
-    ClampRawPlane(image);
-    EXPECT_EQ(image.raw16[0], 16383);
-    EXPECT_EQ(image.raw16[1], 10000);
+// The one way a raster becomes the target image, from the scanner or a file.
+TEST(TargetImageTest, ARasterBecomesTheTargetImageClampedToItsDepthWithEveryPlane) {
+    // A scanner's 14-bit lines in 16-bit samples, large enough for the
+    // storage of large planes.
+    RasterImage raster = Scan(1200, 800, 16, 3, 0);
+    std::memcpy(raster.pixels.data(), "\xff\xff\x10\x27", 4);  // the first two samples: 65535 and 10000
+    const Result<TargetImage> image = MakeTargetImage(std::move(raster), 14, 0, false, {});
+    ASSERT_TRUE(image) << image.Failure().Text();
+    ASSERT_EQ(image->raw16.size(), size_t{1200} * 800 * 3);
+    EXPECT_EQ(image->width, 1200);
+    EXPECT_EQ(image->raw16[0], 16383);
+    EXPECT_EQ(image->raw16[1], 10000);
+    EXPECT_EQ(image->gamma.size(), 3u << 14);
+    EXPECT_EQ(image->sampling.size(), image->SampleCount());
+    EXPECT_EQ(image->present.size(), image->SampleCount());
+
+    // A raster the planes cannot take says why, in the same words whichever
+    // way it came.
+    const Result<TargetImage> empty = MakeTargetImage(RasterImage{}, 8, 0, false, {});
+    EXPECT_EQ(empty.Failure().id, msg::kScanNotUsable);
+    EXPECT_EQ(empty.Failure().Text(), "The scanned image cannot be used: the scan has no pixels.");
+    EXPECT_EQ(MakeTargetImage(Scan(4, 4, 8, 3, 1), 8, 45, false, {}).Failure().detail,
+              "a scan is turned by right angles only");
 }
 
 TEST(TargetImageTest, GammaTableFollowsTheExponentAtFullDepth) {
@@ -113,8 +125,8 @@ TEST(TargetImageTest, ScanTurnedIntoTheRawPlaneEqualsTheTurnedScan) {
             ASSERT_EQ(RotateInterleaved(scan.pixels.data(), 7, 11, c.channels, c.bits, turn, turned.pixels.data()), 1);
             TargetImage expected, image;
             std::string error;
-            ASSERT_TRUE(LoadRawPlane(turned, c.bitsPerChannel, expected, error)) << error;
-            ASSERT_TRUE(LoadRawPlane(scan, c.bitsPerChannel, image, error, turn)) << error;
+            ASSERT_TRUE(testing::LoadRawPlaneInto(turned, c.bitsPerChannel, expected, error)) << error;
+            ASSERT_TRUE(testing::LoadRawPlaneInto(scan, c.bitsPerChannel, image, error, turn)) << error;
             EXPECT_EQ(image.width, expected.width);
             EXPECT_EQ(image.height, expected.height);
             EXPECT_EQ(image.raw8, expected.raw8) << c.bits << "/" << c.channels << " by " << turn;
@@ -124,7 +136,7 @@ TEST(TargetImageTest, ScanTurnedIntoTheRawPlaneEqualsTheTurnedScan) {
     }
     TargetImage image;
     std::string error;
-    EXPECT_FALSE(LoadRawPlane(Scan(4, 6, 8, 3, 1), 8, image, error, 45));
+    EXPECT_FALSE(testing::LoadRawPlaneInto(Scan(4, 6, 8, 3, 1), 8, image, error, 45));
     EXPECT_FALSE(error.empty());
 }
 
@@ -133,7 +145,7 @@ TEST(TargetImageTest, PlanesComeFromRawThroughTheGammaTable) {
     std::memcpy(scan.pixels.data() + scan.RowBytes() * 2, "\xff\xff", 2);  // R of the last row's first pixel
     TargetImage image;
     std::string error;
-    ASSERT_TRUE(LoadRawPlane(scan, 0, image, error)) << error;
+    ASSERT_TRUE(testing::LoadRawPlaneInto(scan, 0, image, error)) << error;
     image.marks = {{1, 1}, {2, 2}, {3, 3}};
     BuildPlanes(image, true, {});
     ASSERT_EQ(image.sampling.size(), 18u);
@@ -155,7 +167,7 @@ TEST(TargetImageTest, PlanesComeFromRawThroughTheGammaTable) {
 TEST(TargetImageTest, PresentRendererFillsThePresentPlaneOrFallsBack) {
     TargetImage image;
     std::string error;
-    ASSERT_TRUE(LoadRawPlane(Scan(4, 4, 8, 3, 100), 0, image, error)) << error;
+    ASSERT_TRUE(testing::LoadRawPlaneInto(Scan(4, 4, 8, 3, 100), 0, image, error)) << error;
     BuildPlanes(image, false, [](TargetImage& target) {
         target.present.assign(target.SampleCount(), 7);
         return true;
@@ -173,7 +185,7 @@ TEST(TargetImageTest, PresentRendererFillsThePresentPlaneOrFallsBack) {
 TEST(TargetImageTest, EightBitRawMapsThroughTheTableWithoutShifting) {
     TargetImage image;
     std::string error;
-    ASSERT_TRUE(LoadRawPlane(Scan(1, 1, 8, 3, 64), 0, image, error)) << error;
+    ASSERT_TRUE(testing::LoadRawPlaneInto(Scan(1, 1, 8, 3, 64), 0, image, error)) << error;
     BuildPlanes(image, false, {});
     EXPECT_EQ(image.sampling[0], image.gamma[64]);
     std::vector<uint16_t> full(3);

@@ -38,16 +38,17 @@ TEST_P(BundledTarget, MatchesTheLittleCmsParser) {
     const int sets = static_cast<int>(cmsIT8GetPropertyDbl(it8, "NUMBER_OF_SETS"));
     ASSERT_EQ(sets, b.entries);
 
-    EXPECT_EQ(CheckTargetDataFile(path, b.film), 0);
-    EXPECT_NE(CheckTargetDataFile(path, !b.film), 0);
+    EXPECT_TRUE(CheckTargetDataFile(path, b.film));
+    EXPECT_FALSE(CheckTargetDataFile(path, !b.film));
     const bool kodak = UpdateKodakFlag(path, !b.kodak);
     EXPECT_EQ(kodak, b.kodak);
     NeutralTable neutrals{};
     MeasurementTable measurements{};
-    const int n = PreparseTargetData(path, 16, neutrals, measurements);
+    const int n = PreparseTargetData(path, 16, neutrals, measurements).ValueOr(0);
     ASSERT_EQ(n, b.entries);
     PatchReferenceArray reference(n);
-    ASSERT_EQ(ReadReferenceData(path, n, kodak, reference), n);
+    ASSERT_TRUE(ReadReferenceData(path, n, kodak, reference));
+    ASSERT_EQ(reference.StoredRecords(), n);
 
     const char* fields[] = {"XYZ_X", "XYZ_Y", "XYZ_Z", "LAB_L", "LAB_A", "LAB_B"};
     const PatchLayout layout = PatchLayout::For(n, kodak);
@@ -83,7 +84,7 @@ TEST(BundledTargets, GrayScaleRunsLightestFirst) {
     for (const char* file : {"R080311.Q60", "Q60R1_200402.Q60", "E080311.Q60"}) {
         NeutralTable neutrals{};
         MeasurementTable measurements{};
-        ASSERT_GT(PreparseTargetData(testing::BundledTarget(file), 16, neutrals, measurements), 0);
+        ASSERT_GT(PreparseTargetData(testing::BundledTarget(file), 16, neutrals, measurements).ValueOr(0), 0);
         for (int k = 1; k < kNeutralCount; ++k) EXPECT_LT(neutrals[k].Y, neutrals[k - 1].Y) << file << " " << k;
     }
 }

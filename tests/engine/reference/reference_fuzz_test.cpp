@@ -82,18 +82,19 @@ TEST(ReferenceReaders, SurviveDamagedFiles) {
     int parsed = 0;
     for (int i = 0; i < kIterations; ++i) {
         file.Write(Mutate(seeds[i % seeds.size()], rng));
-        const int check = CheckTargetDataFile(file.path(), i % 2 == 1);
+        const int check = CheckTargetDataFile(file.path(), i % 2 == 1).Failure().id;
         EXPECT_TRUE(check == 0 || check == 2012);
         const bool kodak = UpdateKodakFlag(file.path(), i % 3 == 0);
         NeutralTable neutrals{};
         MeasurementTable measurements{};
-        const int n = PreparseTargetData(file.path(), 8 + 2 * (i % 5), neutrals, measurements);
+        const int n = PreparseTargetData(file.path(), 8 + 2 * (i % 5), neutrals, measurements).ValueOr(0);
         ASSERT_GE(n, 0);
         ASSERT_LE(n, kMaxPatches);
         if (n == 0) continue;
         ++parsed;
         PatchReferenceArray reference(n);
-        const int stored = ReadReferenceData(file.path(), n, kodak, reference);
+        (void)ReadReferenceData(file.path(), n, kodak, reference);
+        const int stored = reference.StoredRecords();
         ASSERT_GE(stored, 0);
         ASSERT_LE(stored, n);
     }

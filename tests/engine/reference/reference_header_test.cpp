@@ -13,26 +13,26 @@ using testing::TempFile;
 TEST(CheckTargetDataFile, VersionDigitMustMatchTheMedia) {
     TempFile reflective("IT8.7/2\r\nORIGINATOR\t\"x\"\r\n");
     TempFile film("IT8.7/1\r\nORIGINATOR\t\"x\"\r\n");
-    EXPECT_EQ(CheckTargetDataFile(reflective.path(), false), 0);
-    EXPECT_EQ(CheckTargetDataFile(reflective.path(), true), msg::kInvalidTargetFile);
-    EXPECT_EQ(CheckTargetDataFile(film.path(), true), 0);
-    EXPECT_EQ(CheckTargetDataFile(film.path(), false), msg::kInvalidTargetFile);
+    EXPECT_EQ(CheckTargetDataFile(reflective.path(), false).Failure().id, 0);
+    EXPECT_EQ(CheckTargetDataFile(reflective.path(), true).Failure().id, msg::kInvalidTargetFile);
+    EXPECT_EQ(CheckTargetDataFile(film.path(), true).Failure().id, 0);
+    EXPECT_EQ(CheckTargetDataFile(film.path(), false).Failure().id, msg::kInvalidTargetFile);
 }
 
 TEST(CheckTargetDataFile, RejectsFilesWithoutTheSignature) {
     for (const char* text : {"", "IT8", "IT8.7/", "it8.7/2", "CGATS.17\r\n"}) {
         TempFile file(text);
-        EXPECT_EQ(CheckTargetDataFile(file.path(), false), msg::kInvalidTargetFile) << text;
+        EXPECT_EQ(CheckTargetDataFile(file.path(), false).Failure().id, msg::kInvalidTargetFile) << text;
     }
-    EXPECT_EQ(CheckTargetDataFile("/nonexistent/target.Q60", false), msg::kCannotOpenFile);
+    EXPECT_EQ(CheckTargetDataFile("/nonexistent/target.Q60", false).Failure().id, msg::kCannotOpenFile);
 }
 
-TEST(AcceptTargetDataFile, ShowsTheMessageOfARefusal) {
+TEST(CheckTargetDataFile, ARefusalCarriesTheMessageTheOperatorSees) {
     testing::RecordingOperator op;
     TempFile film("IT8.7/1\r\n");
-    EXPECT_FALSE(AcceptTargetDataFile(film.path(), false, op));
-    EXPECT_FALSE(AcceptTargetDataFile("/nonexistent/target.Q60", false, op));
-    EXPECT_TRUE(AcceptTargetDataFile(film.path(), true, op));
+    const std::vector<std::pair<std::string, bool>> checks = {
+        {film.path(), false}, {"/nonexistent/target.Q60", false}, {film.path(), true}};
+    for (const auto& [file, forFilm] : checks) op.Show(CheckTargetDataFile(file, forFilm));
     ASSERT_EQ(op.MessageIds(), (std::vector<int>{2012, 2013}));
     EXPECT_EQ(op.messages[0].text, "The selected file is not a valid IT8 target data file.");
     EXPECT_EQ(op.messages[1].text, "Can't open the selected file.");

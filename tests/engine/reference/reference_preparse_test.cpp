@@ -22,7 +22,7 @@ struct Preparsed {
 Preparsed Preparse(const std::string& text, int bits = 16) {
     TempFile file(text);
     Preparsed result;
-    result.n = PreparseTargetData(file.path(), bits, result.neutrals, result.measurements);
+    result.n = PreparseTargetData(file.path(), bits, result.neutrals, result.measurements).ValueOr(0);
     return result;
 }
 
@@ -116,7 +116,7 @@ TEST(PreparseTargetData, EntryWithThreeNumbersEndsWithNoEntriesAndClearedNeutral
     MeasurementTable measurements{};
     measurements[0] = {1, 2, 3, 4, 5, 6};
     NeutralTable neutrals{};
-    EXPECT_EQ(PreparseTargetData(file.path(), 16, neutrals, measurements), 0);
+    EXPECT_EQ(PreparseTargetData(file.path(), 16, neutrals, measurements).ValueOr(0), 0);
     EXPECT_EQ(measurements[0].X, 4);
     EXPECT_EQ(measurements[1].X, 0);
 }
@@ -125,11 +125,11 @@ TEST(PreparseTargetData, StepsOfAnEarlierFileDoNotCarryOver) {
     NeutralTable neutrals{};
     MeasurementTable measurements{};
     TempFile full(MakeTargetText(WithNames(testing::FullTargetNames())));
-    ASSERT_EQ(PreparseTargetData(full.path(), 16, neutrals, measurements), 288);
+    ASSERT_EQ(PreparseTargetData(full.path(), 16, neutrals, measurements).ValueOr(0), 288);
     auto names = testing::FullTargetNames();
     names.erase(names.begin() + 264 + 5);  // no GS5
     TempFile without(MakeTargetText(WithNames(names)));
-    ASSERT_EQ(PreparseTargetData(without.path(), 16, neutrals, measurements), 287);
+    ASSERT_EQ(PreparseTargetData(without.path(), 16, neutrals, measurements).ValueOr(0), 287);
     EXPECT_FALSE(IsPresentNeutral(neutrals[5]));
     EXPECT_TRUE(IsPresentNeutral(neutrals[6]));
 }
@@ -150,7 +150,7 @@ TEST(PreparseTargetData, DefectiveFilesGiveNoEntries) {
     EXPECT_EQ(Preparse(good.substr(0, good.find("END_DATA\r\n", good.find("Dmax")))).n, 0);  // cut short
     EXPECT_EQ(Preparse(good.substr(0, good.size() / 2)).n, 0);
     Preparsed none;
-    none.n = PreparseTargetData("/nonexistent/target.Q60", 16, none.neutrals, none.measurements);
+    none.n = PreparseTargetData("/nonexistent/target.Q60", 16, none.neutrals, none.measurements).ValueOr(0);
     EXPECT_EQ(none.n, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/reference/reference_data.h"
 #include "reference_test_files.h"
+#include "base/string_table.h"
 
 namespace tqx {
 namespace {
@@ -20,7 +21,7 @@ TargetText WithNames(std::vector<std::string> names) {
 PatchReferenceArray Read(const std::string& text, int n, bool kodak, int capacity = -1) {
     TempFile file(text);
     PatchReferenceArray reference(capacity < 0 ? n : capacity);
-    ReadReferenceData(file.path(), n, kodak, reference);
+    (void)ReadReferenceData(file.path(), n, kodak, reference);
     return reference;
 }
 
@@ -110,7 +111,7 @@ TEST(ReadReferenceData, BlockEndingAfterTheSignOfANumberReadsTheEntryWhole) {
 TEST(ReadReferenceData, DefectiveFilesStoreNothingOrStopAtTheDefect) {
     PatchReferenceArray none(288);
     none.storedDoubles = 12;
-    EXPECT_EQ(ReadReferenceData("/nonexistent/target.Q60", 288, false, none), 0);
+    EXPECT_EQ(ReadReferenceData("/nonexistent/target.Q60", 288, false, none).Failure().id, msg::kReferenceNotReadInFull);
     EXPECT_EQ(none.storedDoubles, 0);
     std::string text = MakeTargetText(WithNames(testing::KodakTargetNames()));
     std::string noFormat = text;
@@ -157,9 +158,9 @@ TEST(ReadReferenceData, FieldsInAnotherOrderAreTakenByName) {
         TempFile file(text);
         NeutralTable neutrals{}, usualNeutrals{};
         MeasurementTable measurements{}, usualMeasurements{};
-        ASSERT_EQ(PreparseTargetData(file.path(), 16, neutrals, measurements), 288);
+        ASSERT_EQ(PreparseTargetData(file.path(), 16, neutrals, measurements).ValueOr(0), 288);
         TempFile usualFile(MakeTargetText(usual));
-        ASSERT_EQ(PreparseTargetData(usualFile.path(), 16, usualNeutrals, usualMeasurements), 288);
+        ASSERT_EQ(PreparseTargetData(usualFile.path(), 16, usualNeutrals, usualMeasurements).ValueOr(0), 288);
         for (size_t m = 0; m < measurements.size(); ++m) {
             EXPECT_EQ(measurements[m].X, usualMeasurements[m].X) << m;
             EXPECT_EQ(measurements[m].Z, usualMeasurements[m].Z) << m;

@@ -12,7 +12,6 @@
 #include "engine/sampling/patch_sampling.h"
 #include "engine/creation/profgen_binding.h"
 #include "engine/creation/profile_creation.h"
-#include "recording_operator.h"
 #include "base/string_table.h"
 #include "synthetic_target_scan.h"
 
@@ -51,32 +50,30 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tqx_marks_" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        ASSERT_TRUE(profgen_.LoadFile(TQX_PROFGEN_PATH)) << profgen_.Error();
+        const Status loaded = profgen_.LoadFile(TQX_PROFGEN_PATH);
+        ASSERT_TRUE(loaded) << loaded.Failure().Text();
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     // The main profile of the scan at the given marks.
     fs::path Profile(TargetImage image, const RegistrationMarks& marks, const std::string& name) {
         image.marks = marks;
-        bool kodak = true;
         ProfileCreationJob job;
         job.targetDataFile = testing::BundledTarget(GetParam().file);
         job.scanner = {0x4B17, 0x0003, true, 16};
         job.film = GetParam().film;
-        job.image = &image;
-        job.kodakTarget = &kodak;
         job.builder = profgen_.Builder();
         job.settingsFile = dir_ / "TQX.ini";
-        MeasurementTable measurements{};
-        NeutralTable neutrals{};
-        job.measurements = &measurements;
-        job.neutrals = &neutrals;
-        testing::RecordingOperator op;
-        PreparedCreation prepared = PrepareProfileCreation(job, op);
-        const CreationResult result =
-            BuildProfiles(job, prepared, {true, dir_, name, "found marks", true}, op);
-        EXPECT_EQ(result.outcome, CreationOutcome::Created) << (op.messages.empty() ? "" : op.messages[0].text);
-        return result.profile;
+        const Result<PreparedCreation> prepared = PrepareProfileCreation(job);
+        if (!prepared) {
+            ADD_FAILURE() << prepared.Failure().Text();
+            return {};
+        }
+        NoProgress progress;
+        const Result<CreatedProfiles> created =
+            BuildProfiles(job, image, *prepared, {true, dir_, name, "found marks", true}, progress);
+        EXPECT_TRUE(created) << created.Failure().Text();
+        return created ? created->profile : fs::path();
     }
 
     fs::path dir_;
@@ -96,21 +93,21 @@ TEST_P(MarkProposalProfiles, AProfileFromFoundMarksIsAsAccurateAsFromTheTrueOnes
     const TargetImage image = testing::ImageOfScan(testing::ScanOfTarget(file, options), c.film);
     const testing::TargetReference reference = testing::ReferenceOf(file);
 
-    const MarkProposal proposal = ProposeMarks(image, reference.count, reference.kodak);
-    ASSERT_TRUE(proposal.found) << StringOrEmpty(proposal.reason);
-    EXPECT_EQ(proposal.reason, 0);
-    EXPECT_GE(proposal.confidence, 0.5);
-    EXPECT_LE(MarkError(proposal.marks, image.marks), 1);
+    const Result<MarkProposal> proposal = ProposeMarks(image, reference.count, reference.kodak);
+    ASSERT_TRUE(proposal) << proposal.Failure().Text();
+    EXPECT_EQ(proposal.Failure(), Message());
+    EXPECT_GE(proposal->confidence, 0.5);
+    EXPECT_LE(MarkError(proposal->marks, image.marks), 1);
 
     MeasurementTable device{};
-    ASSERT_GT(SamplePatches(image, SamplePlane::Sampling, reference.count, reference.kodak, device), 0);
+    ASSERT_GT(SamplePatches(image, SamplePlane::Sampling, reference.count, reference.kodak, device).ValueOr(0), 0);
     ProfileAccuracy fromTrue, fromFound;
     ASSERT_TRUE(MeasureProfileAccuracy(Profile(image, image.marks, "true.icm"), device.data(),
                                        reference.values.data(), reference.count, fromTrue));
-    ASSERT_TRUE(MeasureProfileAccuracy(Profile(image, proposal.marks, "found.icm"), device.data(),
+    ASSERT_TRUE(MeasureProfileAccuracy(Profile(image, proposal->marks, "found.icm"), device.data(),
                                        reference.values.data(), reference.count, fromFound));
     std::printf("%s: marks %s (true %s), mean dE2000 %.3f from the found marks, %.3f from the true ones\n", c.file,
-                MarksText(proposal.marks).c_str(), MarksText(image.marks).c_str(), fromFound.mean, fromTrue.mean);
+                MarksText(proposal->marks).c_str(), MarksText(image.marks).c_str(), fromFound.mean, fromTrue.mean);
     EXPECT_NEAR(fromFound.mean, fromTrue.mean, 0.05);
 }
 
@@ -127,20 +124,20 @@ TEST(MarkProposal, NamesWhyNoMarksWereFound) {
     options.height = 600;
     const TargetImage kodakChart = testing::ImageOfScan(testing::ScanOfTarget(kodakFile, options), false);
     // Read with a 288-entry file, the chart lacks columns 20-22 of rows A-H.
-    MarkProposal proposal = ProposeMarks(kodakChart, 288, false);
-    EXPECT_FALSE(proposal.found);
-    EXPECT_EQ(proposal.reason, msg::kMarksLayoutMismatch);
-    EXPECT_EQ(MarkError(proposal.marks, RegistrationMarks{}), 0);
+    // The reason fills message 2105, as tqx-cli shows it.
+    auto why = [](int reason) { return Message(msg::kMarksNotFound, StringOrEmpty(reason)); };
+    Result<MarkProposal> proposal = ProposeMarks(kodakChart, 288, false);
+    EXPECT_FALSE(proposal);
+    EXPECT_EQ(proposal.Failure(), why(msg::kMarksLayoutMismatch));
 
     TargetImage blank = kodakChart;
     std::fill(blank.sampling.begin(), blank.sampling.end(), uint8_t{200});
     proposal = ProposeMarks(blank, 264, true);
-    EXPECT_FALSE(proposal.found);
-    EXPECT_EQ(proposal.reason, msg::kMarksNoPatchGrid);
-    EXPECT_LT(proposal.confidence, 0.5);
+    EXPECT_FALSE(proposal);
+    EXPECT_EQ(proposal.Failure(), why(msg::kMarksNoPatchGrid));
 
     blank.sampling.clear();
-    EXPECT_EQ(ProposeMarks(blank, 264, true).reason, msg::kMarksScanUnusable);
+    EXPECT_EQ(ProposeMarks(blank, 264, true).Failure(), why(msg::kMarksScanUnusable));
 }
 
 TEST(MarkProposal, WritesMarksAsTheCommandLineTakesThem) {

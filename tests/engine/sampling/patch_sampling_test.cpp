@@ -55,7 +55,7 @@ MeasurementTable FilledTable(double value) {
 
 TEST(PatchSamplingTest, UniformPatchGivesItsValueExactly) {
     MeasurementTable table = FilledTable(-1);
-    ASSERT_EQ(SamplePatches(EightBitImage(200), SamplePlane::Sampling, 288, false, table), 288);
+    ASSERT_EQ(SamplePatches(EightBitImage(200), SamplePlane::Sampling, 288, false, table).ValueOr(0), 288);
     for (const PatchMeasurement& m : table) {
         EXPECT_EQ(m.R, 200.0);
         EXPECT_EQ(m.G, 200.0);
@@ -70,7 +70,7 @@ TEST(PatchSamplingTest, MeanIsNotRounded) {
     uint8_t* corner = image.sampling.data() + (static_cast<size_t>(first.y + 4) * kWidth + first.x + 4) * 3;
     corner[0] = corner[1] = corner[2] = 0;  // the window's last pixel
     MeasurementTable table = FilledTable(-1);
-    ASSERT_EQ(SamplePatches(image, SamplePlane::Sampling, 252, false, table), 252);
+    ASSERT_EQ(SamplePatches(image, SamplePlane::Sampling, 252, false, table).ValueOr(0), 252);
     EXPECT_DOUBLE_EQ(table[0].R, 252.45);
     EXPECT_DOUBLE_EQ(table[0].B, 252.45);
     EXPECT_EQ(table[1].R, 255.0);
@@ -89,7 +89,7 @@ TEST(PatchSamplingTest, RecordsFollowTheLayoutRowByRowThenTheGrayScale) {
                                 LayoutCase{252, false, 228, 12}, LayoutCase{264, false, 228, 12}}) {
         SCOPED_TRACE(testing::Message() << "N " << c.entryCount << " kodak " << c.kodak);
         MeasurementTable table = FilledTable(-1);
-        ASSERT_EQ(SamplePatches(image, SamplePlane::Sampling, c.entryCount, c.kodak, table), c.gridCount + 24);
+        ASSERT_EQ(SamplePatches(image, SamplePlane::Sampling, c.entryCount, c.kodak, table).ValueOr(0), c.gridCount + 24);
         int m = 0;
         for (int row = 1; row <= kGridRows; ++row) {
             const int columns = row <= c.shortRows ? 19 : 22;
@@ -110,7 +110,7 @@ TEST(PatchSamplingTest, RecordsFollowTheLayoutRowByRowThenTheGrayScale) {
 
 TEST(PatchSamplingTest, PresentSourceReadsThePresentPlane) {
     MeasurementTable table = FilledTable(-1);
-    ASSERT_EQ(SamplePatches(EightBitImage(200), SamplePlane::Present, 288, false, table), 288);
+    ASSERT_EQ(SamplePatches(EightBitImage(200), SamplePlane::Present, 288, false, table).ValueOr(0), 288);
     EXPECT_EQ(table[0].G, 55.0);
     EXPECT_EQ(table[287].G, 55.0);
 }
@@ -120,11 +120,11 @@ TEST(PatchSamplingTest, WindowOutsideTheImageSamplesNothing) {
     TargetImage image = EightBitImage(200);
     image.marks = {{100, 200}, {2496, 200}, {2496, 1500}};  // gray step 23 reaches x 2500
     MeasurementTable table = FilledTable(-1);
-    EXPECT_EQ(SamplePatches(image, SamplePlane::Sampling, 288, false, table), 0);
+    EXPECT_EQ(SamplePatches(image, SamplePlane::Sampling, 288, false, table).ValueOr(0), 0);
     EXPECT_EQ(table[0].R, -1);
     image.marks = kMarks;
     image.present.clear();
-    EXPECT_EQ(SamplePatches(image, SamplePlane::Present, 288, false, table), 0) << "missing plane";
+    EXPECT_EQ(SamplePatches(image, SamplePlane::Present, 288, false, table).ValueOr(0), 0) << "missing plane";
 }
 
 TEST(PatchSamplingTest, RawWindowMeansAreTruncatedAtFullDepth) {

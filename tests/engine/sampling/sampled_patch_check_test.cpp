@@ -31,12 +31,16 @@ Sampled SampleAt(const TargetImage& scan, const std::string& file, double column
         p->x += static_cast<int32_t>(dx);
         p->y += static_cast<int32_t>(dy);
     }
-    EXPECT_GT(SamplePatches(image, SamplePlane::Sampling, s.reference.count, s.reference.kodak, s.measured), 0);
+    EXPECT_GT(SamplePatches(image, SamplePlane::Sampling, s.reference.count, s.reference.kodak, s.measured).ValueOr(0),
+              0);
     return s;
 }
 
+// The message of the judgement, 0 when the patches agree.
 int Disagreement(const Sampled& s) {
-    return PatchDisagreement(MeasurePatchAgreement(s.measured, s.reference.values, s.reference.count, s.reference.kodak));
+    return JudgeAgreement(MeasurePatchAgreement(s.measured, s.reference.values, s.reference.count, s.reference.kodak))
+        .Failure()
+        .id;
 }
 
 class SampledPatchCheck : public ::testing::TestWithParam<bool> {
@@ -58,7 +62,7 @@ TEST_P(SampledPatchCheck, TheTargetsOwnPatchesAgreeDespiteNoiseDustAndSmallSlips
         const Sampled s = SampleAt(scan_, File(GetParam()), columns, rows);
         const PatchAgreement a = MeasurePatchAgreement(s.measured, s.reference.values, s.reference.count, s.reference.kodak);
         EXPECT_GT(a.colourFit, 0.95) << columns << ", " << rows;
-        EXPECT_EQ(PatchDisagreement(a), 0) << columns << ", " << rows;
+        EXPECT_TRUE(JudgeAgreement(a)) << columns << ", " << rows;
     }
 }
 
@@ -101,15 +105,19 @@ TEST(SampledPatchCheckOf, AnotherTargetsDataDisagrees) {
     EXPECT_EQ(Disagreement(s), msg::kPatchesDisagree);
 }
 
-TEST(SampledPatchCheckOf, ShowsItsMessageOnlyWhenThePatchesDisagree) {
+TEST(SampledPatchCheckOf, HasAMessageOnlyWhenThePatchesDisagree) {
     const std::string file = BundledTarget("R080311.Q60");
     const TargetImage image = testing::ImageOfScan(testing::ScanOfTarget(file, testing::ScanOptionsFor(false)), false);
     testing::RecordingOperator op;
     Sampled s = SampleAt(image, file, 0.0, 0.0);
-    EXPECT_TRUE(SampledPatchesAgree(s.measured, s.reference.values, s.reference.count, s.reference.kodak, op));
+    const Status agreed = CheckSampledPatches(s.measured, s.reference.values, s.reference.count, s.reference.kodak);
+    op.Show(agreed);
+    EXPECT_TRUE(agreed);
     EXPECT_TRUE(op.messages.empty());
     s = SampleAt(image, file, 0.0, 1.0);
-    EXPECT_FALSE(SampledPatchesAgree(s.measured, s.reference.values, s.reference.count, s.reference.kodak, op));
+    const Status disagreed = CheckSampledPatches(s.measured, s.reference.values, s.reference.count, s.reference.kodak);
+    op.Show(disagreed);
+    EXPECT_FALSE(disagreed);
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_NE(op.messages[0].text.find("Check the registration marks"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accuracy/profile_accuracy.h"
+#include "base/result.h"
 #include "engine/sampling/patch_sampling.h"
 #include "engine/sampling/target_patches.h"
 #include "engine/reference/patch_tables.h"
@@ -22,23 +23,16 @@ struct TargetAccuracy {
     std::vector<PatchPlace> places;  // one per difference of overall.differences
 };
 
-enum class TargetAccuracyStatus {
-    Measured,
-    NoPatches,          // the data file lists none
-    SamplingOutside,    // a sampling window leaves the image
-    ReferenceIncomplete,  // fewer reference values than entries: a score of part of the target
-    TooFewPatches,        // fewer patches sampled than entries
-    ProfileUnreadable,  // LittleCMS cannot open or use the profile
-};
-
 // A film profile is scored as it means its lightness: stretched to the
-// target's gray scale.
-TargetAccuracyStatus MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
-                                           const std::string& targetFile, bool film, SamplePlane plane,
-                                           TargetAccuracy& accuracy);
+// target's gray scale. Fails as ReadTargetPatches does when the patches
+// cannot be read (a score of part of the target would pass for the whole
+// one), and with 2013 when LittleCMS cannot open or use the profile.
+Result<TargetAccuracy> MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
+                                             const std::string& targetFile, bool film, SamplePlane plane);
 
-// The same on patches already read (status Read).
-TargetAccuracyStatus MeasurePatchAccuracy(const std::filesystem::path& profile, const TargetPatches& patches,
-                                          bool film, TargetAccuracy& accuracy);
+// The same on patches already read; fails with 2013 when LittleCMS cannot
+// open or use the profile.
+Result<TargetAccuracy> MeasurePatchAccuracy(const std::filesystem::path& profile, const TargetPatches& patches,
+                                            bool film);
 
 }  // namespace tqx

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
+
 namespace tqx {
 
 class DynamicLibrary {
@@ -19,26 +21,27 @@ public:
 
     // Loads with every symbol resolved now and kept local to the library. A
     // path without "/" is looked up by the system's library search. Closes
-    // whatever was loaded before. False, with Error() set, on failure.
-    bool Open(const std::filesystem::path& path);
+    // whatever was loaded before. A failure gives the loader's reason.
+    Status Open(const std::filesystem::path& path);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
 
-    // The address of an exported entry point, or nullptr with Error() set.
-    void* Symbol(const char* name);
+    // The address of an exported entry point; a failure gives the loader's
+    // reason, which names the entry point.
+    Result<void*> Symbol(const char* name);
 
+    // The entry point as a function, nullptr when it is not there.
     template <typename Function>
     Function Entry(const char* name) {
-        return reinterpret_cast<Function>(Symbol(name));
+        Result<void*> address = Symbol(name);
+        return address ? reinterpret_cast<Function>(*address) : nullptr;
     }
 
-    const std::string& Error() const { return error_; }
     const std::filesystem::path& Path() const { return path_; }
 
 private:
     void* handle_ = nullptr;
     std::filesystem::path path_;
-    std::string error_;
 };
 
 }  // namespace tqx

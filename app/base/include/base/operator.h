@@ -1,25 +1,35 @@
-// How the engine, the scanner object and the shell speak to the operator.
-// The desktop program, tqx-cli and the tests each implement this; nothing
-// below the front ends shows a window or prints.
+// How the application core and the front ends speak to the operator. The
+// desktop program, tqx-cli and the tests each implement this; the layers
+// below the core never show anything: they return what went wrong
+// (base/result.h) and report the progress of a long step through the
+// StepProgress part of this interface.
 //
-// Threads: every call comes from the thread that runs the step. Quick steps
-// (start-up, the menus, the save dialog's checks) run on the front end's own
-// thread; in the desktop program preview, scan, complete calibration and
-// profile creation run on a worker thread, so an implementation for a window
-// system hands boxes and questions to its window thread and waits there for
-// the answer. Progress, status and CancelRequested must be cheap and safe to
-// call from any thread.
+// Threads: messages and questions come from the thread of the front end
+// (in the desktop program, the window thread: a worker step's result is
+// shown when it is back there). Progress, status and CancelRequested come
+// from the thread that runs a step and must be cheap and safe from any.
 #pragma once
 
 #include <string>
 
+#include "base/result.h"
+#include "base/step_progress.h"
+#include "base/string_table.h"
+
 namespace tqx {
 
-enum class BoxKind { Error, Warning, Information };
-
-class Operator {
+class Operator : public StepProgress {
 public:
-    virtual ~Operator() = default;
+    // A message in the box of its kind: an error under caption 2000 with the
+    // error icon, a warning or information under the plain caption 2022.
+    // The default takes it to ShowMessage, ShowText or ShowBox.
+    virtual void Show(const Message& message);
+    // A step's notices, then its failure; nothing for success or a cancel.
+    void Show(const Status& status);
+    template <typename T>
+    void Show(const Result<T>& result) {
+        Show(result.GetStatus());
+    }
 
     // An error message box: caption string 2000, error icon. The text is the
     // string-table entry of stringId, with a "%s" in it replaced by argument.
@@ -42,26 +52,8 @@ public:
     // Returns true for Yes.
     virtual bool AskYesNo(int stringId, const std::string& argument = {}) = 0;
 
-    // The status line of the profiling window.
-    virtual void SetStatus(const std::string& /*text*/) {}
-
-    // Progress of a long step: Begin, then Update with 0..100, then End. The
-    // title is also the status line's text while the step runs.
-    virtual void BeginProgress(const std::string& title) = 0;
-    virtual void UpdateProgress(int percent) = 0;
-    virtual void EndProgress() = 0;
-
-    // True once the operator asked to cancel the running step (Esc, Cancel).
-    virtual bool CancelRequested() = 0;
-
-    // The hourglass while a step runs without progress.
-    virtual void SetWaitCursor(bool on) = 0;
-
 private:
-    static constexpr int kPlainCaption = 2022;
+    static constexpr int kPlainCaption = msg::kWarningCaption;
 };
-
-// Fills the "%s" of a string-table text with argument (at most one).
-std::string FormatMessage(int stringId, const std::string& argument);
 
 }  // namespace tqx

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tqx {
 
 class SettingsFile {
@@ -47,7 +49,7 @@ public:
 
     // Writes the whole text through a temporary file beside path, so that a
     // failed write never leaves a half-written settings file.
-    bool Save(const std::filesystem::path& path) const;
+    Status Save(const std::filesystem::path& path) const;
 
 private:
     struct Line {
@@ -72,7 +74,7 @@ std::string ReadProfileString(const std::filesystem::path& file, std::string_vie
                               std::string_view key, std::string_view fallback = {});
 int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,
                    int fallback = 0);
-bool WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                        std::string_view value);
+Status WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::string_view value);
 
 }  // namespace tqx

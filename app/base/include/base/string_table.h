@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tqx {
 
@@ -27,6 +28,9 @@ void UseResourceStrings(ResourceStringFn lookup);
 
 // The text of a string id, or "" when the table has no such id.
 const char* StringOrEmpty(int id);
+
+// Fills the "%s" of a string-table text with argument (at most one).
+std::string FormatMessage(int stringId, const std::string& argument);
 
 namespace msg {
 inline constexpr int kErrorCaption = 2000;
@@ -72,6 +76,7 @@ inline constexpr int kNoScanArea = 2122;
 inline constexpr int kReferenceNotReadInFull = 2123;
 inline constexpr int kMarksDoNotSpanGrid = 2124;
 inline constexpr int kDescriptionCut = 2125;
+inline constexpr int kScanNotUsable = 2126;  // "%s": why
 inline constexpr int kImageTooLarge = 2116;
 // After the profile: applying it to scans, the measurement file, the report.
 inline constexpr int kFileNotWritten = 2130;      // "%s": the file and the reason

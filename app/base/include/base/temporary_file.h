@@ -7,25 +7,30 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
+
 namespace tqx {
 
-// The file's path, or an empty path with the system's reason in error.
-std::filesystem::path ReserveTemporaryFile(const std::filesystem::path& folder, std::string& error);
+// The file's path; a failure names the folder and the system's reason.
+Result<std::filesystem::path> ReserveTemporaryFile(const std::filesystem::path& folder);
 
-// Renames from over to; on failure error names the target and the reason.
-bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
+// Renames from over to; a failure names the target and the reason.
+Status RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Writes a file through a temporary file beside it, so that a failed write
-// leaves whatever was there before. write must fill the path it is given.
+// leaves whatever was there before. write(path) must fill the path it is
+// given and return a Status.
 template <typename Write>
-bool WriteReplacing(const std::filesystem::path& target, Write write, std::string& error) {
-    const std::filesystem::path temporary =
-        ReserveTemporaryFile(target.has_parent_path() ? target.parent_path() : ".", error);
-    if (temporary.empty()) return false;
-    if (write(temporary, error) && RenameOver(temporary, target, error)) return true;
+Status WriteReplacing(const std::filesystem::path& target, Write write) {
+    Result<std::filesystem::path> temporary =
+        ReserveTemporaryFile(target.has_parent_path() ? target.parent_path() : ".");
+    if (!temporary) return temporary.GetStatus();
+    Status written = write(*temporary);
+    if (written) written = RenameOver(*temporary, target);
+    if (written) return written;
     std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
+    std::filesystem::remove(*temporary, ignored);
+    return written;
 }
 
 }  // namespace tqx

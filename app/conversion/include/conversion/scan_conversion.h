@@ -7,9 +7,10 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
+#include "base/result.h"
+#include "base/step_progress.h"
 #include "conversion/colour_spaces.h"
 
 namespace tqx::conversion {
@@ -30,18 +31,12 @@ struct ConversionRequest {
     bool embedOnly = false;
 };
 
-// messageId 0 when the output was written; else the string-table message
-// to show, with argument for its "%s".
-struct ConversionResult {
-    int messageId = 0;
-    std::string argument;
-    bool Converted() const { return messageId == 0; }
-};
-
-// Called with 0..100 as rows are written; false stops the conversion, which
-// then leaves no output.
-using ConversionProgress = std::function<bool(int percent)>;
-
-ConversionResult ConvertScan(const ConversionRequest& request, const ConversionProgress& progress = {});
+// Done when the output was written. A refusal fails with the message that
+// says why (2131, 2132, 2133, 2134, 2135, 2136, 2137), a failed write with
+// 2130; the operator's cancel through progress, asked between batches of
+// rows, ends it as cancelled. Either way no output is left.
+Status ConvertScan(const ConversionRequest& request, StepProgress& progress);
+// The same for a conversion nobody watches.
+Status ConvertScan(const ConversionRequest& request);
 
 }  // namespace tqx::conversion

@@ -47,22 +47,29 @@ public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
 
-    // Start-up, the main window and shutdown. 0 after a run of the main
-    // window, 1 when start-up failed (its message has been shown).
+    // Start-up, the main window and shutdown; the one part of the core that
+    // shows what went wrong, as start-up is the program's own run. 0 after a
+    // run of the main window, 1 when start-up failed.
     int Run(ApplicationFrontEnd& frontEnd);
 
-    // The steps of start-up, for front ends that need only some (tqx-cli).
+    // The steps of start-up, for front ends that need only some (tqx-cli),
+    // which show what the steps return.
     void LoadResources();
-    bool TestColourDirectory();
-    bool BindLibraries();
-    bool InitialiseScanner();
+    // Fails with the warning 2021 when the colour directory cannot be written.
+    Status TestColourDirectory();
+    Status BindLibraries();
+    // The scanner object and its search for scanners (EnumerateScanners):
+    // ok with the notice 2019 when unsupported scanners are beside the open
+    // one. A colour-matching library that does not start fails without a word.
+    Status InitialiseScanner();
     // For a front end that works without a scanner (a profile made from a
     // scan file): the session gets the bound libraries only.
     void AttachLibrariesOnly();
 
     // The main window's initialisation: the Model and Media menus, the
-    // catalogue and the Type menu, then the splash's rest of its 2000 ms.
-    // False when the Media menu is empty: the main window then ends.
+    // catalogue and the Type menu (showing 2018 when the scanner offers no
+    // media), then the splash's rest of its 2000 ms. False when the Media
+    // menu is empty: the main window then ends.
     bool InitialiseMainWindow(ApplicationFrontEnd& frontEnd);
     // How long the splash must still stay up (a front end with an event loop
     // may wait for it by a timer instead).
@@ -70,8 +77,10 @@ public:
     void WaitForSplash(ApplicationFrontEnd& frontEnd);
 
     // "&Scanner Probe": enumerates again; only when a supported scanner opens
-    // are the settings written and the menus filled again.
-    bool Rescan();
+    // alone are the settings written and the menus filled again (a Media
+    // menu left empty is the notice 2018). Otherwise it fails without a word
+    // and the menus stay as they were.
+    Status Rescan();
 
     // Shutdown's order: CM_Terminate, the scanner object, the sibling
     // libraries, the settings (only after a successful start-up), the
@@ -88,7 +97,8 @@ public:
     SiblingLibraries& Libraries() { return libraries_; }
     const ProgramPaths& Paths() const { return paths_; }
     Operator& GetOperator() { return op_; }
-    int EnumerationResult() const { return enumeration_; }
+    // What the last search for scanners found.
+    const Status& Enumeration() const { return enumeration_; }
     bool ResourcesLoaded() const { return resources_.IsOpen(); }
     bool StartedUp() const { return started_; }
 
@@ -104,7 +114,7 @@ private:
     std::unique_ptr<CScan> scanner_;
     Session session_;
     int64_t startTime_ = 0;
-    int enumeration_ = 0;
+    Status enumeration_;
     bool colourMatchingInitialised_ = false;
     bool started_ = false;
     bool shutDown_ = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
 #include "colordbus/scanner_registration.h"
 #include "engine/creation/scanner_identity.h"
 
@@ -34,11 +35,12 @@ ProfiledScanner SelectedScanner(const CScan& scanner, const ScannerIdentity& ide
 // vendor and model too.
 colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner);
 
-// The main profile registered; the warning to show, empty when it is the
-// device's default now.
-std::string RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile);
+// The main profile registered; the warning to show (2150), an empty message
+// when it is the device's default now.
+Message RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile);
 
-// The warning for a registration that did not succeed; empty when it did.
-std::string ColordWarning(const colordbus::Registration& registration);
+// The warning for a registration that did not succeed (2150, its detail the
+// reason: 2151, 2152 or 2153); an empty message when it did.
+Message ColordWarning(const colordbus::Registration& registration);
 
 }  // namespace tqx

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tqx {
 
 class CScan;
-class Operator;
 struct DriverEditions;
 
 inline constexpr int kModelCommandBase = 11000;
@@ -44,14 +45,14 @@ public:
     // Fills the Media menu for the selected scanner: the saved "Media" when it
     // is offered, else the first entry; keepCurrent keeps the media in use
     // instead (a model change). An empty menu disables "Start Profiling..."
-    // and shows message 2018.
-    void FillMediaMenu(const CScan& scanner, const std::filesystem::path& settingsFile, Operator& op,
-                       bool keepCurrent = false);
+    // and fails with message 2018.
+    Status FillMediaMenu(const CScan& scanner, const std::filesystem::path& settingsFile, bool keepCurrent = false);
 
     // A Model menu command other than the current one: selects the new
-    // scanner; false, with nothing changed, when it does not answer or the
-    // command is the current one. Rebuilds the Media menu on success.
-    bool ChangeModel(int command, CScan& scanner, Operator& op);
+    // scanner and rebuilds the Media menu, whose failure (2018) comes as a
+    // notice. Fails without a word, nothing changed, when the new scanner
+    // does not answer or the command is the current one.
+    Status ChangeModel(int command, CScan& scanner);
 
     // A Media menu command other than the current one; false otherwise.
     bool ChangeMedia(int command);
@@ -59,7 +60,7 @@ public:
     // "Last Scanner": "Model" (two-mode scanners in their second mode as the
     // low 8 bits of the code plus 256) and "Media"; nothing while no Model
     // entry is chosen.
-    bool WriteSettings(const std::filesystem::path& settingsFile) const;
+    Status WriteSettings(const std::filesystem::path& settingsFile) const;
 
     // Only for a profile made from a file with a given scanner identity: the
     // media, whatever the scanner offers.

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
-#include <string>
 
 #include "engine/planes/image_file.h"
 #include "engine/reference/patch_tables.h"
@@ -15,19 +16,18 @@
 #include "engine/planes/target_image.h"
 #include "engine/planes/view_rect.h"
 #include "base/program_paths.h"
+#include "core/profiling_steps.h"
 #include "core/scanner_choices.h"
 #include "core/type_menu.h"
 
 namespace tqx {
 
 class CScan;
-class Operator;
 struct DriverEditions;
-struct ProfiledScanner;
 
 class Session {
 public:
-    Session(const ProgramPaths& paths, Operator& op);
+    explicit Session(const ProgramPaths& paths);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -37,20 +37,23 @@ public:
 
     // ---- the main window's choices
     // Fills the Model and Media menus and builds the catalogue and the Type
-    // menu (the main window's initialisation, and after a rescan).
-    void FillMenus(bool atStartUp);
-    // A Model, Media or Type menu command. False when nothing changed.
-    bool ChooseModel(int command);
+    // menu (the main window's initialisation, and after a rescan). A scanner
+    // that offers no media fails with 2018; the menus are filled all the same.
+    Status FillMenus(bool atStartUp);
+    // A Model menu command: as ScannerChoices::ChangeModel, then the
+    // catalogue and the Type menu of the new scanner.
+    Status ChooseModel(int command);
+    // A Media or Type menu command. False when nothing changed.
     bool ChooseMedia(int command);
     bool ChooseType(int command);
-    bool ChooseCustomTarget(const std::filesystem::path& file);
+    Status ChooseCustomTarget(const std::filesystem::path& file);
     // The Media menu's entry of that media, chosen as the operator would;
     // false when the scanner offers none.
     bool SelectMedia(bool film);
     // The media whatever the scanner offers (a profile from a scan file).
     void ForceMedia(bool film);
     // The Target type index and the Last Scanner values into TQX.ini.
-    bool WriteSettings() const;
+    Status WriteSettings() const;
 
     ScannerChoices& Choices() { return choices_; }
     const ScannerChoices& Choices() const { return choices_; }
@@ -58,20 +61,25 @@ public:
     const TypeMenu& Types() const { return types_; }
     bool film() const { return choices_.film(); }
 
-    // ---- step 1: the scanner's preview and scan, or a scan from a file
-    bool Preview(const ViewRect& picture, RasterImage& preview);
-    bool Scan(const ViewRect& frame, const ViewRect& picture);
-    bool OpenScan(const std::filesystem::path& file);
+    // ---- step 1: the scanner's preview and scan, or a scan from a file.
+    // Each is a step to run (core/profiling_steps.h); a scanned image comes
+    // back through TakeScan.
+    PreviewStep Preview(const ViewRect& picture) const;
+    ScanStep Scan(const ViewRect& frame, const ViewRect& picture) const;
+    ScanFileStep OpenScan(const std::filesystem::path& file) const;
+    // The image a scan step made, with no marks yet, replacing the last.
+    void TakeScan(TargetImage image);
     // Goto Step1: the scanned image and its marks are gone.
     void DiscardScan();
 
     // ---- step 2
-    TargetImage& Image() { return image_; }
-    const TargetImage& Image() const { return image_; }
-    void SetMarks(const RegistrationMarks& marks) { image_.marks = marks; }
+    const TargetImage& Image() const { return *image_; }
+    // The image for a step to read while the windows go on showing it.
+    std::shared_ptr<const TargetImage> SharedImage() const { return image_; }
+    void SetMarks(const RegistrationMarks& marks);
 
     // ---- step 3: PrepareCreation, then the save dialog (the front end's),
-    // then BuildProfiles.
+    // then the step CreationAnswered makes, and TakeCreation.
     ScannerIdentity Identity() const;
     // A scanner named on the command line instead of the selected one.
     void SetIdentity(const ScannerIdentity& identity) { identity_ = identity; }
@@ -80,19 +88,22 @@ public:
     // A reference file named on the command line instead of the Type menu's.
     void SetTargetFile(const std::filesystem::path& file) { targetFile_ = file; }
     std::filesystem::path TargetFile() const;
-    ProfileCreationJob CreationJob();
-    PreparedCreation PrepareCreation();
-    CreationResult BuildProfiles(PreparedCreation& prepared, const SaveProfileAnswer& answer);
-    const CreationResult& LastResult() const { return lastResult_; }
-    // Whether a profile pair made is followed by making the main profile the
-    // scanner's default in colord (tqx-cli --no-colord turns it off).
+    // Everything creation works from, as values.
+    ProfileCreationJob CreationJob() const;
+    Result<PreparedCreation> PrepareCreation() const;
+    // The step that makes the profiles; unless turned off, it then makes the
+    // main profile the scanner's default in colord, and why it could not is
+    // a warning among the result's notices (2150), never a failure.
+    CreationStep CreationAnswered(const PreparedCreation& prepared, const SaveProfileAnswer& answer) const;
+    // Whether colord is asked at all (tqx-cli --no-colord turns it off).
     void SetColordRegistration(bool on) { colordRegistration_ = on; }
-    // Why the last creation's main profile is not the default in colord;
-    // empty when it is, or when it was not tried. A warning, not a failure.
-    const std::string& ColordWarning() const { return colordWarning_; }
+    // What a creation step made: the tables it left, the calibration files
+    // and the profiles, kept as the last result.
+    void TakeCreation(const CreatedProfiles& created);
+    const CreatedProfiles& LastResult() const { return lastResult_; }
 
-    MeasurementTable& Measurements() { return measurements_; }
-    NeutralTable& Neutrals() { return neutrals_; }
+    const MeasurementTable& Measurements() const { return measurements_; }
+    const NeutralTable& Neutrals() const { return neutrals_; }
 
     // Not the generic scanner (a scanner of the maker's driver editions, one
     // named on the command line, or none): only then are the tone and colour
@@ -100,34 +111,33 @@ public:
     bool MakersScannerSelected() const;
 
     // The tone and colour files of the last creation (empty when not written).
-    const std::filesystem::path& ToneFile() const { return toneFile_; }
-    const std::filesystem::path& ColourFile() const { return colourFile_; }
+    const std::filesystem::path& ToneFile() const { return lastResult_.calibrationFiles.toneFile; }
+    const std::filesystem::path& ColourFile() const { return lastResult_.calibrationFiles.colourFile; }
 
 private:
     TypeMenu::Media CurrentMedia() const;
     ProfiledScanner Profiled() const;
     void RebuildTypeMenu();
-    bool WriteTonalFiles(int entryCount);
+    // The tonal files' part of a creation job: what they need, as values,
+    // or nothing when no driver edition is to be served.
+    std::function<Result<CalibrationFiles>(const TargetImage&, int, NeutralTable&, const MeasurementTable&)>
+    TonalFilesWriter() const;
 
     const ProgramPaths& paths_;
-    Operator& op_;
     CScan* scanner_ = nullptr;
     VtxCreatInputProfileFn builder_ = nullptr;
     const DriverEditions* editions_ = nullptr;
 
     ScannerChoices choices_;
     TypeMenu types_;
-    TargetImage image_;
+    std::shared_ptr<TargetImage> image_ = std::make_shared<TargetImage>();
     MeasurementTable measurements_{};
     NeutralTable neutrals_{};
-    CreationResult lastResult_;
+    CreatedProfiles lastResult_;
     std::optional<ScannerIdentity> identity_;
     std::filesystem::path targetFile_;
     std::filesystem::path tonalFolder_;
-    bool kodakTarget_ = true;
-    std::filesystem::path toneFile_, colourFile_;
     bool colordRegistration_ = true;
-    std::string colordWarning_;
 };
 
 }  // namespace tqx

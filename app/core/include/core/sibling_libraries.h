@@ -9,11 +9,11 @@
 #include "scanner/scanner_libraries.h"
 #include "scanner/driver_editions.h"
 #include "base/dynamic_library.h"
+#include "base/result.h"
 #include "vtxcms.h"
 
 namespace tqx {
 
-class Operator;
 struct ProgramPaths;
 
 inline constexpr const char* kPicshowLibrary = "libPicshow32.so";
@@ -40,9 +40,9 @@ public:
     SiblingLibraries(const SiblingLibraries&) = delete;
     SiblingLibraries& operator=(const SiblingLibraries&) = delete;
 
-    // Loads and binds everything, showing 2044, 2002, 2003, 2045 or 2004 on
-    // the first failure, after which everything loaded is freed again.
-    bool Bind(const ProgramPaths& paths, Operator& op);
+    // Loads and binds everything. The first failure (2044, 2002, 2003, 2045
+    // or 2004) frees everything loaded again.
+    Status Bind(const ProgramPaths& paths);
     void FreeAll();
 
     const DriverEditions& Editions() const { return editions_; }
@@ -58,7 +58,7 @@ public:
     int EntryEdition() const;
 
 private:
-    bool Fail(Operator& op, int message);
+    Status Fail(int message);
     bool BindScannerManagerEntries();
     bool BindColourMatchingEntries();
     bool BindDisplayEntries();

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "core/target_catalogue.h"
 
 namespace tqx {
 
-class Operator;
 struct ProgramPaths;
 
 inline constexpr int kTypeCommandBase = 10000;
@@ -48,15 +48,15 @@ public:
     void Build(Media media, const std::filesystem::path& settingsFile);
 
     // "Target"/<key of the current media> = the type index.
-    bool StoreTypeIndex(const std::filesystem::path& settingsFile) const;
+    Status StoreTypeIndex(const std::filesystem::path& settingsFile) const;
 
     // Command 10000 + n. False for a command that names no entry.
     bool ChooseEntry(int command);
 
     // "Select Target Data File...": the file the operator picked (the front
-    // end shows the dialog; a cancel never reaches here). Shows 2013 or 2012
-    // and keeps the previous choice when the file is refused.
-    bool AcceptCustomFile(const std::filesystem::path& file, Operator& op);
+    // end shows the dialog; a cancel never reaches here). A refused file
+    // (2013, 2012) keeps the previous choice.
+    Status AcceptCustomFile(const std::filesystem::path& file);
 
     const std::vector<TypeMenuItem>& Items() const { return items_; }
     int CheckedCommand() const;

@@ -4,13 +4,16 @@
 // dialog's own text, until they are over or the operator cancels.
 #pragma once
 
+#include "base/result.h"
+#include "base/step_progress.h"
+
 namespace tqx {
 
 class CScan;
 class Clock;
-class Operator;
 
-// False when the operator cancelled: the command is then abandoned.
-bool RunWarmUpGate(CScan& scanner, bool film, Clock& clock, Operator& op);
+// Cancelled when the operator cancels: the command is then abandoned. A
+// lamp request that failed comes as a notice; the gate waits all the same.
+Status RunWarmUpGate(CScan& scanner, bool film, Clock& clock, StepProgress& progress);
 
 }  // namespace tqx

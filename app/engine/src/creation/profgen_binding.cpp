@@ -4,31 +4,27 @@
 
 namespace tqx {
 
-bool ProfgenBinding::Load(const std::filesystem::path& programDirectory) {
+Status ProfgenBinding::Load(const std::filesystem::path& programDirectory) {
     std::filesystem::path beside = programDirectory / kProfgenFileName;
     std::error_code ec;
     if (!programDirectory.empty() && std::filesystem::exists(beside, ec)) return LoadFile(beside);
     return LoadFile(kProfgenFileName);
 }
 
-bool ProfgenBinding::LoadFile(const std::filesystem::path& library) {
+Status ProfgenBinding::LoadFile(const std::filesystem::path& library) {
     builder_ = nullptr;
-    if (!library_.Open(library)) {
-        error_ = library_.Error();
-        return false;
-    }
+    if (Status opened = library_.Open(library); !opened) return opened;
     return Resolve();
 }
 
-bool ProfgenBinding::Resolve() {
-    builder_ = library_.Entry<VtxCreatInputProfileFn>(kBuilderEntryName);
-    if (!builder_) {
-        error_ = library_.Error();
+Status ProfgenBinding::Resolve() {
+    Result<void*> entry = library_.Symbol(kBuilderEntryName);
+    if (!entry) {
         library_.Close();
-        return false;
+        return entry.GetStatus();
     }
-    error_.clear();
-    return true;
+    builder_ = reinterpret_cast<VtxCreatInputProfileFn>(*entry);
+    return {};
 }
 
 }  // namespace tqx

@@ -11,7 +11,6 @@
 #include "engine/reference/patch_tables.h"
 #include "engine/reference/reference_data.h"
 #include "sampling/sampled_patch_check.h"
-#include "base/operator.h"
 #include "base/settings_file.h"
 #include "base/string_table.h"
 
@@ -37,59 +36,61 @@ BuildOptions OptionsForPass(int pass) {
 // Keeps the wait cursor and the progress bar honest on every way out.
 class BusyIndicator {
 public:
-    explicit BusyIndicator(Operator& op) : op_(op) { op_.SetWaitCursor(true); }
-    ~BusyIndicator() { Stop(); }
-    void StartProgress() {
-        op_.BeginProgress(StringOrEmpty(text::kProfiling));
-        progress_ = true;
-        op_.UpdateProgress(kProgressStart);
+    explicit BusyIndicator(StepProgress& progress) : progress_(progress) { progress_.SetWaitCursor(true); }
+    ~BusyIndicator() {
+        progress_.EndProgress();
+        progress_.SetWaitCursor(false);
     }
-    void Progress(int percent) {
-        if (progress_) op_.UpdateProgress(percent);
+    BusyIndicator(const BusyIndicator&) = delete;
+    BusyIndicator& operator=(const BusyIndicator&) = delete;
+    void Start() {
+        progress_.BeginProgress(StringOrEmpty(text::kProfiling));
+        progress_.UpdateProgress(kProgressStart);
     }
-    void Stop() {
-        if (progress_) op_.EndProgress();
-        progress_ = false;
-        if (cursor_) op_.SetWaitCursor(false);
-        cursor_ = false;
-    }
+    void Progress(int percent) { progress_.UpdateProgress(percent); }
 
 private:
-    Operator& op_;
-    bool progress_ = false;
-    bool cursor_ = true;
+    StepProgress& progress_;
 };
 
-bool RunBuilder(const ProfileCreationJob& job, const std::filesystem::path& path, const PatchReferenceArray& refs,
-                int count, const ProfileDescription& description, int pass) {
-    return job.builder(path.c_str(), job.measurements->data(), refs.data(), count, job.scanner.ModelId(),
+bool RunBuilder(const ProfileCreationJob& job, const std::filesystem::path& path, MeasurementTable& measurements,
+                const PatchReferenceArray& refs, int count, const ProfileDescription& description, int pass) {
+    return job.builder(path.c_str(), measurements.data(), refs.data(), count, job.scanner.ModelId(),
                        job.film ? 1 : 0, description.data(), OptionsForPass(pass)) != 0;
 }
 
 // A settings file that cannot be written costs only the date record; the
 // profiles are already in place, so the operator is warned, not stopped.
-void RecordCalibrationDate(const ProfileCreationJob& job, Operator& op) {
+void RecordCalibrationDate(const ProfileCreationJob& job, Status& status) {
     CalendarDate date = job.today ? job.today() : LocalToday();
     if (!WriteProfileString(job.settingsFile, kCalibrationTimeSection, CalibrationTimeKey(job.scanner, job.film),
                             CalibrationTimeValue(date)))
-        op.ShowWarning(msg::kCalibrationDateNotRecorded, job.settingsFile.string());
+        status.AddNotice(Message::Warning(msg::kCalibrationDateNotRecorded, job.settingsFile.string()));
 }
 
 // The profile keeps its description as ASCII and only so much of it: other
 // bytes become "?", and a description the profile cuts (the present one
 // with its suffix) is warned of.
-std::string ProfileText(const std::string& description, Operator& op) {
+std::string ProfileText(const std::string& description, Status& status) {
     std::string text = description;
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
     if (text.size() + std::strlen(kPresentSuffix) > kStoredDescriptionBytes)
-        op.ShowWarning(msg::kDescriptionCut, std::to_string(kStoredDescriptionBytes - std::strlen(kPresentSuffix)));
+        status.AddNotice(Message::Warning(msg::kDescriptionCut,
+                                          std::to_string(kStoredDescriptionBytes - std::strlen(kPresentSuffix))));
     return text;
 }
 
-CreationResult Stopped(CreationResult result, CreationOutcome outcome) {
-    result.outcome = outcome;
-    return result;
+// The main profile's path with the reason a file could not be placed.
+Message NotWritten(const std::filesystem::path& profile, const Status& placing) {
+    return Message(msg::kProfileNotWritten, profile.string(), placing.Failure().Text());
+}
+
+// Steps 9-10: marks that frame the grid, and windows that lie in the image.
+Status CheckMarks(const TargetImage& image, int count, bool kodak) {
+    if (!MarksSpanGrid(image.marks)) return Message(msg::kMarksDoNotSpanGrid);
+    if (!SamplingAreaInside(image, count, kodak)) return Message(msg::kSamplingOutside);
+    return {};
 }
 
 }  // namespace
@@ -131,126 +132,82 @@ std::string CalibrationTimeValue(const CalendarDate& date) {
     return value;
 }
 
-PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator& op) {
+Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job) {
+    if (!job.builder) return Message(msg::kNoColorMatching);
     PreparedCreation prepared;
-    if (!job.Ready()) return prepared;
-    prepared.measurements = *job.measurements;
-    prepared.neutrals = *job.neutrals;
-    const int count = PreparseTargetData(job.targetDataFile, job.scanner.bitsPerChannel, prepared.neutrals,
-                                         prepared.measurements);
-    prepared.patchCount = count;
-    prepared.outcome = CreationOutcome::NoPatches;
-    if (count == 0) {
-        // A file that is not there lists nothing, but that is not what is wrong.
-        op.ShowMessage(CheckTargetDataFile(job.targetDataFile, job.film) == msg::kCannotOpenFile
-                           ? msg::kCannotOpenFile
-                           : msg::kNoPatchesInTarget);
-        return prepared;
-    }
+    prepared.measurements = job.measurements;
+    prepared.neutrals = job.neutrals;
+    Result<int> count = PreparseTargetData(job.targetDataFile, job.scanner.bitsPerChannel, prepared.neutrals,
+                                           prepared.measurements);
+    if (!count) return count.GetStatus();
+    prepared.patchCount = *count;
     // Fewer entries than the layout samples would hand the builder a gray
     // scale that is not the target's (or, below 24, none at all).
-    const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget ? *job.kodakTarget : true);
-    if (count < PatchLayout::For(count, kodak).PatchCount()) {
-        op.ShowMessage(msg::kTooFewPatches);
-        return prepared;
-    }
+    const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget);
+    if (*count < PatchLayout::For(*count, kodak).PatchCount()) return Message(msg::kTooFewPatches);
     // The readers pair entries with grid positions by their order alone.
-    if (!MatchesPatchLayout(job.targetDataFile, count, kodak)) {
-        op.ShowMessage(msg::kInvalidTargetFile);
-        return prepared;
-    }
-    prepared.outcome = CreationOutcome::Prepared;
+    if (!MatchesPatchLayout(job.targetDataFile, *count, kodak)) return Message(msg::kInvalidTargetFile);
     return prepared;
 }
 
-CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& prepared,
-                             const SaveProfileAnswer& answer, Operator& op) {
-    CreationResult result;
-    result.patchCount = prepared.patchCount;
-    if (!job.Ready() || prepared.outcome != CreationOutcome::Prepared) return result;
-    if (!answer.accepted) return Stopped(result, CreationOutcome::Cancelled);
-    TargetImage& image = *job.image;
+Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const TargetImage& image,
+                                      const PreparedCreation& prepared, const SaveProfileAnswer& answer,
+                                      StepProgress& progress) {
+    if (!job.builder) return Message(msg::kNoColorMatching);
+    if (!answer.accepted) return Status::Cancelled();
     const int count = prepared.patchCount;
-    *job.measurements = prepared.measurements;
-    *job.neutrals = prepared.neutrals;
+    CreatedProfiles created;
+    created.patchCount = count;
+    created.measurements = prepared.measurements;
+    created.neutrals = prepared.neutrals;
+    created.profile = answer.Path();
+    created.presentProfile = created.profile.parent_path() / PresentProfileName(job.scanner, job.film);
+    created.isNew = answer.isNew;
+    Status status;  // gathers the warnings on the way
 
-    // Steps 4-8.
-    BusyIndicator busy(op);
-    if (!image.display.empty()) RefreshDisplayPlane(image);  // only one that a view holds
-    busy.StartProgress();
-    result.profile = answer.Path();
-    result.presentProfile = result.profile.parent_path() / PresentProfileName(job.scanner, job.film);
-    result.isNew = answer.isNew;
+    BusyIndicator busy(progress);
+    busy.Start();
+    const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget);
     PatchReferenceArray references(count);
-    bool kodak = job.kodakTarget ? *job.kodakTarget : true;
-    kodak = UpdateKodakFlag(job.targetDataFile, kodak);
-    if (job.kodakTarget) *job.kodakTarget = kodak;
-    // Entries the full read cannot take whole would reach the builder as zeros.
-    if (ReadReferenceData(job.targetDataFile, count, kodak, references) < count) {
-        busy.Stop();
-        op.ShowMessage(msg::kReferenceNotReadInFull);
-        return Stopped(result, CreationOutcome::NoPatches);
-    }
+    if (Status read = ReadReferenceData(job.targetDataFile, count, kodak, references); !read)
+        return status.Fail(read.Failure());
 
     // Steps 9-11: the main profile.
-    if (!MarksSpanGrid(image.marks)) {
-        busy.Stop();
-        op.ShowMessage(msg::kMarksDoNotSpanGrid);
-        return Stopped(result, CreationOutcome::SamplingOutside);
-    }
-    if (!SamplingAreaInside(image, count, kodak)) {
-        busy.Stop();
-        op.ShowMessage(msg::kSamplingOutside);
-        return Stopped(result, CreationOutcome::SamplingOutside);
-    }
-    if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
-    ProfilePair pair(result.profile, result.presentProfile);
-    std::string error;
-    if (!pair.Reserve(error)) {
-        busy.Stop();
-        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + error);
-        return Stopped(result, CreationOutcome::ProfileNotWritten);
-    }
-    SamplePatches(image, SamplePlane::Sampling, count, kodak, *job.measurements);
-    if (!SampledPatchesAgree(*job.measurements, references, count, kodak, op)) {
-        busy.Stop();
-        return Stopped(result, CreationOutcome::PatchesDisagree);
-    }
+    if (Status marks = CheckMarks(image, count, kodak); !marks) return status.Fail(marks.Failure());
+    if (progress.CancelRequested()) return status.Cancel();
+    ProfilePair pair(created.profile, created.presentProfile);
+    if (Status reserved = pair.Reserve(); !reserved) return status.Fail(NotWritten(created.profile, reserved));
+    (void)SamplePatches(image, SamplePlane::Sampling, count, kodak, created.measurements);
+    if (Status agreed = CheckSampledPatches(created.measurements, references, count, kodak); !agreed)
+        return status.Fail(agreed.Failure());
     busy.Progress(kProgressSampled);
-    ProfileDescription description = MakeDescription(ProfileText(answer.description, op));
-    if (!RunBuilder(job, pair.MainTemporary(), references, count, description, 0)) {
-        busy.Stop();
-        op.ShowMessage(msg::kProfileNotWritten, result.profile.string());
-        return Stopped(result, CreationOutcome::ProfileNotWritten);
-    }
+    ProfileDescription description = MakeDescription(ProfileText(answer.description, status));
+    if (!RunBuilder(job, pair.MainTemporary(), created.measurements, references, count, description, 0))
+        return status.Fail(Message(msg::kProfileNotWritten, created.profile.string()));
     busy.Progress(kProgressMainWritten);
-    if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
+    if (progress.CancelRequested()) return status.Cancel();
 
     // Steps 12-13: the present profile, from freshly sampled values.
-    SamplePatches(image, SamplePlane::Present, count, kodak, *job.measurements);
+    (void)SamplePatches(image, SamplePlane::Present, count, kodak, created.measurements);
     AppendPresentSuffix(description);
-    if (!RunBuilder(job, pair.PresentTemporary(), references, count, description, 1)) {
-        busy.Stop();
-        op.ShowMessage(msg::kProfileNotWritten, result.presentProfile.string());
-        return Stopped(result, CreationOutcome::ProfileNotWritten);
-    }
+    if (!RunBuilder(job, pair.PresentTemporary(), created.measurements, references, count, description, 1))
+        return status.Fail(Message(msg::kProfileNotWritten, created.presentProfile.string()));
     busy.Progress(kProgressPresentWritten);
-    if (op.CancelRequested()) return Stopped(result, CreationOutcome::Cancelled);
-    if (!pair.Commit(error)) {
-        busy.Stop();
-        op.ShowText(FormatMessage(msg::kProfileNotWritten, result.profile.string()) + "\n" + error);
-        return Stopped(result, CreationOutcome::ProfileNotWritten);
-    }
+    if (progress.CancelRequested()) return status.Cancel();
+    if (Status committed = pair.Commit(); !committed) return status.Fail(NotWritten(created.profile, committed));
 
     // Steps 14-16.
-    RecordCalibrationDate(job, op);
-    if (job.writeTonalFiles && !job.writeTonalFiles(count))
-        op.ShowWarning(msg::kTonalFilesNotWritten, job.scanner.Text());
+    RecordCalibrationDate(job, status);
+    if (job.writeTonalFiles) {
+        Result<CalibrationFiles> files = job.writeTonalFiles(image, count, created.neutrals, created.measurements);
+        if (files) created.calibrationFiles = *files;
+        if (!files)
+            status.AddNotice(
+                Message(msg::kTonalFilesNotWritten, job.scanner.Text(), files.Failure().Text(), BoxKind::Warning));
+    }
     busy.Progress(kProgressDone);
-    busy.Stop();
-    op.SetStatus(StringOrEmpty(text::kProfilingCompleted));
-    result.outcome = CreationOutcome::Created;
-    return result;
+    progress.SetStatus(StringOrEmpty(text::kProfilingCompleted));
+    return Result<CreatedProfiles>(std::move(created), std::move(status));
 }
 
 }  // namespace tqx

@@ -16,10 +16,10 @@ void RemoveIfThere(fs::path& file) {
     file.clear();
 }
 
-bool RenameInto(fs::path& from, const fs::path& to, std::string& error) {
-    if (!RenameOver(from, to, error)) return false;
-    from.clear();
-    return true;
+Status RenameInto(fs::path& from, const fs::path& to) {
+    Status renamed = RenameOver(from, to);
+    if (renamed) from.clear();
+    return renamed;
 }
 
 }  // namespace
@@ -31,15 +31,19 @@ ProfilePair::~ProfilePair() {
     RemoveIfThere(presentTemporary_);
 }
 
-bool ProfilePair::Reserve(std::string& error) {
-    mainTemporary_ = ReserveTemporaryFile(main_.parent_path(), error);
-    if (mainTemporary_.empty()) return false;
-    presentTemporary_ = ReserveTemporaryFile(present_.parent_path(), error);
-    return !presentTemporary_.empty();
+Status ProfilePair::Reserve() {
+    Result<fs::path> main = ReserveTemporaryFile(main_.parent_path());
+    if (!main) return main.GetStatus();
+    mainTemporary_ = *main;
+    Result<fs::path> present = ReserveTemporaryFile(present_.parent_path());
+    if (!present) return present.GetStatus();
+    presentTemporary_ = *present;
+    return {};
 }
 
-bool ProfilePair::Commit(std::string& error) {
-    return RenameInto(presentTemporary_, present_, error) && RenameInto(mainTemporary_, main_, error);
+Status ProfilePair::Commit() {
+    Status present = RenameInto(presentTemporary_, present_);
+    return present ? RenameInto(mainTemporary_, main_) : present;
 }
 
 }  // namespace tqx

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
+
 namespace tqx {
 
 class ProfilePair {
@@ -16,16 +18,16 @@ public:
     ProfilePair(const ProfilePair&) = delete;
     ProfilePair& operator=(const ProfilePair&) = delete;
 
-    // Reserves the two temporary names. False, with the system's reason,
-    // when the folder cannot take a file.
-    bool Reserve(std::string& error);
+    // Reserves the two temporary names; a failure gives the system's
+    // reason when the folder cannot take a file.
+    Status Reserve();
 
     const std::filesystem::path& MainTemporary() const { return mainTemporary_; }
     const std::filesystem::path& PresentTemporary() const { return presentTemporary_; }
 
     // Puts both files in place, the present one first, so that the name the
     // operator chose only appears once its companion exists.
-    bool Commit(std::string& error);
+    Status Commit();
 
 private:
     std::filesystem::path main_, present_;

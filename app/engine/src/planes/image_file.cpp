@@ -8,7 +8,6 @@
 #include <new>
 
 #include "planes/image_file_formats.h"
-#include "base/operator.h"
 #include "base/string_table.h"
 
 namespace tqx {
@@ -91,9 +90,10 @@ ImageLimits ImageLimits::FromEnvironment() {
     return limits;
 }
 
-bool CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits,
-                            std::string& error) {
-    return image_file::CheckDeclaredSize(width, height, bitsPerSample, limits, error);
+Status CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits) {
+    std::string error;
+    if (!image_file::CheckDeclaredSize(width, height, bitsPerSample, limits, error)) return Message::Verbatim(error);
+    return {};
 }
 
 namespace {
@@ -123,29 +123,38 @@ FileKind DetectKind(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-bool ReadImageFile(const std::filesystem::path& path, RasterImage& image, std::string& error,
-                   const ImageLimits& limits) {
-    RasterImage result;
+Result<RasterImage> ReadImageFile(const std::filesystem::path& path, const ImageLimits& limits) {
+    RasterImage image;
+    std::string error;
     bool ok = false;
     try {
         switch (DetectKind(path, error)) {
         case FileKind::Tiff:
-            ok = image_file::ReadTiff(path, limits, result, error);
+            ok = image_file::ReadTiff(path, limits, image, error);
             break;
         case FileKind::Png:
-            ok = image_file::ReadPng(path, limits, result, error);
+            ok = image_file::ReadPng(path, limits, image, error);
             break;
         case FileKind::Unknown:
-            return false;
+            break;
         }
     } catch (const std::bad_alloc&) {
-        error = StringOrEmpty(msg::kNotEnoughMemory);
-        return false;
+        return Message{msg::kNotEnoughMemory};
     }
-    if (ok) {
-        image = std::move(result);
-    }
-    return ok;
+    if (!ok) return Message::Verbatim(error);
+    return image;
+}
+
+Status WriteTiff(const std::filesystem::path& path, const RasterImage& image) {
+    std::string error;
+    if (!image_file::WriteTiffFile(path, image, error)) return Message::Verbatim(error);
+    return {};
+}
+
+Status WritePng(const std::filesystem::path& path, const RasterImage& image) {
+    std::string error;
+    if (!image_file::WritePngFile(path, image, error)) return Message::Verbatim(error);
+    return {};
 }
 
 }  // namespace tqx

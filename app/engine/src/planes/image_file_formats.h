@@ -28,7 +28,11 @@ uint8_t* AppendRow(RasterImage& image);
 // Checks an image handed to a writer.
 bool CheckWritable(const RasterImage& image, std::string& error);
 
+// The formats' readers and writers: false with a one-line reason, which
+// image_file.cpp turns into the module's failure.
 bool ReadTiff(const std::filesystem::path& path, const ImageLimits& limits, RasterImage& image, std::string& error);
 bool ReadPng(const std::filesystem::path& path, const ImageLimits& limits, RasterImage& image, std::string& error);
+bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& image, std::string& error);
+bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, std::string& error);
 
 }  // namespace tqx::image_file

@@ -188,12 +188,7 @@ bool ReadPng(const std::filesystem::path& path, const ImageLimits& limits, Raste
     return ReadPngFile(file.get(), png, info, limits, image, pngError, error);
 }
 
-}  // namespace tqx::image_file
-
-namespace tqx {
-
-bool WritePng(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
-    using namespace image_file;
+bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
     if (!CheckWritable(image, error)) {
         return false;
     }
@@ -226,4 +221,4 @@ bool WritePng(const std::filesystem::path& path, const RasterImage& image, std::
     return ok;
 }
 
-}  // namespace tqx
+}  // namespace tqx::image_file

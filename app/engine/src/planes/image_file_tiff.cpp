@@ -135,12 +135,7 @@ bool ReadTiff(const std::filesystem::path& path, const ImageLimits& limits, Rast
     return true;
 }
 
-}  // namespace tqx::image_file
-
-namespace tqx {
-
-bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
-    using namespace image_file;
+bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
     if (!CheckWritable(image, error)) {
         return false;
     }
@@ -176,4 +171,4 @@ bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std:
     return true;
 }
 
-}  // namespace tqx
+}  // namespace tqx::image_file

@@ -1,44 +1,15 @@
 #include "engine/planes/scan_file.h"
 
-#include <new>
-#include <string>
-
 #include "engine/planes/image_file.h"
-#include "base/operator.h"
-#include "base/string_table.h"
 
 namespace tqx {
-namespace {
 
-constexpr int16_t kLandscapeTurn = 90;
-
-// A scan taller than wide is turned to landscape on its way into the raw plane.
-int16_t LandscapeTurn(const RasterImage& scan) { return scan.width < scan.height ? kLandscapeTurn : 0; }
-
-}  // namespace
-
-bool LoadTargetScan(const std::filesystem::path& file, bool film, const PresentRenderer& renderPresent,
-                    TargetImage& image, Operator& op) {
-    image = TargetImage{};
-    try {
-        RasterImage scan;
-        std::string error;
-        if (!ReadImageFile(file, scan, error)) {
-            op.ShowText(file.string() + ": " + error);
-            return false;
-        }
-        if (!LoadRawPlane(scan, scan.bitsPerSample, image, error, LandscapeTurn(scan))) {
-            op.ShowText(file.string() + ": " + error);
-            return false;
-        }
-        scan = RasterImage{};  // the raw plane holds the samples now
-        BuildPlanes(image, film, renderPresent);
-    } catch (const std::bad_alloc&) {
-        image = TargetImage{};
-        op.ShowMessage(msg::kNotEnoughMemory);
-        return false;
-    }
-    return true;
+Result<TargetImage> LoadTargetScan(const std::filesystem::path& file, bool film, const PresentRenderer& renderPresent) {
+    Result<RasterImage> scan = ReadImageFile(file);
+    if (!scan) return AboutFile(file.string(), scan.Failure());
+    const int16_t turn = LandscapeTurn(scan->width, scan->height);
+    const int bits = scan->bitsPerSample;
+    return MakeTargetImage(std::move(scan).Value(), bits, turn, film, renderPresent);
 }
 
 }  // namespace tqx

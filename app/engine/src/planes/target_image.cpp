@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "analysis/rotation/engine.h"
+#include "base/string_table.h"
 #include "planes/plane_storage.h"
 
 namespace tqx {
@@ -13,31 +15,22 @@ namespace {
 
 constexpr int32_t kMaxTargetDimension = std::numeric_limits<uint16_t>::max();
 
-bool CheckScan(const RasterImage& scan, int bitsPerChannel, std::string& error) {
-    if (scan.width <= 0 || scan.height <= 0) {
-        error = "the scan has no pixels";
-        return false;
-    }
+Message NotUsable(std::string reason) { return Message(msg::kScanNotUsable, std::move(reason)); }
+
+Status CheckScan(const RasterImage& scan, int bitsPerChannel) {
+    if (scan.width <= 0 || scan.height <= 0) return NotUsable("the scan has no pixels");
     // The image sizes are 16-bit counts; a larger image would wrap around.
-    if (scan.width > kMaxTargetDimension || scan.height > kMaxTargetDimension) {
-        error = "the scan is larger than 65535 pixels on a side";
-        return false;
-    }
-    if ((scan.bitsPerSample != 8 && scan.bitsPerSample != 16) || (scan.channels != 1 && scan.channels != 3)) {
-        error = "the scan is not 8- or 16-bit grey or RGB";
-        return false;
-    }
-    if (scan.pixels.size() < scan.RowBytes() * static_cast<size_t>(scan.height)) {
-        error = "the scan's pixel buffer is smaller than the image";
-        return false;
-    }
+    if (scan.width > kMaxTargetDimension || scan.height > kMaxTargetDimension)
+        return NotUsable("the scan is larger than 65535 pixels on a side");
+    if ((scan.bitsPerSample != 8 && scan.bitsPerSample != 16) || (scan.channels != 1 && scan.channels != 3))
+        return NotUsable("the scan is not 8- or 16-bit grey or RGB");
+    if (scan.pixels.size() < scan.RowBytes() * static_cast<size_t>(scan.height))
+        return NotUsable("the scan's pixel buffer is smaller than the image");
     const bool fits = scan.bitsPerSample == 8 ? bitsPerChannel == 8 : bitsPerChannel > 8 && bitsPerChannel <= 16;
-    if (!fits) {
-        error = "a " + std::to_string(scan.bitsPerSample) + "-bit scan cannot hold " +
-                std::to_string(bitsPerChannel) + "-bit data";
-        return false;
-    }
-    return true;
+    if (!fits)
+        return NotUsable("a " + std::to_string(scan.bitsPerSample) + "-bit scan cannot hold " +
+                         std::to_string(bitsPerChannel) + "-bit data");
+    return {};
 }
 
 // The scan's samples, read as the plane's own sample type and limited to
@@ -109,47 +102,25 @@ bool FillRawPlane(const RasterImage& scan, int16_t turn, Sample maxValue, std::v
 
 }  // namespace
 
-bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
-                  int16_t turn) {
-    if (bitsPerChannel == 0) {
-        bitsPerChannel = scan.bitsPerSample;
-    }
-    if (!CheckScan(scan, bitsPerChannel, error)) {
-        return false;
-    }
-    if (turn % 90 != 0) {
-        error = "a scan is turned by right angles only";
-        return false;
-    }
+Result<TargetImage> LoadRawPlane(const RasterImage& scan, int bitsPerChannel, int16_t turn) {
+    if (bitsPerChannel == 0) bitsPerChannel = scan.bitsPerSample;
+    if (Status usable = CheckScan(scan, bitsPerChannel); !usable) return usable;
+    if (turn % 90 != 0) return NotUsable("a scan is turned by right angles only");
     const bool quarter = IsQuarterTurn(turn);
-    image = TargetImage{};
+    TargetImage image;
     image.width = static_cast<uint16_t>(quarter ? scan.height : scan.width);
     image.height = static_cast<uint16_t>(quarter ? scan.width : scan.height);
     image.bitsPerChannel = bitsPerChannel;
     const bool filled = bitsPerChannel == 8 ? FillRawPlane<uint8_t>(scan, turn, 255, image.raw8)
                                             : FillRawPlane<uint16_t>(scan, turn, image.MaxRawValue(), image.raw16);
-    if (!filled) {
-        image = TargetImage{};
-        error = "the scan cannot be turned";
-    }
-    return filled;
+    if (!filled) return NotUsable("the scan cannot be turned");
+    return image;
 }
 
-uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel) {
-    image = TargetImage{};
-    image.width = width;
-    image.height = height;
-    image.bitsPerChannel = bitsPerChannel;
-    if (!image.RawIsWide()) {
-        SizePlane(image.raw8, image.SampleCount());
-        return image.raw8.data();
-    }
-    SizePlane(image.raw16, image.SampleCount());
-    return reinterpret_cast<uint8_t*>(image.raw16.data());
-}
-
-void ClampRawPlane(TargetImage& image) {
-    if (image.RawIsWide()) Clamp(image.raw16, image.MaxRawValue());
+int16_t LandscapeTurn(int32_t width, int32_t height, bool reversed) {
+    constexpr int16_t kQuarter = 90, kThreeQuarters = 270;
+    if (height <= width) return 0;
+    return reversed ? kThreeQuarters : kQuarter;
 }
 
 void BuildGammaTable(TargetImage& image, double exponent) {
@@ -227,6 +198,18 @@ void RefreshDisplayPlane(TargetImage& image) {
     for (size_t y = 0; y < image.height; ++y) {
         std::memcpy(image.display.data() + (image.height - 1 - y) * rowBytes, image.sampling.data() + y * rowBytes,
                     rowBytes);
+    }
+}
+
+Result<TargetImage> MakeTargetImage(RasterImage scan, int bitsPerChannel, int16_t turn, bool film,
+                                    const PresentRenderer& renderPresent) {
+    try {
+        Result<TargetImage> image = LoadRawPlane(scan, bitsPerChannel, turn);
+        scan = RasterImage{};  // the raw plane holds the samples now
+        if (image) BuildPlanes(*image, film, renderPresent);
+        return image;
+    } catch (const std::bad_alloc&) {
+        return Message(msg::kNotEnoughMemory);
     }
 }
 

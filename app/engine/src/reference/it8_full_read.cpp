@@ -10,6 +10,7 @@
 #include "reference/it8_entry.h"
 #include "reference/it8_file.h"
 #include "engine/reference/reference_data.h"
+#include "base/string_table.h"
 
 namespace tqx {
 namespace {
@@ -105,15 +106,16 @@ private:
 
 }  // namespace
 
-int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget, PatchReferenceArray& reference) {
+Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget, PatchReferenceArray& reference) {
     reference.storedDoubles = 0;
     reference.names.clear();
+    const Message incomplete(msg::kReferenceNotReadInFull);
     it8::File file;
-    if (entryCount <= 0 || !file.Open(path)) return 0;
+    if (entryCount <= 0 || !file.Open(path)) return incomplete;
     int64_t dataFormat = 0;
     int64_t firstEntry = 0;
-    if (!FindKey(file, 0, {it8::kBeginDataFormat}, it8::kBeginDataFormat.size(), dataFormat)) return 0;
-    if (!FindKey(file, dataFormat, {"A01", "A1"}, kFirstEntryTail, firstEntry)) return 0;
+    if (!FindKey(file, 0, {it8::kBeginDataFormat}, it8::kBeginDataFormat.size(), dataFormat)) return incomplete;
+    if (!FindKey(file, dataFormat, {"A01", "A1"}, kFirstEntryTail, firstEntry)) return incomplete;
 
     const PatchLayout layout = PatchLayout::For(entryCount, kodakTarget);
     const size_t capacity = std::min(reference.records.size(), static_cast<size_t>(entryCount));
@@ -126,7 +128,8 @@ int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
     for (int k = 0; k < layout.PatchCount(); ++k) {
         if (!read.ReadOne(fullLayout)) break;
     }
-    return reference.StoredRecords();
+    if (reference.StoredRecords() < entryCount) return incomplete;
+    return {};
 }
 
 }  // namespace tqx

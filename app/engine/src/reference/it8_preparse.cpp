@@ -11,6 +11,7 @@
 #include "reference/it8_entry.h"
 #include "reference/it8_file.h"
 #include "engine/reference/reference_data.h"
+#include "base/string_table.h"
 #include "reference/reference_white.h"
 
 namespace tqx {
@@ -183,12 +184,17 @@ private:
 
 }  // namespace
 
-int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
-                       MeasurementTable& measurements) {
+Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
+                               MeasurementTable& measurements) {
     Preparse preparse(bitsPerChannel, neutrals, measurements);
     const int count = preparse.Run(path);
-    if (count > 0) measurements = preparse.Measurements();
-    return count;
+    if (count > 0) {
+        measurements = preparse.Measurements();
+        return count;
+    }
+    // A file that is not there lists nothing, but that is not what is wrong.
+    it8::File file;
+    return Message(file.Open(path) ? msg::kNoPatchesInTarget : msg::kCannotOpenFile);
 }
 
 }  // namespace tqx

@@ -5,28 +5,21 @@
 #include <string>
 
 #include "reference/it8_file.h"
-#include "base/operator.h"
 #include "base/string_table.h"
 
 namespace tqx {
 
-int CheckTargetDataFile(const std::string& path, bool film) {
+Status CheckTargetDataFile(const std::string& path, bool film) {
     it8::File file;
-    if (!file.Open(path)) return msg::kCannotOpenFile;
+    if (!file.Open(path)) return Message(msg::kCannotOpenFile);
     std::string header;
     file.Append(header, it8::kHeaderBytes);
     const char version = film ? '1' : '2';
     if (header.compare(0, it8::kSignature.size(), it8::kSignature) != 0 ||
         header.size() <= it8::kVersionDigitIndex || header[it8::kVersionDigitIndex] != version) {
-        return msg::kInvalidTargetFile;
+        return Message(msg::kInvalidTargetFile);
     }
-    return 0;
-}
-
-bool AcceptTargetDataFile(const std::string& path, bool film, Operator& op) {
-    const int message = CheckTargetDataFile(path, film);
-    if (message != 0) op.ShowMessage(message);
-    return message == 0;
+    return {};
 }
 
 bool UpdateKodakFlag(const std::string& path, bool previous) {

@@ -10,7 +10,7 @@
 namespace tqx {
 namespace {
 
-int ReasonText(int32_t refusal) {
+int Reason(int32_t refusal) {
     switch (refusal) {
         case analysis::kUnusableImage: return msg::kMarksScanUnusable;
         case analysis::kLayoutMismatch: return msg::kMarksLayoutMismatch;
@@ -25,7 +25,7 @@ PixelPoint ToPixel(const analysis::MarkPoint& p) { return {p.x, p.y}; }
 
 }  // namespace
 
-MarkProposal ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget) {
+Result<MarkProposal> ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget) {
     analysis::MarkSearch search;
     search.image.width = image.width;
     search.image.height = image.height;
@@ -39,27 +39,17 @@ MarkProposal ProposeMarks(const TargetImage& image, int entryCount, bool kodakTa
         }
     }
     analysis::FoundMarks found;
-    MarkProposal proposal;
-    proposal.found = analysis::FindRegistrationMarks(search, found) == 1;
-    proposal.confidence = found.confidence;
-    if (proposal.found) {
-        proposal.marks = {ToPixel(found.UL), ToPixel(found.UR), ToPixel(found.BR)};
-    } else {
-        proposal.reason = ReasonText(found.refusal);
-    }
-    return proposal;
+    if (analysis::FindRegistrationMarks(search, found) != 1)
+        return Message(msg::kMarksNotFound, StringOrEmpty(Reason(found.refusal)));
+    return MarkProposal{{ToPixel(found.UL), ToPixel(found.UR), ToPixel(found.BR)}, found.confidence};
 }
 
-MarkProposal ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile) {
+Result<MarkProposal> ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile) {
     NeutralTable neutrals{};
     MeasurementTable measurements{};
-    const int count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, measurements);
-    if (count == 0) {
-        MarkProposal none;
-        none.reason = msg::kNoPatchesInTarget;
-        return none;
-    }
-    return ProposeMarks(image, count, UpdateKodakFlag(targetFile, true));
+    const Result<int> count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, measurements);
+    if (!count) return count.GetStatus();
+    return ProposeMarks(image, *count, UpdateKodakFlag(targetFile, true));
 }
 
 std::string MarksText(const RegistrationMarks& m) {

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/string_table.h"
+
 namespace tqx {
 namespace {
 
@@ -34,19 +36,16 @@ bool RawPlanePresent(const TargetImage& image) {
 
 }  // namespace
 
-int SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget,
-                  MeasurementTable& measurements) {
+Result<int> SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget,
+                          MeasurementTable& measurements) {
+    const Message outside(msg::kSamplingOutside);
     const std::vector<uint8_t>& pixels = PlaneOf(image, plane);
-    if (pixels.size() != image.SampleCount()) {
-        return 0;
-    }
+    if (pixels.size() != image.SampleCount()) return outside;
     // Every window is checked before any record changes, so a mark placed
     // too near the border can never read outside the plane.
     const std::vector<PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
     for (const PixelPoint& centre : centres) {
-        if (!WindowInside(image, centre)) {
-            return 0;
-        }
+        if (!WindowInside(image, centre)) return outside;
     }
     for (size_t m = 0; m < centres.size(); ++m) {
         uint32_t sums[3];

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "analysis/least_squares.h"
-#include "base/operator.h"
 #include "base/string_table.h"
 
 namespace tqx {
@@ -86,18 +85,16 @@ PatchAgreement MeasurePatchAgreement(const MeasurementTable& measured, const Pat
     return agreement;
 }
 
-int PatchDisagreement(const PatchAgreement& agreement) {
+Status JudgeAgreement(const PatchAgreement& agreement) {
     if (agreement.grayReversals > kToleratedReversals || agreement.grayFall < kMinimumGrayFall)
-        return msg::kGrayScaleOutOfOrder;
-    if (agreement.colourFit < kMinimumColourFit) return msg::kPatchesDisagree;
-    return 0;
+        return Message(msg::kGrayScaleOutOfOrder);
+    if (agreement.colourFit < kMinimumColourFit) return Message(msg::kPatchesDisagree);
+    return {};
 }
 
-bool SampledPatchesAgree(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
-                         bool kodakTarget, Operator& op) {
-    const int message = PatchDisagreement(MeasurePatchAgreement(measured, reference, entryCount, kodakTarget));
-    if (message != 0) op.ShowMessage(message);
-    return message == 0;
+Status CheckSampledPatches(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
+                           bool kodakTarget) {
+    return JudgeAgreement(MeasurePatchAgreement(measured, reference, entryCount, kodakTarget));
 }
 
 }  // namespace tqx

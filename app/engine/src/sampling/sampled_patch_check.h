@@ -6,11 +6,10 @@
 // of the two, where the profile builder would fit whatever it was given.
 #pragma once
 
+#include "base/result.h"
 #include "engine/reference/patch_tables.h"
 
 namespace tqx {
-
-class Operator;
 
 struct PatchAgreement {
     // Gray steps whose device values are lighter than those of the step
@@ -29,12 +28,11 @@ struct PatchAgreement {
 PatchAgreement MeasurePatchAgreement(const MeasurementTable& measured, const PatchReferenceArray& reference,
                                      int entryCount, bool kodakTarget);
 
-// 0 when the patches agree, else the message to show.
-int PatchDisagreement(const PatchAgreement& agreement);
+// Ok when the patches agree; else 2103 (the gray scale) or 2104 (the colours).
+Status JudgeAgreement(const PatchAgreement& agreement);
 
-// The check as profile creation runs it: shows the message when the
-// patches disagree; true when they agree.
-bool SampledPatchesAgree(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
-                         bool kodakTarget, Operator& op);
+// The check as profile creation runs it.
+Status CheckSampledPatches(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
+                           bool kodakTarget);
 
 }  // namespace tqx

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/string_table.h"
 #include "engine/reference/reference_data.h"
 #include "engine/sampling/patch_grid.h"
 
@@ -61,24 +62,23 @@ std::vector<WindowSpread> SamplePatchSpread(const TargetImage& image, SamplePlan
     return spread;
 }
 
-TargetPatchesStatus ReadTargetPatches(const TargetImage& image, const std::string& targetFile, SamplePlane plane,
-                                      TargetPatches& patches) {
-    patches = TargetPatches();
+Result<TargetPatches> ReadTargetPatches(const TargetImage& image, const std::string& targetFile, SamplePlane plane) {
+    TargetPatches patches;
     NeutralTable neutrals{};
-    patches.count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, patches.device);
-    if (patches.count == 0) return TargetPatchesStatus::NoPatches;
+    const Result<int> entries = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, patches.device);
+    if (!entries) return entries.GetStatus();
+    patches.count = *entries;
     patches.kodak = UpdateKodakFlag(targetFile, true);
     patches.references = PatchReferenceArray(patches.count);
-    const int stored = ReadReferenceData(targetFile, patches.count, patches.kodak, patches.references);
-    const int sampled = SamplePatches(image, plane, patches.count, patches.kodak, patches.device);
-    if (sampled == 0) return TargetPatchesStatus::SamplingOutside;
-    // A reading of part of the target would pass for the whole one.
-    if (stored < patches.count) return TargetPatchesStatus::ReferenceIncomplete;
-    if (sampled < patches.count) return TargetPatchesStatus::TooFewPatches;
+    const Status stored = ReadReferenceData(targetFile, patches.count, patches.kodak, patches.references);
+    const Result<int> sampled = SamplePatches(image, plane, patches.count, patches.kodak, patches.device);
+    if (!sampled) return sampled.GetStatus();
+    if (!stored) return stored;
+    if (*sampled < patches.count) return Message(msg::kTooFewPatches);
     patches.spread = SamplePatchSpread(image, plane, patches.count, patches.kodak);
     patches.spread.resize(static_cast<size_t>(patches.count));
     patches.places = PlacesOf(patches.count, patches.kodak);
-    return TargetPatchesStatus::Read;
+    return patches;
 }
 
 }  // namespace tqx

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tqx {
 
 class CalibrationRecord {
@@ -36,8 +38,9 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-// Creates or replaces the file; false when it cannot be written in full
-// (what was written stays).
-bool WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+// Creates or replaces the file through a temporary file beside it, so that
+// a write that fails leaves the file that was there, whole; the failure
+// names the file.
+Status WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace tqx

@@ -2,16 +2,19 @@
 
 #include <fstream>
 
+#include "base/temporary_file.h"
+
 namespace tqx {
 
 using namespace tone_file;
 
-bool WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
+Status WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    return WriteReplacing(path, [&](const std::filesystem::path& file) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return out ? Status() : Status(Message::Verbatim(path.string() + ": the file could not be written"));
+    });
 }
 
 std::vector<NeutralPatch> PresentNeutrals(const NeutralTable& neutrals) {

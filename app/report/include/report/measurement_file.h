@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/result.h"
 #include "engine/sampling/target_patches.h"
 
 namespace tqx::report {
@@ -26,8 +27,9 @@ inline constexpr int kMeasurementDecimals = 6;
 // The whole file as text; patches as ReadTargetPatches read them.
 std::string MeasurementFileText(const TargetPatches& patches, const MeasurementSource& source);
 
-// Writes it through a temporary file beside path; false with the reason.
-bool WriteMeasurementFile(const std::filesystem::path& path, const TargetPatches& patches,
-                          const MeasurementSource& source, std::string& error);
+// Writes it through a temporary file beside path; a failure gives the
+// system's reason.
+Status WriteMeasurementFile(const std::filesystem::path& path, const TargetPatches& patches,
+                            const MeasurementSource& source);
 
 }  // namespace tqx::report

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "accuracy/target_accuracy.h"
+#include "base/result.h"
 #include "engine/sampling/target_patches.h"
 
 namespace tqx::report {
@@ -23,8 +24,9 @@ struct ReportFacts {
 std::string QualityReportPage(const ReportFacts& facts, const TargetPatches& patches,
                               const TargetAccuracy& accuracy);
 
-// Writes the page through a temporary file beside path; false with the reason.
-bool WriteQualityReport(const std::filesystem::path& path, const ReportFacts& facts, const TargetPatches& patches,
-                        const TargetAccuracy& accuracy, std::string& error);
+// Writes the page through a temporary file beside path; a failure gives the
+// system's reason.
+Status WriteQualityReport(const std::filesystem::path& path, const ReportFacts& facts, const TargetPatches& patches,
+                          const TargetAccuracy& accuracy);
 
 }  // namespace tqx::report

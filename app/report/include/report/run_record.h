@@ -8,18 +8,12 @@
 #include <string>
 
 #include "accuracy/target_accuracy.h"
+#include "base/result.h"
 #include "engine/creation/profile_creation.h"
 #include "engine/sampling/target_patches.h"
 #include "report/quality_report.h"
 
 namespace tqx::report {
-
-// messageId 0 on success; else the string-table message with its argument.
-struct ExportResult {
-    int messageId = 0;
-    std::string argument;
-    bool Done() const { return messageId == 0; }
-};
 
 struct RunRecord {
     TargetPatches patches;
@@ -33,12 +27,14 @@ std::string IsoDate(const CalendarDate& date);
 
 // Reads the patches of the image against facts.targetFile and, when
 // facts.profile is named, measures the profile on them (a film profile as
-// film profiles are scored). Fails only when the patches cannot be read.
-ExportResult ReadRun(const TargetImage& image, SamplePlane plane, const ReportFacts& facts, RunRecord& run);
+// film profiles are scored). Fails only when the patches cannot be read, as
+// ReadTargetPatches fails.
+Result<RunRecord> ReadRun(const TargetImage& image, SamplePlane plane, const ReportFacts& facts);
 
-ExportResult ExportMeasurements(const RunRecord& run, const std::filesystem::path& file);
+// A file not written fails with 2130, its detail the system's reason.
+Status ExportMeasurements(const RunRecord& run, const std::filesystem::path& file);
 
-// Needs the accuracy (message kAccuracyNotMeasured without it).
-ExportResult ExportReport(const RunRecord& run, const std::filesystem::path& file);
+// Needs the accuracy (2138 without it); fails as ExportMeasurements does.
+Status ExportReport(const RunRecord& run, const std::filesystem::path& file);
 
 }  // namespace tqx::report

@@ -1,37 +1,29 @@
-// The scanner object: finds the attached scanners through the scanner
-// managers of the driver editions, keeps the selected scanner's record, and
-// makes the preview of the bed and the final scan of the framed target.
-// Everything the operator sees goes through the Operator.
+// The scanner object: speaks the scanner-manager protocol. It finds the
+// attached scanners through the scanner managers of the driver editions,
+// keeps the selected scanner's record, and scans an area of the bed, given
+// in the bed's units, into a raster as the scanner delivers it. What the
+// image view's pixels are on the bed is for scanner/view_scans.h; turning a
+// scan to landscape and making its planes is the engine's (MakeTargetImage).
+// It shows nothing: a failure is returned, with the scanner manager's own
+// text, and a scan's progress goes through StepProgress.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+#include "base/step_progress.h"
 #include "engine/planes/image_file.h"
-#include "engine/planes/target_image.h"
-#include "engine/planes/view_rect.h"
 #include "scanner/command_blocks.h"
 #include "scanner/lamp_status.h"
 #include "scanner/scanhost_slots.h"
 #include "scanner/scanner_models.h"
 
 namespace tqx {
-
-class Operator;
-
-// EnumerateScanners results.
-enum EnumerationResult {
-    kNoScanners = 0,
-    kScannerOpen = 1,
-    kOnlyUnsupported = 2,
-    kHolderMissing = 3,
-    kScannerOpenSomeUnsupported = 4,
-};
 
 // A scan rectangle in the scanner's units (thousandths of an inch), as the
 // command blocks carry it: right and bottom are the last covered unit.
@@ -42,8 +34,11 @@ struct ScannerRect {
     int32_t bottom = 0;
 };
 
-// The image view's picture when a front end has none of its own.
-inline constexpr ViewRect kDefaultPicture{0, 0, 576, 768};
+// What to scan: an area of the bed and the resolution.
+struct ScanArea {
+    ScannerRect rect;
+    int dpi = 0;
+};
 
 // One attached device as the scanner manager lists it.
 struct DeviceRecord {
@@ -70,42 +65,57 @@ struct CalibrationCheck {
 class CScan {
 public:
     // windowsFolder: where "Scanner.map" remaps model codes.
-    CScan(ScannerSlots slots, bool newDriverGeneration, Operator& op, std::filesystem::path windowsFolder);
+    CScan(ScannerSlots slots, bool newDriverGeneration, std::filesystem::path windowsFolder);
 
-    int EnumerateScanners();
+    // Finds the attached scanners and opens the first supported one. Ok
+    // when one is open, with the notice 2019 when unsupported scanners are
+    // attached beside it; otherwise 2005 (none found), 2011 (only
+    // unsupported ones), or 2018 (an extended-protocol model that does not
+    // open wants its film holder).
+    Status EnumerateScanners();
+    // Unsupported scanners are attached beside the open one.
+    bool SomeUnsupported() const { return !unsupported_.empty(); }
 
     // Makes a slot current: binds its entry points and copies its device list.
     bool BindScannerSlot(int slot);
-    // Makes the device of a slot the selected scanner without a word to the
-    // operator when it does not answer (filling the Model menu asks every
-    // device id of every edition).
+    // Makes the device of a slot the selected scanner; false when it does
+    // not answer (filling the Model menu asks every device id of every
+    // edition, and only those that answer become entries).
     bool ProbeDevice(int slot, int index);
-    bool SelectDevice(int index, bool film);
-    bool SelectHolder(int holderIndex, bool film);
+    Status SelectDevice(int index, bool film);
+    Status SelectHolder(int holderIndex, bool film);
     int SnapResolution(int dpi) const;
 
-    // The whole bed at 8 bits per channel, gamma-encoded, sized to fit the
-    // view's picture.
-    bool Preview(const ViewRect& picture, bool film, RasterImage& preview);
+    // The selected device again with the media, and its holder when it has
+    // several, as every scan begins. After a failure the scan is ended.
+    Status SelectForScan(bool film);
+    // Ends (or cancels) a scan: command 5. Preview and Scan end their own;
+    // a scan given up between SelectForScan and them is ended here.
+    void EndScan();
 
-    // The framed area at the deepest depth, turned to landscape, with all
-    // planes built. mediaIndex is the position of the media in the Media
-    // menu; kodakTarget the maker flag of the chosen target.
-    bool Scan(const ViewRect& frame, const ViewRect& picture, bool film, int mediaIndex, bool kodakTarget,
-              TargetImage& image, const PresentRenderer& renderPresent);
+    // The area at 8 bits per channel through a gamma table of the media, so
+    // that the scanner delivers gamma-encoded data.
+    Result<RasterImage> Preview(const ScanArea& area, bool film, StepProgress& progress);
+    // The area at the deepest depth through an identity table: linear data
+    // of bitsPerChannel() bits in 16-bit samples (8-bit ones at 8 bits),
+    // as the lines came, not turned. 2006 when it is larger than the
+    // program holds or memory runs out.
+    Result<RasterImage> Scan(const ScanArea& area, bool film, StepProgress& progress);
 
     // Lamp warm-up.
     LampStatus ReadLampStatus();
-    bool RequestLamp(bool film, int32_t timeout);
+    Status RequestLamp(bool film, int32_t timeout);
     // The gate's preparation: the lamp request and the switch-off time.
-    // Returns the seconds still to wait (0: pass at once).
-    int PrepareWarmUp(bool film);
+    // Returns the seconds still to wait (0: pass at once); a lamp request
+    // that failed is a notice: the gate waits all the same.
+    Result<int> PrepareWarmUp(bool film);
 
     // Complete calibration (the calibration model only).
     bool NeedsCompleteCalibration() const;
     CalibrationCheck CheckCalibrationDue();
     bool AdapterPresent();
-    bool RunCompleteCalibration(CalibrationProgress& progress);
+    // Fails with 5003.
+    Status RunCompleteCalibration(CalibrationProgress& progress);
 
     // The selected scanner.
     int CurrentSlot() const { return slot_; }
@@ -135,27 +145,22 @@ public:
     const DeviceList& Devices(int slot) const { return slotDevices_[static_cast<size_t>(slot)]; }
     const std::vector<uint16_t>& UnsupportedModels() const { return unsupported_; }
     const ScanhostEntryPoints& EntryPoints() const { return entries_; }
-    CommandBlocks& Blocks() { return blocks_; }
 
 private:
     uint16_t ModelCodeOf(const DeviceRecord& d) const;
     uint16_t ModelVariantOf(const DeviceRecord& d) const;
-    bool Open(int index, Operator* report);
-    bool ReadCapabilities(bool film, Operator* report);
+    Status Open(int index);
+    Status ReadCapabilities(bool film);
     void ReadDeviceLists();
     void StrikeNotedModels();
-    bool StartScan(int32_t& width, int32_t& lines);
-    bool Reserve(size_t bytes, const std::function<void()>& allocate);
-    bool ReadScanLines(bool final, uint8_t* first, size_t rowBytes, int32_t lines);
-    bool ReadIntoRaster(bool final, int bits, int32_t width, int32_t lines, RasterImage& out);
-    bool ReadRawPlane(int32_t width, int32_t lines, bool reversed, TargetImage& image);
+    Status SendExposure();
+    Result<RasterImage> ScanLines(bool final, int bits, StepProgress& progress);
+    Result<RasterImage> StartScan(int bits);
+    Status ReadScanLines(bool final, RasterImage& raster, StepProgress& progress);
     void WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film);
-    bool TurnToLandscape(RasterImage& raw, bool reversed);
-    bool EndScan(bool result);
 
     ScannerSlots slots_;
     bool newDriverGeneration_;
-    Operator& op_;
     std::filesystem::path windowsFolder_;
     ScanhostEntryPoints entries_;
     CommandBlocks blocks_;

@@ -8,6 +8,7 @@
 #include "scanner/scanhost_slots.h"
 #include "scanner/driver_editions.h"
 #include "base/dynamic_library.h"
+#include "base/result.h"
 
 namespace tqx {
 
@@ -20,8 +21,8 @@ public:
     ScannerLibraries(const ScannerLibraries&) = delete;
     ScannerLibraries& operator=(const ScannerLibraries&) = delete;
 
-    // Loads the copies in edition order. False when none loaded.
-    bool Load(const DriverEditions& editions);
+    // Loads the copies in edition order. Fails with 2002 when none loads.
+    Status Load(const DriverEditions& editions);
 
     // The slots for the scanner object; they refer to this object's
     // libraries, which must outlive them.
@@ -29,9 +30,8 @@ public:
 
     bool Loaded(int slot) const { return libraries_[static_cast<size_t>(slot)].IsOpen(); }
     bool AnyLoaded() const;
-    void* Symbol(int slot, const char* name) { return libraries_[static_cast<size_t>(slot)].Symbol(name); }
+    void* Symbol(int slot, const char* name) { return libraries_[static_cast<size_t>(slot)].Entry<void*>(name); }
     void Free();
-    const std::string& Error(int slot) const { return libraries_[static_cast<size_t>(slot)].Error(); }
 
 private:
     std::array<DynamicLibrary, kEditionCount> libraries_;

@@ -14,8 +14,11 @@ namespace tqx {
 // The models that start scans with the extended protocol (command 200).
 bool IsExtendedProtocolModel(uint16_t modelCode);
 
-// The one model whose tall scans are turned by 270 degrees instead of 90.
+// The one model whose tall scans are turned by 270 degrees instead of 90:
+// those of film (the second entry of the Media menu) of a target that is
+// not Kodak's.
 inline constexpr uint16_t kReversedRotationModel = 0x0052;
+bool TurnsTallScansBack(uint16_t modelCode, int mediaIndex, bool kodakTarget);
 
 // The model that needs the complete calibration, and its identity under the
 // newer driver generation.

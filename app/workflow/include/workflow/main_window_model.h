@@ -7,19 +7,44 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "base/string_table.h"
 #include "workflow/control_ids.h"
 #include "workflow/control_set.h"
 #include "workflow/profiling_window_model.h"
 #include "workflow/view_geometry.h"
-#include "workflow/workflow_effects.h"
 
 namespace tqx {
 class Operator;
 }
 
 namespace tqx::workflow {
+
+// What the main window must do after an event of its model, besides copying
+// the model's state onto its widgets. The window handles every one in a
+// switch of its own, so an effect added here without a handler does not
+// compile; the profiling window it opens has effects of its own.
+enum class MainWindowEffect {
+    RunWarmUpGate,  // DecideWarmUp and the warm-up dialog -> WarmUpEnded
+    OpenHelp,
+    EndProgram,     // Close
+
+    // The window-menu commands.
+    ShowScannerInfo,  // the scanner manager's own information window
+    RunScannerProbe,  // its probe window, then the session searches for scanners again
+    ShowAbout,        // the about box, modal over the main window
+
+    // The profiling window it owns.
+    CreateProfilingWindow,  // centred over the main window
+    StartFirstPreview,      // ProfilingWindowModel::StartFirstPreview, carried by the profiling window
+    ParkMainWindow,         // out of sight at ParkedMainWindow()
+    DestroyInstructionWindow,
+    DestroyProfilingWindow,
+    RestoreMainWindow,      // back to MainWindowModel::SavedRect()
+};
+
+using MainWindowEffects = std::vector<MainWindowEffect>;
 
 // Positions in the standard window menu.
 namespace window_menu {
@@ -46,17 +71,17 @@ public:
     void SetMediaAvailable(bool available);
 
     // Close and Help; Start Profiling has its own entry below.
-    Effects Press(int controlId);
+    MainWindowEffects Press(int controlId);
     // A command of the window menu (3001-3003), taken only while enabled.
-    Effects WindowCommand(int commandId);
+    MainWindowEffects WindowCommand(int commandId);
 
     // Start Profiling: message 2020 when the chosen target has no reference
     // file, else the warm-up gate runs first.
-    Effects PressStartProfiling(bool hasReferenceFile, Operator& op);
+    MainWindowEffects PressStartProfiling(bool hasReferenceFile, Operator& op);
     // The gate's end. Passed: any earlier profiling windows go, the new
     // profiling window opens centred over the main window, the main window
-    // is parked (its rectangle saved) and the first preview runs.
-    Effects WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup);
+    // is parked (its rectangle saved) and the first preview starts.
+    MainWindowEffects WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup);
 
     bool Profiling() const { return profiling_.has_value(); }
     ProfilingWindowModel* ProfilingWindow() { return profiling_ ? &*profiling_ : nullptr; }
@@ -65,7 +90,7 @@ public:
     // The profiling window ends (Close, Esc in the instruction window, a
     // failed first preview, a created profile): both windows go and the main
     // window returns to its saved rectangle with its menu items enabled.
-    Effects EndProfiling();
+    MainWindowEffects EndProfiling();
 
     // Size and maximise stay grayed; restore, move, minimise and close are
     // grayed while the profiling window exists, as are the added commands.

@@ -14,15 +14,46 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "workflow/alignment_model.h"
 #include "workflow/control_ids.h"
 #include "workflow/control_set.h"
 #include "workflow/instruction_steps.h"
 #include "workflow/selection_frame.h"
-#include "workflow/workflow_effects.h"
 
 namespace tqx::workflow {
+
+// What the profiling window must do after an event of its model, besides
+// copying the model's state onto its widgets: the long steps that it runs on
+// the worker thread and reports back when they end, and window operations.
+// The window handles every one in a switch of its own, so an effect added
+// here without a handler does not compile.
+enum class ProfilingEffect {
+    // Long steps. Each is answered by the model's matching report.
+    RunWarmUpGate,     // DecideWarmUp and the warm-up dialog -> WarmUpEnded
+    RunPreview,        // the preview and the frame proposal -> PreviewFinished
+    RunScan,           // the final scan -> ScanFinished
+    ChooseScanFile,    // the open-file dialog for a scan file -> ScanFileChosen
+    RunOpenScan,       // the chosen scan file read into the planes -> ScanFinished
+    RunCreateProfile,  // profile creation with the save and result dialogs -> CreationFinished
+    OpenHelp,
+    EndProfiling,      // the main window ends the profiling window (MainWindowModel::EndProfiling)
+
+    // The instruction window.
+    CreateInstructionWindow,
+    PlaceInstructionWindow,      // its automatic place, InstructionPlace()
+    CentreInstructionOverImage,  // CentreOnScreen() over the image frame
+    NoteInstructionPlace,        // remember where it is now
+    RestoreInstructionPlace,     // back to the noted place
+    ActivateInstructionWindow,
+
+    // The image view.
+    DiscardScan,   // release the scanned image and its buffers
+    RepaintImage,
+};
+
+using ProfilingEffects = std::vector<ProfilingEffect>;
 
 struct ProfilingSetup {
     ViewRect imageView;        // the view's own rectangle, ImageViewClient() of frame 1012
@@ -64,28 +95,28 @@ public:
     const AlignmentModel& Alignment() const { return alignment_; }
 
     // The preview that Start Profiling runs at once, without a gate.
-    Effects StartFirstPreview();
+    ProfilingEffects StartFirstPreview();
     // A press of a button or of the check box.
-    Effects Press(int controlId);
+    ProfilingEffects Press(int controlId);
     // Close, the close box, or Esc in the instruction window. While a step
     // runs the window closes when it ends; the front end cancels the step.
-    Effects CloseRequested();
+    ProfilingEffects CloseRequested();
     void InstructionMovedByOperator() { followImage_ = false; }
 
     // Outcomes of the long steps.
-    Effects WarmUpEnded(bool passed);
-    Effects PreviewFinished(const PreviewOutcome& outcome);
+    ProfilingEffects WarmUpEnded(bool passed);
+    ProfilingEffects PreviewFinished(const PreviewOutcome& outcome);
     // "Open scanned target..." in phase 1: the file dialog's answer. A file
     // chosen goes on as a scan does (phase 2, the instruction window centred)
     // without the warm-up gate; its reading ends with ScanFinished.
-    Effects ScanFileChosen(bool chosen);
-    Effects ScanFinished(bool ok, int32_t width, int32_t height);
+    ProfilingEffects ScanFileChosen(bool chosen);
+    ProfilingEffects ScanFinished(bool ok, int32_t width, int32_t height);
     // The marks the mark finder found in the scan, right after it and before
     // any click: all three placed, the first one's corner shown, Create
     // Profile... and Show Patches usable, and the instruction says they were
     // found. The operator may still step through them and click them again.
-    Effects MarksProposed(const RegistrationMarks& marks);
-    Effects CreationFinished(bool created);
+    ProfilingEffects MarksProposed(const RegistrationMarks& marks);
+    ProfilingEffects CreationFinished(bool created);
 
     // The status line and progress bar of a long step (through the
     // Operator's progress calls): the title, then the title with the
@@ -98,9 +129,9 @@ public:
 
     // The image view's mouse: in phase 1 the selection frame, in phase 2 a
     // click places the current mark.
-    Effects ImagePress(Point p);
+    ProfilingEffects ImagePress(Point p);
     void ImageDrag(Point p);
-    Effects ImageRelease(Point p);
+    ProfilingEffects ImageRelease(Point p);
     CursorKind ImageCursor(Point p) const;
     // Timer 99: true when the marching outline must be repainted.
     bool AnimationTick() { return frame_.Tick(); }
@@ -108,17 +139,17 @@ public:
 private:
     enum class Step { None, WarmUpForPreview, WarmUpForScan, ChoosingScanFile, FirstPreview, Preview, Scan, Creation };
 
-    Effects Begin(Step step, Effect effect);
-    Effects End(Effects effects);
-    Effects PressInPhase1(int controlId);
-    Effects PressInPhase2(int controlId);
-    Effects EnterScan(Effect run);
-    Effects ScanSucceeded(int32_t width, int32_t height);
-    Effects MarkPlaced(int mark);
-    Effects NextMark();
-    Effects PreviousMark();
-    Effects GotoStep1();
-    Effects ToggleShowPatches();
+    ProfilingEffects Begin(Step step, ProfilingEffect effect);
+    ProfilingEffects End(ProfilingEffects effects);
+    ProfilingEffects PressInPhase1(int controlId);
+    ProfilingEffects PressInPhase2(int controlId);
+    ProfilingEffects EnterScan(ProfilingEffect run);
+    ProfilingEffects ScanSucceeded(int32_t width, int32_t height);
+    ProfilingEffects MarkPlaced(int mark);
+    ProfilingEffects NextMark();
+    ProfilingEffects PreviousMark();
+    ProfilingEffects GotoStep1();
+    ProfilingEffects ToggleShowPatches();
 
     ProfilingSetup setup_;
     ControlSet controls_;

@@ -8,6 +8,7 @@
 
 #include "profgen.h"
 #include "base/dynamic_library.h"
+#include "base/result.h"
 
 namespace tqx {
 
@@ -16,23 +17,20 @@ inline constexpr const char* kBuilderEntryName = "VtxCreatInputProfile";
 
 class ProfgenBinding {
 public:
-    // Loads kProfgenFileName from programDirectory, else by name. False, with
-    // Error() naming the loader's reason, when neither loads or the export
-    // is missing.
-    bool Load(const std::filesystem::path& programDirectory);
+    // Loads kProfgenFileName from programDirectory, else by name. A failure
+    // gives the loader's reason when neither loads or the export is missing.
+    Status Load(const std::filesystem::path& programDirectory);
 
     // Loads one given file (tests, and callers that know the path).
-    bool LoadFile(const std::filesystem::path& library);
+    Status LoadFile(const std::filesystem::path& library);
 
     VtxCreatInputProfileFn Builder() const { return builder_; }
-    const std::string& Error() const { return error_; }
 
 private:
-    bool Resolve();
+    Status Resolve();
 
     DynamicLibrary library_;
     VtxCreatInputProfileFn builder_ = nullptr;
-    std::string error_;
 };
 
 }  // namespace tqx

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "profgen.h"
+#include "base/result.h"
+#include "base/step_progress.h"
 #include "engine/reference/patch_tables.h"
 #include "engine/creation/scanner_identity.h"
 #include "engine/planes/target_image.h"
 
 namespace tqx {
-
-class Operator;
 
 // What the save dialog answers: OK with the folder, the file name (ending
 // in ".icm") and the description, or Cancel.
@@ -40,68 +40,73 @@ struct CalendarDate {
 
 CalendarDate LocalToday();
 
+// The tone and colour files a run wrote (an empty path: not written).
+struct CalibrationFiles {
+    std::filesystem::path toneFile;
+    std::filesystem::path colourFile;
+};
+
+// Everything creation works from, as values: it runs on a worker thread of
+// the desktop program while the windows go on showing the session.
 struct ProfileCreationJob {
     std::string targetDataFile;
     ScannerIdentity scanner;
     bool film = false;
-    TargetImage* image = nullptr;
-    bool* kodakTarget = nullptr;  // the maker flag, refreshed from the data file
+    bool kodakTarget = true;  // the maker flag of the choice; the data file's own line decides
     VtxCreatInputProfileFn builder = nullptr;
-    // The session's tables: the builder's measurement table and the gray
-    // scale the tonal files use.
-    MeasurementTable* measurements = nullptr;
-    NeutralTable* neutrals = nullptr;
+    // The session's tables as creation starts: the builder's measurement
+    // table and the gray scale the tonal files use.
+    MeasurementTable measurements{};
+    NeutralTable neutrals{};
     std::filesystem::path settingsFile;
     std::function<CalendarDate()> today = LocalToday;
     // Writes and distributes the tone and colour files for the target's
-    // entry count; runs only after both profiles and the settings entry
-    // exist. Returns false when they could not be written.
-    std::function<bool(int entryCount)> writeTonalFiles;
-
-    bool Ready() const { return image && builder && measurements && neutrals; }
-};
-
-enum class CreationOutcome {
-    Prepared,           // the pre-parse succeeded; the save dialog comes next
-    Created,
-    Cancelled,
-    NoPatches,          // the pre-parse found no usable data
-    SamplingOutside,    // message 2009
-    PatchesDisagree,    // the sampled patches are not the reference's target
-    ProfileNotWritten,  // the builder, or placing its file, failed
-    NotReady,           // no image, no builder or no tables bound
+    // entry count from the scan's raw plane and the tables as creation left
+    // them; runs only after both profiles and the settings entry exist. A
+    // failure is warned of (2121, with the failure's text as its reason):
+    // the profiles are in place.
+    std::function<Result<CalibrationFiles>(const TargetImage& image, int entryCount, NeutralTable& neutrals,
+                                           const MeasurementTable& measurements)>
+        writeTonalFiles;
 };
 
 // The pre-parse's tables are copies until the profiles are built, so that a
 // Cancel in the save dialog leaves the session's tables as they were.
 struct PreparedCreation {
-    CreationOutcome outcome = CreationOutcome::NotReady;
     int patchCount = 0;
     MeasurementTable measurements{};
     NeutralTable neutrals{};
 };
 
-struct CreationResult {
-    CreationOutcome outcome = CreationOutcome::NotReady;
-    int patchCount = 0;
+struct CreatedProfiles {
     std::filesystem::path profile;
     std::filesystem::path presentProfile;
     bool isNew = true;
+    int patchCount = 0;
+    // The tables as the builder and the tonal files took them, for the
+    // session to keep, and the calibration files written.
+    MeasurementTable measurements{};
+    NeutralTable neutrals{};
+    CalibrationFiles calibrationFiles;
 };
 
-// The first steps of "Create Profile...": the pre-parse of the target data
-// file. Reports its failures through op; outcome Prepared when the save
-// dialog may be asked. Quick; the front end asks the save dialog after it.
-PreparedCreation PrepareProfileCreation(const ProfileCreationJob& job, Operator& op);
+// The first step of "Create Profile...": the pre-parse of the target data
+// file. Quick; the front end asks the save dialog after it. Fails with the
+// message of what is wrong with the data file (2013, 2100, 2102, 2012), or
+// 2044 when no profile builder is bound.
+Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job);
 
-// The rest, once the save dialog has answered OK: reference data, sampling,
-// both profiles, the calibration date and the tonal files. Both profiles are
-// built beside their targets under short temporary names and put in place
-// together at the end, so that a failure, or a cancel between the steps,
-// leaves any earlier pair untouched. The front end shows the result and
-// closes the profiling windows when the outcome is Created.
-CreationResult BuildProfiles(const ProfileCreationJob& job, PreparedCreation& prepared,
-                             const SaveProfileAnswer& answer, Operator& op);
+// The rest, once the save dialog has answered: reference data, sampling of
+// image (whose marks the operator placed), both profiles, the calibration
+// date and the tonal files. Both profiles are built beside their targets
+// under short temporary names and put in place together at the end, so that
+// a failure, or a cancel between the steps, leaves any earlier pair
+// untouched. A Cancel in the save dialog, or the operator's cancel through
+// progress, ends it as cancelled. Warnings (a description the profiles cut,
+// a calibration date or calibration files not written) come as notices.
+Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const TargetImage& image,
+                                      const PreparedCreation& prepared, const SaveProfileAnswer& answer,
+                                      StepProgress& progress);
 
 // How much of the description a profile keeps (its ASCII text), for the
 // main profile and the present one with its " / present".

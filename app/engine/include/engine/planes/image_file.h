@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tqx {
 
 // An interleaved image in memory, rows top to bottom. 16-bit samples are
@@ -38,22 +40,20 @@ struct ImageLimits {
     static ImageLimits FromEnvironment();
 };
 
-// False, with the reason, when an image of width x height at bitsPerSample
-// is empty or beyond the limits: what every reader checks before it
+// Fails, with the reason, when an image of width x height at bitsPerSample
+// is empty or beyond the limits (2116): what every reader checks before it
 // allocates, also a reader that never holds the whole image.
-bool CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits,
-                            std::string& error);
+Status CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits);
 
 // Reads a TIFF or PNG file (chosen by its content, not its name). Grey,
 // RGB and RGBA (alpha dropped) are accepted. A declared size beyond the
 // limits is refused before anything is allocated, and the pixel buffer
-// grows only with the data actually decoded. On failure returns false,
-// leaves image as it was and sets error to a one-line reason (message 2006
-// when memory runs out).
-bool ReadImageFile(const std::filesystem::path& path, RasterImage& image, std::string& error,
-                   const ImageLimits& limits = ImageLimits::FromEnvironment());
+// grows only with the data actually decoded. A failure is a one-line reason
+// (message 2006 when memory runs out).
+Result<RasterImage> ReadImageFile(const std::filesystem::path& path,
+                                  const ImageLimits& limits = ImageLimits::FromEnvironment());
 
-bool WriteTiff(const std::filesystem::path& path, const RasterImage& image, std::string& error);
-bool WritePng(const std::filesystem::path& path, const RasterImage& image, std::string& error);
+Status WriteTiff(const std::filesystem::path& path, const RasterImage& image);
+Status WritePng(const std::filesystem::path& path, const RasterImage& image);
 
 }  // namespace tqx

@@ -1,19 +1,17 @@
-// A scan file turned into the image planes that a scan from the scanner
-// gives: read (TIFF or PNG), turned to landscape when taller than wide, the
-// raw plane at the file's depth, the gamma table of the media, the sampling
-// and present planes. For targets scanned with another program.
+// A scan file turned into the target image, for targets scanned with
+// another program: read (TIFF or PNG) and made into the planes exactly as a
+// scan from the scanner is (MakeTargetImage), at the file's depth and turned
+// to landscape when taller than wide.
 #pragma once
 
 #include <filesystem>
 
+#include "base/result.h"
 #include "engine/planes/target_image.h"
 
 namespace tqx {
 
-class Operator;
-
-// Failures are shown through op; image is then left empty.
-bool LoadTargetScan(const std::filesystem::path& file, bool film, const PresentRenderer& renderPresent,
-                    TargetImage& image, Operator& op);
+// A file that cannot be read fails with its name and the reader's reason.
+Result<TargetImage> LoadTargetScan(const std::filesystem::path& file, bool film, const PresentRenderer& renderPresent);
 
 }  // namespace tqx

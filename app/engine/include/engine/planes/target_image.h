@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/planes/image_file.h"
 
 namespace tqx {
@@ -55,23 +56,20 @@ struct TargetImage {
 inline constexpr double kReflectiveGamma = 1.0 / 1.8;
 inline constexpr double kFilmGamma = 1.0 / 2.0;
 
-// Takes a scanned image (8-bit or 16-bit samples, grey or RGB) as the raw
-// plane, replacing whatever the target image held; grey is spread to R, G
-// and B. bitsPerChannel may be lower than the file's 16 bits (10, 12, 14)
-// when the scanner delivered fewer; samples above its range are clamped.
+// A target image whose raw plane is a scanned image (8-bit or 16-bit
+// samples, grey or RGB); grey is spread to R, G and B. bitsPerChannel may be
+// lower than the raster's 16 bits (10, 12, 14) when the scanner delivered
+// fewer; samples above its range are clamped; 0 takes the raster's depth.
 // turn, a multiple of 90 degrees clockwise, turns the scan on its way into
 // the plane (90 and 270 swap width and height) without a turned copy.
-// Fails, with a reason, for sizes beyond 65535 pixels or an empty image.
-bool LoadRawPlane(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
-                  int16_t turn = 0);
+// Fails with 2126 and the reason for sizes beyond 65535 pixels, an empty
+// image, or a raster whose layout or depth the plane cannot take.
+Result<TargetImage> LoadRawPlane(const RasterImage& scan, int bitsPerChannel, int16_t turn = 0);
 
-// Sizes the raw plane for an RGB scan of width x height at bitsPerChannel
-// (8 to 16), replacing whatever the image held, and returns its first byte,
-// so a scanner's lines (16-bit samples in host order, as LoadRawPlane reads
-// them) can be read into it without a copy. ClampRawPlane then bounds what
-// was read. Throws std::bad_alloc when there is no memory for it.
-uint8_t* PrepareRawPlane(TargetImage& image, uint16_t width, uint16_t height, int bitsPerChannel);
-void ClampRawPlane(TargetImage& image);
+// The turn that brings a scan of width x height to landscape: none when it
+// is not taller than wide, else 90 degrees clockwise, or 270 for a scanner
+// that delivers its tall scans the other way round.
+int16_t LandscapeTurn(int32_t width, int32_t height, bool reversed = false);
 
 // The table of 2^bitsPerChannel entries per channel with the given exponent.
 void BuildGammaTable(TargetImage& image, double exponent);
@@ -104,5 +102,13 @@ using PresentRenderer = std::function<bool(TargetImage&)>;
 // renderPresent, or the gamma table alone when it is empty or fails). The
 // marks and any display plane are dropped, since they belong to the old image.
 void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPresent);
+
+// The one way a scanned raster becomes the target image, whichever way it
+// came (the scanner's lines, a scan file): the raw plane at bitsPerChannel,
+// turned on its way in, then BuildPlanes. The raster is taken whole and let
+// go as soon as the raw plane holds its samples. Fails with 2006 when memory
+// runs out and as LoadRawPlane does.
+Result<TargetImage> MakeTargetImage(RasterImage scan, int bitsPerChannel, int16_t turn, bool film,
+                                    const PresentRenderer& renderPresent);
 
 }  // namespace tqx

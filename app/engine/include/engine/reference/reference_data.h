@@ -7,37 +7,33 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "engine/reference/patch_tables.h"
 
 namespace tqx {
 
-class Operator;
-
-// 0 when the file may be used for the media, else the message id to show:
-// msg::kCannotOpenFile when it cannot be opened, msg::kInvalidTargetFile
-// when it lacks the "IT8.7" signature or its version digit does not match
-// the media ('2' reflective, '1' film).
-int CheckTargetDataFile(const std::string& path, bool film);
-
-// The same check, showing the message; true when the file is accepted.
-bool AcceptTargetDataFile(const std::string& path, bool film, Operator& op);
+// Whether the file may be used for the media. Fails with 2013 when it
+// cannot be opened, with 2012 when it lacks the "IT8.7" signature or its
+// version digit does not match the media ('2' reflective, '1' film).
+Status CheckTargetDataFile(const std::string& path, bool film);
 
 // Counts the entries up to "END_DATA" (at most 288) and returns that count
 // N, writing the reference X, Y, Z to measurements (file order, columns 20-22
 // of rows A-H left out) and the gray-scale targets to neutrals as device
-// codes of bitsPerChannel bits. Returns 0 when the file cannot be read as a
-// target data file; the measurement table is then left as it was and the
-// neutral table cleared if the entries had been reached. Never fails
-// otherwise.
-int PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
-                       MeasurementTable& measurements);
+// codes of bitsPerChannel bits. Fails with 2013 when the file cannot be
+// opened and with 2100 when it cannot be read as a target data file; the
+// measurement table is then left as it was and the neutral table cleared if
+// the entries had been reached.
+Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
+                               MeasurementTable& measurements);
 
 // Reads all six values of every entry into reference (at most its capacity
 // of records), making one entry read per grid position of the layout of N
-// and kodakTarget and 24 more for the gray scale. Returns the number of
-// records stored (also kept in reference.storedDoubles / 6).
-int ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
-                      PatchReferenceArray& reference);
+// and kodakTarget and 24 more for the gray scale; reference.storedDoubles / 6
+// records are stored. Fails with 2123 when fewer than N could be stored:
+// entries the read cannot take whole would reach the builder as zeros.
+Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
+                         PatchReferenceArray& reference);
 
 // Whether the data section lists exactly the layout's entries: every grid
 // position of PatchLayout::For(entryCount, kodakTarget) once, in file order

@@ -6,23 +6,23 @@
 
 #include <string>
 
+#include "base/result.h"
 #include "engine/planes/target_image.h"
 
 namespace tqx {
 
 struct MarkProposal {
-    bool found = false;
-    RegistrationMarks marks;  // pixels of the sampling plane; zero when not found
+    RegistrationMarks marks;  // pixels of the sampling plane
     double confidence = 0.0;  // 0 to 1
-    int reason = 0;           // when not found: the string id that says why
 };
 
-// entryCount and kodakTarget select the layout as for sampling.
-MarkProposal ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget);
+// entryCount and kodakTarget select the layout as for sampling. Marks not
+// found with confidence fail with 2105, whose detail says why.
+Result<MarkProposal> ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget);
 
-// The same with the layout of the target's reference data file; reason
-// msg::kNoPatchesInTarget when the file lists no patches.
-MarkProposal ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile);
+// The same with the layout of the target's reference data file; fails as
+// its pre-parse does when the file lists no patches.
+Result<MarkProposal> ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile);
 
 // The marks as tqx-cli's --marks takes them: "ULx,ULy,URx,URy,BRx,BRy".
 std::string MarksText(const RegistrationMarks& marks);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/result.h"
 #include "engine/sampling/patch_grid.h"
 #include "engine/reference/patch_tables.h"
 #include "engine/planes/target_image.h"
@@ -18,11 +19,11 @@ enum class SamplePlane {
 
 // Writes R, G, B (means of the 10 x 10 window, 0..255, not rounded) of the
 // layout's records to measurements: the grid positions in row order, then
-// the 24 gray-scale steps. Returns the number of records written; 0, with
-// nothing written, when a window lies outside the image or the plane is
-// missing.
-int SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget,
-                  MeasurementTable& measurements);
+// the 24 gray-scale steps. Returns the number of records written; fails with
+// 2009, nothing written, when a window lies outside the image or the plane
+// is missing.
+Result<int> SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget,
+                          MeasurementTable& measurements);
 
 // Truncated integer means of R, G, B over the window at centre, read from
 // the raw plane (16-bit samples when bitsPerChannel > 8). False when the

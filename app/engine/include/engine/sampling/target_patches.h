@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/reference/patch_tables.h"
 #include "engine/sampling/patch_sampling.h"
 #include "engine/planes/target_image.h"
@@ -45,17 +46,12 @@ struct TargetPatches {
     std::vector<PatchPlace> places;      // count records
 };
 
-enum class TargetPatchesStatus {
-    Read,
-    NoPatches,            // the data file lists none
-    SamplingOutside,      // a sampling window leaves the image
-    ReferenceIncomplete,  // fewer reference values than entries
-    TooFewPatches,        // fewer patches sampled than entries
-};
-
 // Reads the reference file and samples the image's plane as profile
-// creation does. Anything but Read leaves patches partly filled.
-TargetPatchesStatus ReadTargetPatches(const TargetImage& image, const std::string& targetFile, SamplePlane plane,
-                                      TargetPatches& patches);
+// creation does. Fails as the data file's pre-parse does when it lists no
+// patches (2100, or 2013 when it cannot be opened), with 2009 when a
+// sampling window leaves the image, with 2123 when it holds fewer reference
+// values than entries and with 2102 when fewer patches are sampled: a
+// reading of part of the target would pass for the whole one.
+Result<TargetPatches> ReadTargetPatches(const TargetImage& image, const std::string& targetFile, SamplePlane plane);
 
 }  // namespace tqx

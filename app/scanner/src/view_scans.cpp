@@ -1,0 +1,66 @@
+#include "scanner/view_scans.h"
+
+#include <algorithm>
+
+#include "base/string_table.h"
+
+namespace tqx {
+namespace {
+
+constexpr int kMilliInch = 1000;
+// The final scan's longer side is to be about 1.25 view widths.
+constexpr int32_t kLongerSideShare = 80;  // percent
+
+int32_t ClampToBed(int64_t v, uint16_t extent) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, extent > 0 ? extent - 1 : 0));
+}
+
+}  // namespace
+
+ScanArea BedInPicture(const ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight, const CScan& scanner) {
+    ScanArea area;
+    area.rect = ScannerRect{0, 0, bedWidth - 1, bedHeight - 1};
+    area.dpi = std::min(scanner.SnapResolution(static_cast<int>(picture.Width() * int64_t{kMilliInch} / bedWidth)),
+                        scanner.SnapResolution(static_cast<int>(picture.Height() * int64_t{kMilliInch} / bedHeight)));
+    return area;
+}
+
+ScanArea FrameOnBed(const ViewRect& frame, const ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight,
+                    const CScan& scanner) {
+    const int64_t viewWidth = picture.Width(), viewHeight = picture.Height();
+    const int64_t left = (frame.left - picture.left) * int64_t{bedWidth} / viewWidth;
+    const int64_t top = (frame.top - picture.top) * int64_t{bedHeight} / viewHeight;
+    ScanArea area;
+    area.rect.left = ClampToBed(left, bedWidth);
+    area.rect.top = ClampToBed(top, bedHeight);
+    area.rect.right = ClampToBed(left + frame.Width() * int64_t{bedWidth} / viewWidth, bedWidth);
+    area.rect.bottom = ClampToBed(top + frame.Height() * int64_t{bedHeight} / viewHeight, bedHeight);
+    const int32_t longer = std::max(area.rect.right - area.rect.left, area.rect.bottom - area.rect.top);
+    const int32_t scaled = std::max<int32_t>(1, longer * kLongerSideShare / 100);
+    area.dpi = scanner.SnapResolution(static_cast<int>(viewWidth * kMilliInch / scaled));
+    return area;
+}
+
+Result<RasterImage> PreviewBed(CScan& scanner, const ViewRect& picture, bool film, StepProgress& progress) {
+    if (Status selected = scanner.SelectForScan(film); !selected) return selected;
+    if (!scanner.BedWidth() || !scanner.BedHeight()) {
+        // The scanner is still told that the scan is off.
+        scanner.EndScan();
+        return Message(msg::kNoScanArea);
+    }
+    return scanner.Preview(BedInPicture(picture, scanner.BedWidth(), scanner.BedHeight(), scanner), film, progress);
+}
+
+Result<RasterImage> ScanFrame(CScan& scanner, const ViewRect& frame, const ViewRect& picture, bool film,
+                              StepProgress& progress) {
+    if (frame.IsEmpty()) return Message(msg::kEmptyScanRect);
+    if (Status selected = scanner.SelectForScan(film); !selected) return selected;
+    if (picture.IsEmpty()) {
+        scanner.EndScan();
+        return Message(msg::kEmptyScanRect);
+    }
+    return scanner.Scan(FrameOnBed(frame, picture, scanner.BedWidth(), scanner.BedHeight(), scanner), film,
+                        progress);
+}
+
+}  // namespace tqx

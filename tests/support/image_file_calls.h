@@ -1,0 +1,50 @@
+// The image reader and writers, and the raw plane's loader, as the image
+// tests call them: the image or the reason beside a plain answer, so that
+// one assertion line checks both.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "engine/planes/image_file.h"
+#include "engine/planes/target_image.h"
+
+namespace tqx::testing {
+
+inline bool ReadImageInto(const std::filesystem::path& path, RasterImage& image, std::string& error,
+                          const ImageLimits& limits = ImageLimits::FromEnvironment()) {
+    Result<RasterImage> read = ReadImageFile(path, limits);
+    if (!read) {
+        error = read.Failure().Text();
+        return false;
+    }
+    image = std::move(read).Value();
+    return true;
+}
+
+inline bool Answer(const Status& status, std::string& error) {
+    if (!status) error = status.Failure().Text();
+    return status.Ok();
+}
+
+inline bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
+    return Answer(WriteTiff(path, image), error);
+}
+
+inline bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
+    return Answer(WritePng(path, image), error);
+}
+
+inline bool LoadRawPlaneInto(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
+                             int16_t turn = 0) {
+    Result<TargetImage> loaded = LoadRawPlane(scan, bitsPerChannel, turn);
+    if (!loaded) {
+        error = loaded.Failure().Text();
+        return false;
+    }
+    image = std::move(loaded).Value();
+    return true;
+}
+
+}  // namespace tqx::testing
