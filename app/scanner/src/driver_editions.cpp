@@ -1,7 +1,7 @@
 #include "scanner/driver_editions.h"
 
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
 
 namespace tqx {
 namespace {
@@ -23,7 +23,13 @@ constexpr double kBetaMinimumVersion = 6.7;
 // keeps "6.51" from reading as 6.5099999.
 constexpr double kVersionEpsilon = 1e-9;
 
-double VersionNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+// The number at the start of the text, with a decimal point whatever the
+// locale (the desktop program runs in the environment's); 0 when there is none.
+double VersionNumber(const std::string& text) {
+    double version = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), version);
+    return version;
+}
 
 bool AtLeast(double version, double minimum) { return version + kVersionEpsilon >= minimum; }
 
