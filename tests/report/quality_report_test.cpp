@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -59,7 +60,11 @@ TEST_F(QualityReport, TableListsEveryPatchWorstFirst) {
     std::set<std::string> names;
     for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it) {
         names.insert((*it)[1]);
-        differences.push_back(std::stod((*it)[2]));
+        const std::string text = (*it)[2];
+        double difference = 0.0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), difference);
+        ASSERT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+        differences.push_back(difference);
     }
     ASSERT_EQ(static_cast<int>(names.size()), patches_->count);
     EXPECT_TRUE(std::is_sorted(differences.rbegin(), differences.rend()));
