@@ -52,15 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.embedOnly = size % 2 == 1;
     std::error_code ignored;
     std::filesystem::remove(request.output, ignored);
-    const conversion::ConversionResult result = conversion::ConvertScan(request);
-    if (!result.Converted()) {
-        FUZZ_CHECK(result.messageId != 0);
+    const Status result = conversion::ConvertScan(request);
+    if (!result) {
+        FUZZ_CHECK(result.Failure().id != 0);
         CheckNothingLeft(request.output);
         return 0;
     }
-    RasterImage in, out;
-    std::string error;
-    FUZZ_CHECK(ReadImageFile(request.output, out, error));
-    if (ReadImageFile(request.input, in, error)) FUZZ_CHECK(in.width * in.height == out.width * out.height);
+    const Result<RasterImage> out = ReadImageFile(request.output);
+    FUZZ_CHECK(out.Ok());
+    const Result<RasterImage> in = ReadImageFile(request.input);
+    if (in) FUZZ_CHECK(in->width * in->height == out->width * out->height);
     return 0;
 }
