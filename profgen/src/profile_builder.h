@@ -29,7 +29,7 @@ struct ProfileBuilder {
     ToneTable toneTable{};
 };
 
-// Steps 1 to 5 without the file: curves, matrix, mapping in place, table and
+// The whole computation but the file: curves, matrix, mapping in place, table and
 // output curves. Returns 0, with the caller's arrays untouched, when the
 // arguments or the options cannot give a profile.
 int ComputeProfile(ProfileBuilder& builder, PatchMeasurement* measurements, const PatchReference* references);

@@ -197,7 +197,8 @@ ProfilingEffects ProfilingWindowModel::MarkPlaced(int mark) {
         controls_.Enable(kScanOrPrevious, true);
         controls_.FocusAndDefault(kScanOrPrevious);
     }
-    step_ = mark + 2;  // the next mark's step, or step 5 after the last mark
+    // The next mark's instruction, or the one to create the profile after the last mark.
+    step_ = mark + 2;
     return {ProfilingEffect::RepaintImage};
 }
 

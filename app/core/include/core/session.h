@@ -61,7 +61,7 @@ public:
     const TypeMenu& Types() const { return types_; }
     bool film() const { return choices_.film(); }
 
-    // ---- step 1: the scanner's preview and scan, or a scan from a file.
+    // ---- Getting the image: the scanner's preview and scan, or a scan from a file.
     // Each is a step to run (core/profiling_steps.h); a scanned image comes
     // back through TakeScan.
     PreviewStep Preview(const ViewRect& picture) const;
@@ -72,13 +72,13 @@ public:
     // Goto Step1: the scanned image and its marks are gone.
     void DiscardScan();
 
-    // ---- step 2
+    // ---- Aligning: the scanned image and the marks the operator places on it.
     const TargetImage& Image() const { return *image_; }
     // The image for a step to read while the windows go on showing it.
     std::shared_ptr<const TargetImage> SharedImage() const { return image_; }
     void SetMarks(const RegistrationMarks& marks);
 
-    // ---- step 3: PrepareCreation, then the save dialog (the front end's),
+    // ---- Creating the profile: PrepareCreation, then the save dialog (the front end's),
     // then the step CreationAnswered makes, and TakeCreation.
     ScannerIdentity Identity() const;
     // A scanner named on the command line instead of the selected one.

@@ -86,7 +86,8 @@ Message NotWritten(const std::filesystem::path& profile, const Status& placing) 
     return Message(msg::kProfileNotWritten, profile.string(), placing.Failure().Text());
 }
 
-// Steps 9-10: marks that frame the grid, and windows that lie in the image.
+// Before sampling: marks that frame the grid, and sampling windows that lie
+// in the image.
 Status CheckMarks(const TargetImage& image, int count, bool kodak) {
     if (!MarksSpanGrid(image.marks)) return Message(msg::kMarksDoNotSpanGrid);
     if (!SamplingAreaInside(image, count, kodak)) return Message(msg::kSamplingOutside);
@@ -172,7 +173,8 @@ Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const Targe
     if (Status read = ReadReferenceData(job.targetDataFile, count, kodak, references); !read)
         return status.Fail(read.Failure());
 
-    // Steps 9-11: the main profile.
+    // The main profile: check the marks, reserve both files, sample the
+    // patches, check them against the reference and build.
     if (Status marks = CheckMarks(image, count, kodak); !marks) return status.Fail(marks.Failure());
     if (progress.CancelRequested()) return status.Cancel();
     ProfilePair pair(created.profile, created.presentProfile);
@@ -187,7 +189,8 @@ Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const Targe
     busy.Progress(kProgressMainWritten);
     if (progress.CancelRequested()) return status.Cancel();
 
-    // Steps 12-13: the present profile, from freshly sampled values.
+    // The present profile, from freshly sampled values; then both files take
+    // their names together.
     (void)SamplePatches(image, SamplePlane::Present, count, kodak, created.measurements);
     AppendPresentSuffix(description);
     if (!RunBuilder(job, pair.PresentTemporary(), created.measurements, references, count, description, 1))
@@ -196,7 +199,8 @@ Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const Targe
     if (progress.CancelRequested()) return status.Cancel();
     if (Status committed = pair.Commit(); !committed) return status.Fail(NotWritten(created.profile, committed));
 
-    // Steps 14-16.
+    // After the profiles: the calibration date, then the tonal files, whose
+    // failure is only a warning.
     RecordCalibrationDate(job, status);
     if (job.writeTonalFiles) {
         Result<CalibrationFiles> files = job.writeTonalFiles(image, count, created.neutrals, created.measurements);

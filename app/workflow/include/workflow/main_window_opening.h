@@ -24,7 +24,7 @@ struct OpeningPlan {
     bool endAtOnce = false;       // the Media menu is empty (message 2018 is already shown)
     std::vector<int> prompts;     // calibration prompts to show, in order
     bool runCalibration = false;  // then post message 1523
-    bool stopWorker = false;      // stop the worker's timer 1 and hide its window
+    bool stopWorker = false;      // stop the worker's progress timer and hide its window
 };
 
 OpeningPlan PlanMainWindowOpening(bool mediaMenuEmpty, const CalibrationState& calibration);

@@ -133,7 +133,7 @@ public:
     void ImageDrag(Point p);
     ProfilingEffects ImageRelease(Point p);
     CursorKind ImageCursor(Point p) const;
-    // Timer 99: true when the marching outline must be repainted.
+    // A tick of the selection frame's animation timer: true when the marching outline must be repainted.
     bool AnimationTick() { return frame_.Tick(); }
 
 private:
