@@ -35,7 +35,10 @@ constexpr size_t kMaxImageBytes = size_t{4} << 30;
 
 }  // namespace
 
-void CScan::WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film) {
+void CScan::WriteScanParameters(bool final, int bits, int dpi, const BedRect& rect, bool film) {
+    // The blocks carry the last covered unit, not the edge past it.
+    const auto left = static_cast<uint16_t>(rect.left), top = static_cast<uint16_t>(rect.top);
+    const auto lastColumn = static_cast<uint16_t>(rect.right - 1), lastRow = static_cast<uint16_t>(rect.bottom - 1);
     uint16_t flags = static_cast<uint16_t>((final ? kScanFlagFinal : kScanFlagPreview) | kScanFlagGammaFields |
                                            kScanFlagGammaSupplied);
     uint16_t options = 0;
@@ -46,10 +49,10 @@ void CScan::WriteScanParameters(bool final, int bits, int dpi, const ScannerRect
         Put<uint16_t>(b, kExtOptions, options);
         Put<uint16_t>(b, kExtBitsPerChannel, static_cast<uint16_t>(bits));
         Put<uint16_t>(b, kExtResolution, static_cast<uint16_t>(dpi));
-        Put<uint16_t>(b, kExtLeft, static_cast<uint16_t>(rect.left));
-        Put<uint16_t>(b, kExtTop, static_cast<uint16_t>(rect.top));
-        Put<uint16_t>(b, kExtRight, static_cast<uint16_t>(rect.right));
-        Put<uint16_t>(b, kExtBottom, static_cast<uint16_t>(rect.bottom));
+        Put<uint16_t>(b, kExtLeft, left);
+        Put<uint16_t>(b, kExtTop, top);
+        Put<uint16_t>(b, kExtRight, lastColumn);
+        Put<uint16_t>(b, kExtBottom, lastRow);
         Put<uint16_t>(b, kExtScanFlags, flags);
         Put<uint16_t>(b, kExtGammaEntries, GammaEntriesField(gamma_.size()));
         PutAddress(b, kExtGammaAddress64, kExtGammaAddress64, gamma_.data());
@@ -63,10 +66,10 @@ void CScan::WriteScanParameters(bool final, int bits, int dpi, const ScannerRect
     Put<uint16_t>(b, kParBitsPerChannel, static_cast<uint16_t>(bits));
     Put<uint16_t>(b, kParZero, 0);
     Put<uint16_t>(b, kParResolution, static_cast<uint16_t>(dpi));
-    Put<uint16_t>(b, kParLeft, static_cast<uint16_t>(rect.left));
-    Put<uint16_t>(b, kParTop, static_cast<uint16_t>(rect.top));
-    Put<uint16_t>(b, kParRight, static_cast<uint16_t>(rect.right));
-    Put<uint16_t>(b, kParBottom, static_cast<uint16_t>(rect.bottom));
+    Put<uint16_t>(b, kParLeft, left);
+    Put<uint16_t>(b, kParTop, top);
+    Put<uint16_t>(b, kParRight, lastColumn);
+    Put<uint16_t>(b, kParBottom, lastRow);
     Put<uint16_t>(b, kParScanFlags, flags);
     Put<uint16_t>(b, kParGammaEntries, GammaEntriesField(gamma_.size()));
     PutAddress(b, kParGammaAddress64, kParGammaAddress, gamma_.data());

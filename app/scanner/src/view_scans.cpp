@@ -19,7 +19,7 @@ int32_t ClampToBed(int64_t v, uint16_t extent) {
 
 ScanArea BedInPicture(const ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight, const CScan& scanner) {
     ScanArea area;
-    area.rect = ScannerRect{0, 0, bedWidth - 1, bedHeight - 1};
+    area.rect = BedRect{0, 0, bedWidth, bedHeight};
     area.dpi = std::min(scanner.SnapResolution(static_cast<int>(picture.Width() * int64_t{kMilliInch} / bedWidth)),
                         scanner.SnapResolution(static_cast<int>(picture.Height() * int64_t{kMilliInch} / bedHeight)));
     return area;
@@ -33,9 +33,11 @@ ScanArea FrameOnBed(const ViewRect& frame, const ViewRect& picture, uint16_t bed
     ScanArea area;
     area.rect.left = ClampToBed(left, bedWidth);
     area.rect.top = ClampToBed(top, bedHeight);
-    area.rect.right = ClampToBed(left + frame.Width() * int64_t{bedWidth} / viewWidth, bedWidth);
-    area.rect.bottom = ClampToBed(top + frame.Height() * int64_t{bedHeight} / viewHeight, bedHeight);
-    const int32_t longer = std::max(area.rect.right - area.rect.left, area.rect.bottom - area.rect.top);
+    // The frame's far edge, scaled to the bed, is the last unit scanned.
+    area.rect.right = ClampToBed(left + frame.Width() * int64_t{bedWidth} / viewWidth, bedWidth) + 1;
+    area.rect.bottom = ClampToBed(top + frame.Height() * int64_t{bedHeight} / viewHeight, bedHeight) + 1;
+    // The longer side, from its first unit to its last.
+    const int32_t longer = std::max(area.rect.Width(), area.rect.Height()) - 1;
     const int32_t scaled = std::max<int32_t>(1, longer * kLongerSideShare / 100);
     area.dpi = scanner.SnapResolution(static_cast<int>(viewWidth * kMilliInch / scaled));
     return area;

@@ -21,7 +21,7 @@
 #include "engine/creation/profile_creation.h"
 #include "engine/planes/image_file.h"
 #include "engine/planes/target_image.h"
-#include "engine/planes/view_rect.h"
+#include "base/geometry.h"
 
 namespace tqx {
 

@@ -14,7 +14,7 @@
 #include "engine/creation/profile_creation.h"
 #include "engine/creation/scanner_identity.h"
 #include "engine/planes/target_image.h"
-#include "engine/planes/view_rect.h"
+#include "base/geometry.h"
 #include "base/program_paths.h"
 #include "core/profiling_steps.h"
 #include "core/scanner_choices.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/result.h"
 #include "base/step_progress.h"
 #include "engine/planes/image_file.h"
@@ -25,18 +26,9 @@
 
 namespace tqx {
 
-// A scan rectangle in the scanner's units (thousandths of an inch), as the
-// command blocks carry it: right and bottom are the last covered unit.
-struct ScannerRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
 // What to scan: an area of the bed and the resolution.
 struct ScanArea {
-    ScannerRect rect;
+    BedRect rect;
     int dpi = 0;
 };
 
@@ -157,7 +149,7 @@ private:
     Result<RasterImage> ScanLines(bool final, int bits, StepProgress& progress);
     Result<RasterImage> StartScan(int bits);
     Status ReadScanLines(bool final, RasterImage& raster, StepProgress& progress);
-    void WriteScanParameters(bool final, int bits, int dpi, const ScannerRect& rect, bool film);
+    void WriteScanParameters(bool final, int bits, int dpi, const BedRect& rect, bool film);
 
     ScannerSlots slots_;
     bool newDriverGeneration_;

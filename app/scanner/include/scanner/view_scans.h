@@ -10,7 +10,7 @@
 #include "base/result.h"
 #include "base/step_progress.h"
 #include "engine/planes/image_file.h"
-#include "engine/planes/view_rect.h"
+#include "base/geometry.h"
 #include "scanner/cscan.h"
 
 namespace tqx {

@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/geometry.h"
 #include "base/result.h"
 #include "engine/planes/image_file.h"
 
 namespace tqx {
 
-// A pixel position in the sampling plane: origin top left, y downwards.
-struct PixelPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
-};
-
+// The marks are positions in the sampling plane (image pixels).
 struct RegistrationMarks {
     PixelPoint UL;  // upper left
     PixelPoint UR;  // upper right

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/planes/image_file.h"
-#include "engine/planes/view_rect.h"
+#include "base/geometry.h"
 
 namespace tqx::analysis {
 struct TargetFrame;
