@@ -50,17 +50,6 @@ void ReduceToEightBits(RasterImage& image) {
     image.bitsPerSample = 8;
 }
 
-analysis::ImageBlock Describe(const RasterImage& image) {
-    analysis::ImageBlock block;
-    block.bitsPerPixel = image.channels == 3 ? 24 : 8;
-    block.isColour = image.channels == 3 ? 1 : 0;
-    block.stride = static_cast<int32_t>(image.RowBytes());
-    block.width = image.width;
-    block.height = image.height;
-    block.pixels = image.pixels.data();
-    return block;
-}
-
 void PrintProposed(const ViewRect& proposed) {
     std::printf("proposed: left %d top %d right %d bottom %d\n", proposed.left, proposed.top,
                 proposed.right, proposed.bottom);
@@ -88,7 +77,7 @@ int RunDetectFrame(const std::vector<std::string>& args) {
     int16_t result = 0;
     try {
         ReduceToEightBits(image);
-        result = analysis::FindTargetFrame(Describe(image), frame, p[0], p[1], p[2], p[3]);
+        result = analysis::FindTargetFrame(DetectionBlock(image), frame, p[0], p[1], p[2], p[3]);
     } catch (const std::bad_alloc&) {
         return Fail(StringOrEmpty(msg::kNotEnoughMemory));
     }

@@ -1,6 +1,7 @@
 #include "engine/sampling/frame_proposal.h"
 
 #include "analysis/frame/detection.h"
+#include "engine/planes/image_file.h"
 
 #include <gtest/gtest.h>
 

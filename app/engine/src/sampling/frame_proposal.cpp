@@ -13,19 +13,23 @@ ViewRect CentredHalf(int32_t width, int32_t height) {
     return f;
 }
 
-ViewRect ProposeFrame(const RasterImage& preview) {
-    if (preview.channels != 3 || preview.bitsPerSample != 8 || preview.pixels.empty())
-        return CentredHalf(preview.width, preview.height);
+analysis::ImageBlock DetectionBlock(const ImageView& image) {
     analysis::ImageBlock block;
-    block.bitsPerPixel = 24;
-    block.isColour = 1;
-    block.stride = static_cast<int32_t>(preview.RowBytes());
-    block.width = preview.width;
-    block.height = preview.height;
-    block.pixels = preview.pixels.data();
+    block.bitsPerPixel = image.channels == 3 ? 24 : 8;
+    block.isColour = image.channels == 3 ? 1 : 0;
+    block.stride = static_cast<int32_t>(image.stride);
+    block.width = image.width;
+    block.height = image.height;
+    block.pixels = image.pixels;
+    return block;
+}
+
+ViewRect ProposeFrame(const ImageView& preview) {
+    if (preview.channels != 3 || preview.bitsPerSample != 8 || preview.pixels == nullptr)
+        return CentredHalf(preview.width, preview.height);
     analysis::TargetFrame found;
     analysis::FramePoint p0, p1, p2, p3;
-    bool detected = analysis::FindTargetFrame(block, found, p0, p1, p2, p3) != 0;
+    bool detected = analysis::FindTargetFrame(DetectionBlock(preview), found, p0, p1, p2, p3) != 0;
     return FrameFromDetection(detected, found, preview.width, preview.height);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "engine/planes/image_view.h"
 
 namespace tqx {
 
@@ -25,6 +26,11 @@ struct RasterImage {
     size_t RowBytes() const { return BytesPerPixel() * static_cast<size_t>(width); }
     uint8_t* Row(int32_t y) { return pixels.data() + RowBytes() * static_cast<size_t>(y); }
     const uint8_t* Row(int32_t y) const { return pixels.data() + RowBytes() * static_cast<size_t>(y); }
+
+    // Borrowed by whatever only reads it (pixels null while there are none).
+    operator ImageView() const {
+        return ImageView{pixels.empty() ? nullptr : pixels.data(), width, height, RowBytes(), channels, bitsPerSample};
+    }
 };
 
 // The ceiling on what a file may declare, as the bytes of the RGB raw plane

@@ -4,10 +4,11 @@
 
 #include <cstdint>
 
-#include "engine/planes/image_file.h"
 #include "base/geometry.h"
+#include "engine/planes/image_view.h"
 
 namespace tqx::analysis {
+struct ImageBlock;
 struct TargetFrame;
 }
 
@@ -22,7 +23,10 @@ ViewRect CentredHalf(int32_t width, int32_t height);
 // failed, found nothing, or found the whole preview.
 ViewRect FrameFromDetection(bool detected, const analysis::TargetFrame& found, int32_t width, int32_t height);
 
+// An 8-bit grey or RGB image as the frame detection reads it.
+analysis::ImageBlock DetectionBlock(const ImageView& image);
+
 // Runs the target-frame detection on an 8-bit RGB preview.
-ViewRect ProposeFrame(const RasterImage& preview);
+ViewRect ProposeFrame(const ImageView& preview);
 
 }  // namespace tqx
