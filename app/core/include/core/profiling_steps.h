@@ -15,13 +15,13 @@
 #include <optional>
 #include <string>
 
+#include "base/geometry.h"
 #include "base/result.h"
 #include "base/step_progress.h"
 #include "core/colord_registration.h"
 #include "engine/creation/profile_creation.h"
 #include "engine/planes/image_file.h"
 #include "engine/planes/target_image.h"
-#include "base/geometry.h"
 
 namespace tqx {
 

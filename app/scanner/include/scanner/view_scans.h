@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
+#include "base/geometry.h"
 #include "base/result.h"
 #include "base/step_progress.h"
 #include "engine/planes/image_file.h"
-#include "base/geometry.h"
 #include "scanner/cscan.h"
 
 namespace tqx {
