@@ -10,7 +10,6 @@
 namespace tqx {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ImageCommands;
 using testing::Quoted;
 using testing::RunCli;

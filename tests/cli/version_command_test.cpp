@@ -7,9 +7,7 @@
 namespace tqx {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ImageCommands;
-using testing::Quoted;
 using testing::RunCli;
 
 TEST_F(ImageCommands, VersionNamesTheProgram) {
