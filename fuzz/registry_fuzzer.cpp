@@ -18,21 +18,26 @@ namespace {
 
 constexpr size_t kMaxCheckedKeys = 40;
 
+// The blanks of the profile functions' rule, which the registry follows.
 std::string Trimmed(std::string_view s) {
-    const size_t b = s.find_first_not_of(" \t\r\n");
+    const char* kBlanks = " \t\r\v\f";
+    const size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
+    return std::string(s.substr(b, s.find_last_not_of(kBlanks) - b + 1));
 }
 
-// The key names of the "[...]" lines, as written.
+// The key names of the section lines, as written: from a line's leading "["
+// up to its first "]".
 std::vector<std::string> SectionNames(std::string_view text) {
     std::vector<std::string> names;
     size_t start = 0;
     while (start < text.size() && names.size() < kMaxCheckedKeys) {
         size_t end = text.find('\n', start);
         const std::string line = Trimmed(text.substr(start, end == std::string_view::npos ? end : end - start));
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
-            names.push_back(Trimmed(std::string_view(line).substr(1, line.size() - 2)));
+        if (!line.empty() && line.front() == '[') {
+            const std::string_view inside = std::string_view(line).substr(1);
+            names.push_back(Trimmed(inside.substr(0, inside.find(']'))));
+        }
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

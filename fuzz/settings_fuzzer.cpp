@@ -89,8 +89,10 @@ void CheckSettingsFile(std::string_view text) {
     }
     const std::filesystem::path path = WriteInput("TQX.ini", text.data(), text.size());
     if (text.size() <= SettingsFile::kMaxFileBytes) {
+        // A file that already holds the value is not written at all.
+        const bool held = SettingsFile::Parse(text).Value(target.section, target.key) == std::string(Trimmed(value));
         FUZZ_CHECK(WriteProfileString(path, target.section, target.key, value));
-        FUZZ_CHECK(SettingsFile::Load(path).Text() == file.Text());
+        FUZZ_CHECK(SettingsFile::Load(path).Text() == (held ? original : file.Text()));
         FUZZ_CHECK(ReadProfileString(path, target.section, target.key) == std::string(Trimmed(value)));
     }
 }

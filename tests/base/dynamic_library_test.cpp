@@ -1,7 +1,15 @@
 #include "base/dynamic_library.h"
 
+#include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 
 namespace {
@@ -42,6 +50,42 @@ TEST(DynamicLibrary, MovingHandsTheLibraryOverOnce) {
     EXPECT_NE(b.Entry<double (*)(double)>("sin"), nullptr);
     b.Close();
     EXPECT_FALSE(b.IsOpen());
+}
+
+namespace fs = std::filesystem;
+
+// A library cut short maps segments past the end of its file: the loader
+// would fault (SIGBUS) inside dlopen. It is refused before, naming the file.
+TEST(DynamicLibrary, ACutShortForeignOrNonLibraryFileIsRefusedBeforeTheLoaderSeesIt) {
+    void* libm = dlopen("libm.so.6", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(libm, nullptr);
+    Dl_info info{};
+    ASSERT_NE(dladdr(dlsym(libm, "cos"), &info), 0);
+    std::ifstream in(info.dli_fname, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 8192u);
+    const fs::path dir = fs::temp_directory_path() / ("tqx_dl_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    auto file = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return dir / name;
+    };
+    std::string foreign = whole;
+    foreign[offsetof(Elf64_Ehdr, e_machine)] ^= 0x7F;
+    const fs::path cases[] = {file("libcut.so", whole.substr(0, 4096)), file("libtext.so", "INPUT(libm.so.6)\n"),
+                              file("libempty.so", ""), file("libforeign.so", foreign), dir};
+    for (const fs::path& path : cases) {
+        DynamicLibrary lib;
+        const tqx::Status opened = lib.Open(path);
+        EXPECT_FALSE(opened) << path;
+        EXPECT_FALSE(lib.IsOpen());
+        EXPECT_EQ(opened.Failure().Text().rfind(path.string() + ": ", 0), 0u) << opened.Failure().Text();
+    }
+    DynamicLibrary copy;
+    const tqx::Status loaded = copy.Open(file("libwhole.so", whole));
+    EXPECT_TRUE(loaded) << loaded.Failure().Text();
+    fs::remove_all(dir);
+    dlclose(libm);
 }
 
 }  // namespace

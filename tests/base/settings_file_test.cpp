@@ -1,12 +1,15 @@
 #include "base/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "base/registry.h"
 
 namespace {
 
@@ -149,6 +152,95 @@ TEST(SettingsFileWrite, ALinkedSettingsFileStaysALinkAndOnlyItsTargetChanges) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()),
               1);
     std::filesystem::remove_all(dir);
+}
+
+// What decides whether a write happens, and where it lands.
+class SettingsWrite : public TempFile {
+protected:
+    struct stat Stat(const std::filesystem::path& p) const {
+        struct stat st{};
+        EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+        return st;
+    }
+    size_t Entries() const {
+        return static_cast<size_t>(
+            std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()));
+    }
+};
+
+TEST_F(SettingsWrite, AValueTheFileAlreadyHoldsWritesNothing) {
+    Write("[Last Scanner]\nModel = 44\n; the operator's note\n");
+    const struct stat before = Stat(path_);
+    EXPECT_TRUE(tqx::WriteProfileString(path_, "last scanner", "MODEL", "44"));
+    const struct stat after = Stat(path_);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
+    EXPECT_EQ(Read(), "[Last Scanner]\nModel = 44\n; the operator's note\n");
+    ASSERT_TRUE(tqx::WriteProfileString(path_, "Last Scanner", "Model", "45"));
+    EXPECT_EQ(Read(), "[Last Scanner]\nModel=45\n; the operator's note\n");
+}
+
+TEST_F(SettingsWrite, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
+    Write("[S]\nk=1\n");
+    ::chmod(path_.c_str(), 0600);
+    ASSERT_TRUE(tqx::WriteProfileString(path_, "S", "k", "2"));
+    EXPECT_EQ(Stat(path_).st_mode & 07777, 0600u);
+    ::chmod(path_.c_str(), 0444);
+    const tqx::Status refused = tqx::WriteProfileString(path_, "S", "k", "3");
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Failure().Text().find("read-only"), std::string::npos) << refused.Failure().Text();
+    EXPECT_EQ(Read(), "[S]\nk=2\n");
+    EXPECT_EQ(Stat(path_).st_mode & 07777, 0444u);
+    EXPECT_EQ(Entries(), 1u) << "a temporary was left";
+}
+
+TEST_F(SettingsWrite, ALinkIsWrittenThroughOnlyToASettingsFileOfOurs) {
+    const std::filesystem::path other = dir_ / "hosts";
+    const std::string hosts = "127.0.0.1 localhost\n::1 localhost\n";
+    std::ofstream(other) << hosts;
+    std::filesystem::create_symlink(other, path_);
+    EXPECT_FALSE(tqx::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
+    EXPECT_EQ(Read(), hosts);
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+
+    // A settings file, but another user's.
+    std::ofstream(other, std::ios::trunc) << "[Target]\nQ60R1 Type=0\n";
+    ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(tqx::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
+    EXPECT_EQ(Read(), "[Target]\nQ60R1 Type=0\n");
+
+    // A dangling link creates nothing where it points.
+    std::filesystem::remove(path_);
+    std::filesystem::create_symlink(dir_ / "elsewhere" / "made.ini", path_);
+    std::filesystem::create_directories(dir_ / "elsewhere");
+    EXPECT_FALSE(tqx::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere" / "made.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path_));
+}
+
+TEST(SettingsFile, OnlyProfileTextIsWellFormed) {
+    EXPECT_TRUE(SettingsFile::Parse("").WellFormed());
+    EXPECT_TRUE(SettingsFile::Parse("; note\n\n[S]\r\nk = v\n[T] trailing\n").WellFormed());
+    EXPECT_FALSE(SettingsFile::Parse("[S]\nk=1\njust words\n").WellFormed());
+    EXPECT_FALSE(SettingsFile::Parse(std::string("[S]\nk=\0\n", 7)).WellFormed());
+    EXPECT_FALSE(SettingsFile::Parse("#!/bin/sh\nrm -rf x\n").WellFormed());
+}
+
+// The registry is read by the same parser: where the two readers once
+// differed ("#" lines, a header with text after its "]", vertical blanks),
+// both now follow the profile functions' rule.
+TEST(SettingsFile, TheRegistryReadsByTheSameRule) {
+    const std::string text =
+        "# InstallPath=/commented\n[Software\\A] old\nInstallPath=\v/opt/a\f\n#k=hash\n;k2=semi\n[B\\]\nx=1\n";
+    const SettingsFile settings = SettingsFile::Parse(text);
+    const tqx::Registry registry = tqx::Registry::Parse(text);
+    EXPECT_EQ(settings.String("Software\\A", "InstallPath"), "/opt/a");
+    EXPECT_EQ(registry.Value("Software\\A", "InstallPath").value_or("?"), "/opt/a");
+    EXPECT_EQ(settings.String("Software\\A", "#k"), "hash");
+    EXPECT_EQ(registry.Value("Software\\A", "#k").value_or("?"), "hash");
+    EXPECT_FALSE(settings.Value("Software\\A", ";k2"));
+    EXPECT_FALSE(registry.Value("Software\\A", ";k2"));
+    EXPECT_EQ(settings.SectionNames(), (std::vector<std::string>{"Software\\A", "B\\"}));
+    EXPECT_EQ(registry.Value("B", "x").value_or("?"), "1") << "a key's trailing \\ is no part of its name";
 }
 
 }  // namespace

@@ -210,6 +210,28 @@ TEST_F(ProfileCommand, AnExistingProfileIsReplacedOnlyWhenAsked) {
     EXPECT_NE(replaced.out.find("was updated."), std::string::npos) << replaced.out;
 }
 
+// --out names the main profile: a name that is no file of its own, or the
+// present profile's, is refused before anything is written.
+TEST_F(ProfileCommand, AnOutputThatIsNoFileOfItsOwnOrThePresentProfileIsRefused) {
+    const struct {
+        std::string out;
+        const char* says;
+        int status;
+    } cases[] = {
+        {"''", "empty or only blanks", 2},
+        {Quote(out_) + "/", "names a folder", 2},
+        {"' .icm'", "empty or only blanks", 2},
+        {Quote(out_ / "line\nbreak"), "line break", 2},
+        {Quote(out_ / "sm4B17_0003rk_present.icm"), "is the name of the present profile", 1},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = Cli(Profile("--out " + c.out), "TQX_COLOR_DIR=" + Quote(out_));
+        EXPECT_EQ(r.status, c.status) << c.out << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.out << r.err;
+    }
+    EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_F(ProfileCommand, FailuresShowTheMessageTextAndExitWithOne) {
     CliRun r = Cli(Profile("--out " + Quote(out_ / "missing" / "c.icm")));
     EXPECT_EQ(r.status, 1);

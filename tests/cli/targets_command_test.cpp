@@ -1,8 +1,10 @@
 // tqx-cli targets on a private copy of the staged install, started with no
 // environment at all, with and without the resource library.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "cli_run.h"
@@ -18,7 +20,7 @@ class TargetsCommand : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { stage_ = new testing::StagedCopy("cli_targets"); }
     static void TearDownTestSuite() { delete stage_; }
-    // Every run saves its choices, as the program does at its end.
+    // Each test starts from no settings file.
     void SetUp() override { fs::remove(stage_->Program() / "TQX.ini"); }
 
     // No variable set: the registry is found at the install's root.
@@ -93,6 +95,24 @@ TEST_F(TargetsCommand, TheTextsComeFromTheResourceLibraryWhenItIsBesideTheProgra
     ASSERT_EQ(own.status, 0) << own.err;
     EXPECT_EQ(own.out.find("[res]"), std::string::npos) << own.out;
     EXPECT_NE(own.out.find("      10999  Select Target Data File...\n"), std::string::npos) << own.out;
+}
+
+// A command's --media or --model is no choice of the desktop program's
+// windows: listing commands leave TQX.ini exactly as it was, file and all.
+TEST_F(TargetsCommand, ListingCommandsLeaveTheSettingsFileAlone) {
+    const fs::path settings = stage_->Program() / "TQX.ini";
+    const std::string saved = "[Last Scanner]\nModel=60\nMedia=0\n[Target]\nQ60R1 Type=1\nQ60E1E3 Type=0\n";
+    std::ofstream(settings) << saved;
+    struct stat before{};
+    ASSERT_EQ(::stat(settings.c_str(), &before), 0);
+    for (const char* command : {"scanners", "targets", "targets --media film", "targets --model 52"}) {
+        const CliRun run = Run(command);
+        EXPECT_EQ(run.status, 0) << command << run.err;
+        EXPECT_EQ(testing::SlurpFile(settings), saved) << command;
+        struct stat after{};
+        ASSERT_EQ(::stat(settings.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << command << ": the file was replaced";
+    }
 }
 
 }  // namespace

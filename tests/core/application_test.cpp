@@ -4,6 +4,7 @@
 #include "core/application.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "comma_locale.h"
 #include "recording_front_end.h"
 #include "recording_operator.h"
 #include "scanner/cscan.h"
@@ -133,6 +135,37 @@ TEST(Application, TheWriteTestMakesTheColourDirectoryAndLeavesNoProbeButKeepsThe
     EXPECT_EQ(testing::SlurpFile(colour / kColourDirectoryProbe), "mine");
 }
 
+// A "Temp.tmp" that is a link (dangling, or to a file elsewhere) is neither
+// followed nor removed: the probe is made new, under a name of our own.
+TEST(Application, TheWriteTestFollowsNoLinkAndRemovesOnlyItsOwnProbe) {
+    ShellInstall install("app_probe_link");
+    const fs::path colour = install.Paths().colourDirectory;
+    fs::create_directories(colour);
+    const fs::path elsewhere = install.Root() / "elsewhere.txt";
+    fs::create_symlink(elsewhere, colour / kColourDirectoryProbe);
+    Program program(install);
+    ASSERT_TRUE(program.app.TestColourDirectory());
+    EXPECT_FALSE(fs::exists(elsewhere)) << "the link was followed";
+    EXPECT_TRUE(fs::is_symlink(colour / kColourDirectoryProbe));
+    EXPECT_EQ(std::distance(fs::directory_iterator(colour), fs::directory_iterator()), 1);
+}
+
+// The desktop program runs in the environment's locale: one that writes
+// decimals with a comma must change neither the registry's versions (7.5:
+// the newer driver generation) nor anything start-up reads.
+TEST(Application, StartsUpAlikeUnderADecimalCommaLocale) {
+    ShellInstall install("app_comma");
+    testing::CommaLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << testing::kNoCommaLocale;
+    Program program(install);
+    program.frontEnd.whileRunning = [&] {
+        EXPECT_TRUE(program.app.Libraries().Editions().newDriverGeneration);
+        EXPECT_EQ(program.app.GetSession().Choices().Models().size(), 2u);
+    };
+    EXPECT_EQ(program.Run(), 0);
+    EXPECT_TRUE(program.op.messages.empty());
+}
+
 TEST(Application, EnumerationAnswersDecideWhetherTheMainWindowRuns) {
     ShellInstall install("app_enumeration");
     UseMarkedResources(install);
@@ -205,6 +238,31 @@ TEST(Application, ARunWritesTheChoicesOfTheSessionAtShutdown) {
     EXPECT_NE(settings.find("Media=1"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Q60E1E3 Type=0"), std::string::npos) << settings;
     EXPECT_NE(settings.find("; the operator's note"), std::string::npos) << settings;
+}
+
+// tqx-cli's run: its choices stay with the run, and the file is not even
+// replaced by one of the same text.
+TEST(Application, ChoicesKeptToTheRunLeaveTheSettingsFileAsItWas) {
+    ShellInstall install("app_cli_choices");
+    const std::string saved = "[Last Scanner]\nModel=60\nMedia=0\n[Target]\nQ60R1 Type=1\n";
+    install.WriteSettings(saved);
+    struct stat before{};
+    ASSERT_EQ(::stat(install.Paths().settingsFile.c_str(), &before), 0);
+    {
+        Program program(install);
+        program.app.GetSession().KeepChoicesToThisRun();
+        program.frontEnd.whileRunning = [&] {
+            Session& session = program.app.GetSession();
+            ASSERT_TRUE(session.SelectMedia(true));
+            ASSERT_TRUE(session.ChooseType(kTypeCommandBase));
+            (void)program.app.Rescan();
+        };
+        ASSERT_EQ(program.Run(), 0);
+    }
+    EXPECT_EQ(install.Settings(), saved);
+    struct stat after{};
+    ASSERT_EQ(::stat(install.Paths().settingsFile.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST(Application, AStartWithoutAScannerKeepsTheSavedScanner) {

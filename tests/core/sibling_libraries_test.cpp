@@ -93,18 +93,20 @@ LayoutFile ServedBy(const std::string& entry) {
     return kScannerManagerFile;
 }
 
+// Each library and the message that says it could not be loaded.
+const struct {
+    LayoutFile file;
+    int message;
+} kLibraryMessages[] = {
+    {kBuilderFile, msg::kNoColorMatching},
+    {kScannerManagerFile, msg::kNoScanhost},
+    {kDisplayFile, msg::kNoPicshow},
+    {kColourMatchingFile, msg::kNoVtxCms},
+};
+
 TEST(SiblingLibraries, EachMissingLibraryStopsBindingWithItsOwnMessage) {
     ShellInstall install("bind_missing");
-    const struct {
-        LayoutFile file;
-        int message;
-    } cases[] = {
-        {kBuilderFile, msg::kNoColorMatching},
-        {kScannerManagerFile, msg::kNoScanhost},
-        {kDisplayFile, msg::kNoPicshow},
-        {kColourMatchingFile, msg::kNoVtxCms},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kLibraryMessages) {
         const Layout layout = FreshLayout(install, "missing_" + std::to_string(c.file));
         fs::remove(layout.files[c.file]);
         ExpectBindingFails(layout.paths, c.message, layout.files[c.file].filename().string());
@@ -115,6 +117,28 @@ TEST(SiblingLibraries, EachMissingLibraryStopsBindingWithItsOwnMessage) {
     ExpectBindingFails(install.Paths(), msg::kNoScanhost, "Alpha 6.5 only");
     install.WriteRegistry("");
     ExpectBindingFails(install.Paths(), msg::kNoScanhost, "empty registry");
+}
+
+// Each library cut to 4 KiB, as a broken copy or a full disk leaves it: the
+// loader would fault inside dlopen. Binding fails with the library's own
+// message, which names the file and why it cannot be loaded.
+TEST(SiblingLibraries, ACutShortLibraryStopsBindingWithItsMessageNamingTheFile) {
+    ShellInstall install("bind_cut");
+    for (const auto& c : kLibraryMessages) {
+        const Layout layout = FreshLayout(install, "cut_" + std::to_string(c.file));
+        const fs::path cut = layout.files[c.file];
+        const fs::path installed[4] = {install.Program() / kProfgenFileName, install.Program() / kPicshowLibrary,
+                                       install.Edition("Alpha") / kVtxCmsLibrary,
+                                       install.Scanners("Alpha") / kScanhostLibrary};
+        Replace(installed[c.file], cut);
+        fs::resize_file(cut, 4096);
+        SiblingLibraries libraries;
+        const Status bound = libraries.Bind(layout.paths);
+        ASSERT_FALSE(bound) << cut;
+        EXPECT_EQ(bound.Failure().id, c.message) << cut;
+        EXPECT_NE(bound.Failure().Text().find(cut.string() + ": "), std::string::npos) << bound.Failure().Text();
+        ExpectNothingLoaded(libraries);
+    }
 }
 
 std::vector<std::string> BoundEntries() {

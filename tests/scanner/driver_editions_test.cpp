@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+
+#include "comma_locale.h"
 
 namespace tqx {
 namespace {
@@ -63,36 +66,23 @@ TEST(DriverEditions, AlphaNeedsVersionSixFiftyOneAndSevenFiveMeansNewGeneration)
     EXPECT_TRUE(Read(key + "6.5\n").installPath[kEditionAlpha].empty());
 }
 
-// A locale that writes decimals with a comma, as the desktop program runs
-// under in a German environment: an installed one, else one compiled into
-// folder. Empty when none can be had.
-std::string CommaLocale(const fs::path& folder) {
-    const char* kName = "de_DE.UTF-8";
-    if (std::setlocale(LC_NUMERIC, kName)) return kName;
-    const std::string compile = "localedef -c -i de_DE -f UTF-8 '" + (folder / kName).string() + "' >/dev/null 2>&1";
-    if (std::system(compile.c_str()) == -1) return {};
-    setenv("LOCPATH", folder.c_str(), 1);
-    return std::setlocale(LC_NUMERIC, kName) ? kName : "";
-}
-
 TEST(DriverEditions, VersionsAreReadWithTheirPointWhateverTheLocale) {
-    const fs::path folder = fs::temp_directory_path() / ("tqx_locale_" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const std::string locale = CommaLocale(folder);
-    const bool comma = !locale.empty() && *std::localeconv()->decimal_point == ',';
-    const std::string alpha = "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=/opt/a\nVersion=";
-    const DriverEditions at751 = Read(alpha + "7.51\n");
-    const DriverEditions at65 = Read(alpha + "6.5\n");
-    const DriverEditions beta = Read(
-        "[Software\\Veltrano\\Opticap Beta]\nInstallPath=/opt/b\n[Software\\Veltrano\\Opticap Beta\\6.7]\n");
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
-    fs::remove_all(folder);
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma can be had here";
-    EXPECT_TRUE(at751.usable[kEditionAlpha]);
-    EXPECT_TRUE(at751.newDriverGeneration);
-    EXPECT_FALSE(at65.usable[kEditionAlpha]);
-    EXPECT_TRUE(beta.usable[kEditionBeta]);
+    bool comma = false;
+    std::optional<DriverEditions> at751, at65, beta;
+    {
+        testing::CommaLocale locale;
+        comma = locale.Active();
+        const std::string alpha = "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=/opt/a\nVersion=";
+        at751 = Read(alpha + "7.51\n");
+        at65 = Read(alpha + "6.5\n");
+        beta = Read(
+            "[Software\\Veltrano\\Opticap Beta]\nInstallPath=/opt/b\n[Software\\Veltrano\\Opticap Beta\\6.7]\n");
+    }
+    if (!comma) GTEST_SKIP() << testing::kNoCommaLocale;
+    EXPECT_TRUE(at751->usable[kEditionAlpha]);
+    EXPECT_TRUE(at751->newDriverGeneration);
+    EXPECT_FALSE(at65->usable[kEditionAlpha]);
+    EXPECT_TRUE(beta->usable[kEditionBeta]);
 }
 
 TEST(DriverEditions, BetaIsDecidedByItsFirstNumericSubkey) {

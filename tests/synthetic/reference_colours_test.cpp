@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "comma_locale.h"
 #include "reference_test_files.h"
 #include "synthetic_target_scan.h"
 
@@ -64,6 +65,22 @@ TEST(ReferenceColours, BundledFilesGiveTheColoursOfTheProgramsReader) {
         ASSERT_TRUE(synth::ReadReferenceColours(BundledTarget(name), read, &why)) << why;
         ExpectSameColours(read, ProgramColours(BundledTarget(name)));
     }
+}
+
+// The simulated scanner reads the target in the desktop program's process,
+// under the environment's locale: a decimal comma changes no colour, and
+// the program's reader agrees there too.
+TEST(ReferenceColours, ADecimalCommaLocaleReadsTheSameColours) {
+    const std::string file = BundledTarget("R080311.Q60");
+    synth::TargetColours plain;
+    ASSERT_TRUE(synth::ReadReferenceColours(file, plain));
+    testing::CommaLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << testing::kNoCommaLocale;
+    synth::TargetColours comma;
+    std::string why;
+    ASSERT_TRUE(synth::ReadReferenceColours(file, comma, &why)) << why;
+    ExpectSameColours(comma, plain);
+    ExpectSameColours(ProgramColours(file), plain);
 }
 
 // The names place the patches, not their order in the file.

@@ -107,6 +107,31 @@ TEST_F(SaveDialog, ANewFileIsAcceptedInTheCurrentFolder) {
     EXPECT_TRUE(op.questions.empty());
 }
 
+// The list offers the installed present profiles too; neither one of them
+// nor a name that leaves the folder, breaks a line or is only blanks is
+// taken, and nothing is asked about overwriting before that.
+TEST_F(SaveDialog, NamesOfNoFileOfTheirOwnStayWithTheirReason) {
+    SaveProfileModel d{folder, owner};
+    WriteHeader(folder / "sm2Crk_present.icm", "scnr", "RGB ", 0x2C, 0);
+    const struct {
+        const char* typed;
+        int message;
+    } cases[] = {
+        {"sm2Crk_present", msg::kProfileNameIsPresent}, {"sm2Crk_present.icc", msg::kProfileNameIsPresent},
+        {"../x", msg::kProfileNameLeavesFolder},        {"a\nb", msg::kProfileNameControl},
+        {"   ", msg::kProfileNameBlank},                {"sub/", msg::kProfileNameFolder},
+    };
+    for (const auto& c : cases) {
+        op.messages.clear();
+        d.SetFileNameText(c.typed);
+        d.SetDescriptionText("Flatbed");
+        EXPECT_FALSE(d.Ok(op)) << c.typed;
+        EXPECT_EQ(op.MessageIds(), std::vector<int>{c.message}) << c.typed;
+    }
+    EXPECT_TRUE(op.questions.empty());
+    EXPECT_FALSE(fs::exists(folder.parent_path() / "x.icm"));
+}
+
 TEST_F(SaveDialog, OverwritingAskesFirstAndNoStays) {
     const fs::path file = folder / "a.icm";
     WriteHeader(file, "scnr", "RGB ", 0x2C, 0);

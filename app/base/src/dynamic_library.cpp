@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "base/library_file_check.h"
+
 namespace tqx {
 namespace {
 
@@ -32,6 +34,10 @@ Status DynamicLibrary::Open(const std::filesystem::path& path) {
     Close();
     path_ = path;
     if (path.empty()) return Message::Verbatim("no library path given");
+    // A path is checked before the loader maps it; a bare name is the
+    // system's to find, among libraries installed whole.
+    if (path.has_parent_path())
+        if (Status whole = CheckLibraryFile(path); !whole) return whole;
     dlerror();
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) return LastLoaderError("the library could not be loaded");

@@ -2,19 +2,8 @@
 
 #include <strings.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 namespace tqx {
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 // Registry names compare without regard to case; a trailing "\" is no part
 // of a key's name.
@@ -31,57 +20,40 @@ std::string NormaliseKey(std::string key) {
 
 Registry Registry::Parse(const std::string& text) {
     Registry registry;
-    std::istringstream in(text);
-    std::string line;
-    Key* current = nullptr;
-    while (std::getline(in, line)) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            registry.keys_.push_back({NormaliseKey(Trim(line.substr(1, line.size() - 2))), {}});
-            current = &registry.keys_.back();
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (current && eq != std::string::npos) current->values.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
-    }
+    registry.file_ = SettingsFile::Parse(text);
+    registry.sections_ = registry.file_.SectionNames();
     return registry;
 }
 
 Registry Registry::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::file_size(file, ec) > kMaxFileBytes || ec) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    Registry registry;
+    registry.file_ = SettingsFile::Load(file);
+    registry.sections_ = registry.file_.SectionNames();
+    return registry;
 }
 
-const Registry::Key* Registry::Find(const std::string& key) const {
-    std::string wanted = NormaliseKey(key);
-    for (const auto& k : keys_)
-        if (SameName(k.path, wanted)) return &k;
-    return nullptr;
-}
-
-bool Registry::KeyOpens(const std::string& key) const { return Find(key) != nullptr; }
-
-std::optional<std::string> Registry::Value(const std::string& key, const std::string& name) const {
-    const Key* k = Find(key);
-    if (!k) return std::nullopt;
-    for (const auto& [n, v] : k->values)
-        if (SameName(n, name)) return v;
+std::optional<std::string> Registry::Find(const std::string& key) const {
+    const std::string wanted = NormaliseKey(key);
+    for (const std::string& section : sections_)
+        if (SameName(NormaliseKey(section), wanted)) return section;
     return std::nullopt;
 }
 
+bool Registry::KeyOpens(const std::string& key) const { return Find(key).has_value(); }
+
+std::optional<std::string> Registry::Value(const std::string& key, const std::string& name) const {
+    const std::optional<std::string> section = Find(key);
+    if (!section) return std::nullopt;
+    return file_.Value(*section, name);
+}
+
 std::vector<std::string> Registry::SubkeyNames(const std::string& key) const {
-    std::string prefix = NormaliseKey(key) + "\\";
+    const std::string prefix = NormaliseKey(key) + "\\";
     std::vector<std::string> names;
-    for (const auto& k : keys_) {
-        if (k.path.size() <= prefix.size() || strncasecmp(k.path.c_str(), prefix.c_str(), prefix.size()) != 0)
-            continue;
-        std::string rest = k.path.substr(prefix.size());
+    for (const std::string& section : sections_) {
+        const std::string path = NormaliseKey(section);
+        if (path.size() <= prefix.size() || strncasecmp(path.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+        std::string rest = path.substr(prefix.size());
         if (rest.find('\\') == std::string::npos) names.push_back(rest);
     }
     return names;

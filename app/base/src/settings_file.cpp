@@ -1,7 +1,13 @@
 #include "base/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -76,6 +82,41 @@ int LeadingInteger(std::string_view s) {
     return static_cast<int>(n);
 }
 
+namespace fs = std::filesystem;
+
+// Where a save of path writes: path itself, or the settings file that the
+// link path names. A link to anything else (a system file, a file of
+// another user, a dangling link) is refused: replacing what it names would
+// write where the settings were never meant to go.
+Result<fs::path> SaveTarget(const fs::path& path) {
+    struct stat entry{};
+    if (::lstat(path.c_str(), &entry) != 0)
+        return errno == ENOENT ? Result<fs::path>(path) : Message::Verbatim(path.string() + ": " + std::strerror(errno));
+    if (!S_ISLNK(entry.st_mode)) return path;
+    std::error_code ec;
+    const fs::path target = fs::canonical(path, ec);
+    struct stat file{};
+    if (ec || ::stat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::geteuid())
+        return Message::Verbatim(path.string() + ": a link to no settings file of ours; left as it is");
+    const SettingsFile named = SettingsFile::Load(target);
+    if (!named.loaded() || !named.WellFormed())
+        return Message::Verbatim(path.string() + ": a link to a file that is not a settings file; left as it is");
+    return target;
+}
+
+// A file its owner made read-only stays unwritten, even for a user (root)
+// whom the system would let write it.
+bool ReadOnly(const fs::path& file, const struct stat& status) {
+    return (status.st_mode & S_IWUSR) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
+// The replacement takes the permissions (and, where we may give it, the
+// owner) of the file it replaces: a private file stays private.
+void TakeOver(const fs::path& replacement, const struct stat& replaced) {
+    if (::geteuid() == 0) (void)!::chown(replacement.c_str(), replaced.st_uid, replaced.st_gid);
+    (void)::chmod(replacement.c_str(), replaced.st_mode & 07777);
+}
+
 }  // namespace
 
 SettingsFile SettingsFile::Parse(std::string_view text) {
@@ -131,6 +172,23 @@ size_t SettingsFile::FindKey(size_t header, std::string_view key) const {
 }
 
 bool SettingsFile::HasSection(std::string_view section) const { return FindSection(section) != npos; }
+
+std::vector<std::string> SettingsFile::SectionNames() const {
+    std::vector<std::string> names;
+    for (const Line& line : lines_)
+        if (auto name = SectionName(line.text)) names.emplace_back(*name);
+    return names;
+}
+
+bool SettingsFile::WellFormed() const {
+    for (const Line& line : lines_) {
+        const std::string_view t = Trim(line.text);
+        if (t.find('\0') != npos) return false;
+        const bool header = !t.empty() && t.front() == '[' && t.find(']') != npos;
+        if (!t.empty() && t.front() != ';' && !header && !ParseKeyLine(t)) return false;
+    }
+    return true;
+}
 
 std::optional<std::string> SettingsFile::Value(std::string_view section, std::string_view key) const {
     size_t header = FindSection(section);
@@ -190,12 +248,15 @@ std::string SettingsFile::Text() const {
 }
 
 Status SettingsFile::Save(const std::filesystem::path& path) const {
-    // A settings file that is a link stays one: the file it names is replaced.
-    std::error_code ec;
-    const bool link = std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::symlink;
-    const std::filesystem::path target = link ? std::filesystem::weakly_canonical(path, ec) : path;
-    if (link && ec) return Message::Verbatim(path.string() + ": " + ec.message());
-    return WriteReplacing(target, [this, &path](const std::filesystem::path& file) {
+    Result<fs::path> target = SaveTarget(path);
+    if (!target) return target.GetStatus();
+    struct stat replaced{};
+    const bool exists = ::stat(target->c_str(), &replaced) == 0;
+    if (exists && !S_ISREG(replaced.st_mode)) return Message::Verbatim(path.string() + ": not a regular file");
+    if (exists && ReadOnly(*target, replaced)) return Message::Verbatim(path.string() + ": the file is read-only");
+    return WriteReplacing(*target, [&](const fs::path& file) {
+        // Before the text goes in: a private file's text is never readable.
+        if (exists) TakeOver(file, replaced);
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         const std::string text = Text();
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -221,9 +282,13 @@ Status WriteProfileString(const std::filesystem::path& file, std::string_view se
     SettingsFile settings = SettingsFile::Load(file);
     // Rewriting a file we could not read would throw its content away.
     if (exists && !settings.loaded()) return Message::Verbatim(file.string() + ": the file could not be read");
-    if (!settings.Set(section, key, value))
+    SettingsFile changed = settings;
+    if (!changed.Set(section, key, value))
         return Message::Verbatim(file.string() + ": the key or value does not fit a settings file");
-    return settings.Save(file);
+    // A file that already holds the value is left alone, however it spaces
+    // its line: no new file, no new date.
+    if (exists && changed.Value(section, key) == settings.Value(section, key)) return {};
+    return changed.Save(file);
 }
 
 }  // namespace tqx

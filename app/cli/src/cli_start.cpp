@@ -2,7 +2,10 @@
 
 namespace tqx::cli {
 
-CliStart::CliStart(bool answerYes) : op_(answerYes), app_(ProgramPaths::OfRunningProgram(), op_, clock_) {}
+CliStart::CliStart(bool answerYes) : op_(answerYes), app_(ProgramPaths::OfRunningProgram(), op_, clock_) {
+    // A command writes what it was asked to, never the windows' choices.
+    app_.GetSession().KeepChoicesToThisRun();
+}
 
 bool CliStart::Start(bool withScanner) {
     app_.LoadResources();

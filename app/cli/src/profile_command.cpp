@@ -17,6 +17,7 @@
 #include "scan_input.h"
 #include "base/string_table.h"
 #include "core/type_menu.h"
+#include "engine/creation/profile_name.h"
 
 namespace tqx::cli {
 namespace {
@@ -132,6 +133,8 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     request.scan = *options.Value("--scan");
     request.target = options.ValueOr("--target", "");
     request.out = options.ValueOr("--out", "");
+    if (Status named = CheckProfileName(request.out.string(), false); !named)
+        return UsageError(kProfileCommand, named.Failure().Text());
     request.dctDir = options.ValueOr("--dct-dir", "");
     request.overwrite = options.Has("--overwrite");
     request.exports = {options.ValueOr("--measurements", ""), options.ValueOr("--report", "")};
@@ -233,6 +236,10 @@ int RunProfile(const std::vector<std::string>& args) {
     SaveProfileAnswer answer{true, fs::absolute(out).parent_path(), ProfileFileName(out), request.description, true};
     answer.isNew = !fs::exists(answer.Path(), ec);
     const fs::path present = answer.folder / PresentProfileName(session.Identity(), request.film);
+    if (Status apart = CheckNotPresentProfile(answer.Path(), session.Identity(), request.film); !apart) {
+        start.Op().Show(apart);
+        return kExitFailure;
+    }
     if (!MayWrite(answer, present, request.overwrite, start.Op())) return kExitFailure;
 
     if (!Profile(request, answer, session, start.Op())) return kExitFailure;

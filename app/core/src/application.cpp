@@ -1,5 +1,9 @@
 #include "core/application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -7,6 +11,7 @@
 #include "scanner/cscan.h"
 #include "base/operator.h"
 #include "base/string_table.h"
+#include "base/temporary_file.h"
 #include "tqxres.h"
 
 namespace tqx {
@@ -67,13 +72,20 @@ void Application::FreeResources() {
 Status Application::TestColourDirectory() {
     std::error_code ignored;
     fs::create_directories(paths_.colourDirectory, ignored);
+    // Created new, never through a link: a "Temp.tmp" that is already there
+    // (the operator's file, or a link to anywhere) is neither opened nor
+    // removed, and the directory is tried with a name of our own instead.
     const fs::path probe = paths_.colourDirectory / kColourDirectoryProbe;
-    // A file of that name that was there before is the operator's: keep it.
-    const bool existed = fs::exists(probe, ignored);
-    std::FILE* file = std::fopen(probe.c_str(), "ab");
-    if (!file) return Message::Warning(msg::kNotAuthorised);
-    std::fclose(file);
-    if (!existed) fs::remove(probe, ignored);
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return {};
+    }
+    if (errno != EEXIST) return Message::Warning(msg::kNotAuthorised);
+    Result<fs::path> own = ReserveTemporaryFile(probe);
+    if (!own) return Message::Warning(msg::kNotAuthorised);
+    ::unlink(own->c_str());
     return {};
 }
 

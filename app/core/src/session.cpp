@@ -42,7 +42,7 @@ Status Session::FillMenus(bool atStartUp) {
 
 Status Session::ChooseModel(int command) {
     if (!scanner_) return Message();
-    (void)types_.StoreTypeIndex(paths_.settingsFile);
+    StoreTypeIndex();
     Status changed = choices_.ChangeModel(command, *scanner_);
     if (!changed) return changed;
     types_.BuildCatalogue(paths_, CurrentMedia(), false);
@@ -51,7 +51,7 @@ Status Session::ChooseModel(int command) {
 }
 
 bool Session::ChooseMedia(int command) {
-    (void)types_.StoreTypeIndex(paths_.settingsFile);
+    StoreTypeIndex();
     const bool changed = choices_.ChangeMedia(command);
     // The current media chosen again also re-reads its stored type.
     RebuildTypeMenu();
@@ -69,7 +69,7 @@ bool Session::SelectMedia(bool film) {
 
 void Session::ForceMedia(bool film) {
     if (SelectMedia(film)) return;
-    (void)types_.StoreTypeIndex(paths_.settingsFile);
+    StoreTypeIndex();
     choices_.ForceMedia(film);
     RebuildTypeMenu();
 }
@@ -78,7 +78,12 @@ bool Session::ChooseType(int command) { return types_.ChooseEntry(command); }
 
 Status Session::ChooseCustomTarget(const std::filesystem::path& file) { return types_.AcceptCustomFile(file); }
 
+void Session::StoreTypeIndex() const {
+    if (storesChoices_) (void)types_.StoreTypeIndex(paths_.settingsFile);
+}
+
 Status Session::WriteSettings() const {
+    if (!storesChoices_) return {};
     const Status target = types_.StoreTypeIndex(paths_.settingsFile);
     const Status scanner = choices_.WriteSettings(paths_.settingsFile);
     return target ? scanner : target;

@@ -1,5 +1,6 @@
 #include "core/sibling_libraries.h"
 
+#include "base/library_file_check.h"
 #include "base/program_paths.h"
 #include "base/registry.h"
 #include "base/string_table.h"
@@ -29,6 +30,16 @@ Status SiblingLibraries::Fail(int message) {
     return Message(message);
 }
 
+// Only a file that is there but no whole library of this machine gets the
+// reason; a library the loader refused for its own reasons (a missing
+// dependency or entry point) keeps the plain message.
+Status SiblingLibraries::Fail(int message, const std::filesystem::path& file, const Status& opened) {
+    FreeAll();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) || CheckLibraryFile(file)) return Message(message);
+    return Message(message, {}, opened.Failure().Text());
+}
+
 bool SiblingLibraries::BindScannerManagerEntries() {
     const int edition = EntryEdition();
     if (edition < 0) return false;
@@ -55,12 +66,18 @@ bool SiblingLibraries::BindDisplayEntries() {
 
 Status SiblingLibraries::Bind(const ProgramPaths& paths) {
     FreeAll();
-    if (!profgen_.Load(paths.LibraryDirectory())) return Fail(msg::kNoColorMatching);
+    if (Status loaded = profgen_.Load(paths.LibraryDirectory()); !loaded)
+        return Fail(msg::kNoColorMatching, paths.LibraryDirectory() / kProfgenFileName, loaded);
     editions_ = ReadDriverEditions(Registry::Load(paths.registryFile));
-    if (Status loaded = scanhost_.Load(editions_); !loaded) return Fail(loaded.Failure().id);
-    if (!picshow_.Open(paths.LibraryDirectory() / kPicshowLibrary)) return Fail(msg::kNoPicshow);
-    if (!vtxcms_.Open(paths.EditionsDirectory() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary))
-        return Fail(msg::kNoVtxCms);
+    if (Status loaded = scanhost_.Load(editions_); !loaded) {
+        FreeAll();
+        return loaded;
+    }
+    const std::filesystem::path display = paths.LibraryDirectory() / kPicshowLibrary;
+    if (Status opened = picshow_.Open(display); !opened) return Fail(msg::kNoPicshow, display, opened);
+    const std::filesystem::path colourMatching =
+        paths.EditionsDirectory() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary;
+    if (Status opened = vtxcms_.Open(colourMatching); !opened) return Fail(msg::kNoVtxCms, colourMatching, opened);
     // A colour-matching library without all of its entries is the wrong one
     // as much as a scanner manager without its own.
     if (!BindColourMatchingEntries() || !BindScannerManagerEntries() || !BindDisplayEntries())

@@ -36,6 +36,11 @@ Status CommandBlocks::Send(uint16_t command, const ScanhostEntryPoints& entries)
     return {};
 }
 
+Message CommandBlocks::Failure(uint16_t command, const ScanhostEntryPoints& entries) {
+    const uint8_t* block = Block(command);
+    return Fetched(block ? Get<int16_t>(block, kOffStatus) : int16_t{-1}, entries);
+}
+
 Message CommandBlocks::Fetched(int16_t status, const ScanhostEntryPoints& entries) {
     if (status != fetchedFor_ || errorText_.empty()) {
         char text[kErrorTextSize] = {};

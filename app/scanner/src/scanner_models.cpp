@@ -1,9 +1,10 @@
 #include "scanner/scanner_models.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "scanhost_protocol.h"
@@ -14,6 +15,20 @@ namespace {
 
 constexpr uint16_t kExtendedProtocolModels[4] = {0x0041, 0x0043, 0x0045, 0x0047};
 constexpr uint16_t kRemapFrom = 0xF0;
+
+// A mapped model code: decimal, or hexadecimal after "0x". A leading zero
+// is no octal prefix ("074" is 74), as everywhere else the program reads a
+// number from a profile file.
+long MappedCode(std::string_view value) {
+    int base = 10;
+    if (value.size() > 2 && value[0] == '0' && (value[1] == 'x' || value[1] == 'X')) {
+        value.remove_prefix(2);
+        base = 16;
+    }
+    long code = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), code, base);
+    return error == std::errc() ? code : 0;
+}
 
 }  // namespace
 
@@ -39,7 +54,7 @@ uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windows
     char key[16];
     std::snprintf(key, sizeof key, "%x", modelCode);
     std::string value = ReadProfileString(windowsFolder / "Scanner.map", "Scanner", key);
-    long mapped = std::strtol(value.c_str(), nullptr, 0);  // profile integers: decimal or 0x hex
+    const long mapped = MappedCode(value);
     return mapped > 0 && mapped <= 0xFFFF ? static_cast<uint16_t>(mapped) : modelCode;
 }
 

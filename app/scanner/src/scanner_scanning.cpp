@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/string_table.h"
+#include "engine/planes/image_file.h"
 #include "engine/planes/target_image.h"
 #include "scanner/cscan.h"
 
@@ -27,11 +28,6 @@ std::vector<uint16_t> DownloadGamma(int inputBits, int outputBits, double expone
 uint16_t GammaEntriesField(size_t entries) {
     return static_cast<uint16_t>(entries == 65536 ? 128 : entries / 256);
 }
-
-// The largest image the program will hold: a 1200 dpi letter-size bed at 16
-// bits is under 1 GiB. Anything beyond it is refused as memory the program
-// will not give, rather than trusting a size the scanner announced.
-constexpr size_t kMaxImageBytes = size_t{4} << 30;
 
 }  // namespace
 
@@ -90,9 +86,11 @@ Result<RasterImage> CScan::StartScan(int bits) {
     raster.bitsPerSample = bits > 8 ? 16 : 8;
     raster.channels = 3;
     // A started scan without lines or pixels has nothing to deliver.
-    if (raster.width <= 0 || raster.height <= 0) return blocks_.Failure(entries_);
+    if (raster.width <= 0 || raster.height <= 0) return blocks_.Failure(start, entries_);
     const size_t bytes = raster.RowBytes() * static_cast<size_t>(raster.height);
-    if (bytes > kMaxImageBytes) return Message(msg::kNotEnoughMemory);
+    // The program's one ceiling on an image, that of the image files too: a
+    // size the scanner announced beyond it is memory the program will not give.
+    if (bytes > ImageLimits::FromEnvironment().maxPlaneBytes) return Message(msg::kNotEnoughMemory);
     try {
         raster.pixels.assign(bytes, 0);
     } catch (const std::bad_alloc&) {
@@ -118,7 +116,7 @@ Status CScan::ReadScanLines(bool final, RasterImage& raster, StepProgress& progr
         Put<uint32_t>(read, kReadBufferBytes, static_cast<uint32_t>(rowBytes));
         Put<uint32_t>(read, kReadLinesDelivered, 0);
         status = blocks_.Send(kCmdReadLines, entries_);
-        if (status && Get<uint32_t>(read, kReadLinesDelivered) != 1) status = blocks_.Failure(entries_);
+        if (status && Get<uint32_t>(read, kReadLinesDelivered) != 1) status = blocks_.Failure(kCmdReadLines, entries_);
         if (status) progress.UpdateProgress(static_cast<int>((line + 1) * 100LL / lines));
     }
     // The buffer is the raster's: no address may outlive the reading.

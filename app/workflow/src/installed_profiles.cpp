@@ -8,7 +8,7 @@ namespace tqx::workflow {
 
 std::string RecordPath(const uint8_t* record) {
     const char* path = reinterpret_cast<const char*>(record + kProfileRecordPathOffset);
-    return std::string(path, strnlen(path, kProfileRecordSize - kProfileRecordPathOffset));
+    return std::string(path, strnlen(path, vtxcms::kRecPathSize));
 }
 
 std::string ProfileTitle(const std::string& path) {

@@ -1,7 +1,7 @@
 // The names of the input profiles the colour-matching library has installed
-// for a scanner and media: its records are 448 bytes each with the profile's
-// full path at byte 192; the save dialog offers their file names without
-// folder and extension.
+// for a scanner and media (its records, as the plugin interface lays them
+// out in vtxcms.h, hold the profile's full path); the save dialog offers
+// their file names without folder and extension.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "vtxcms.h"
+
 namespace tqx::workflow {
 
-inline constexpr size_t kProfileRecordSize = 448;
-inline constexpr size_t kProfileRecordPathOffset = 192;
+inline constexpr size_t kProfileRecordSize = vtxcms::kRecordSize;
+inline constexpr size_t kProfileRecordPathOffset = vtxcms::kRecPath;
 
 // The text of one record's path: up to its terminating zero, never past the
 // record's end.

@@ -2,6 +2,7 @@
 
 #include "base/operator.h"
 #include "base/string_table.h"
+#include "engine/creation/profile_name.h"
 #include "installed_profiles.h"
 
 namespace tqx::workflow {
@@ -86,7 +87,15 @@ std::optional<SaveProfileAnswer> SaveProfileModel::Ok(Operator& op) {
         op.ShowMessage(msg::kEnterNameAndDescription);
         return std::nullopt;
     }
+    if (Status named = CheckProfileName(fileName_, true); !named) {
+        op.Show(named);
+        return std::nullopt;
+    }
     const std::filesystem::path path = ProfilePath(fileName_, folder_);
+    if (Status apart = CheckNotPresentProfile(path, owner_.scanner, owner_.film); !apart) {
+        op.Show(apart);
+        return std::nullopt;
+    }
     isNew_ = true;
     if (!SomethingAt(path)) return Answer(path, description_, isNew_);
     if (!op.AskYesNo(msg::kFileExistsOverwrite, path.string())) return std::nullopt;

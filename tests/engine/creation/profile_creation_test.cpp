@@ -14,6 +14,7 @@
 #include "engine/reference/patch_tables.h"
 #include "engine/creation/profgen_binding.h"
 #include "cli_run.h"
+#include "comma_locale.h"
 #include "engine/reference/reference_data.h"
 #include "recording_operator.h"
 #include "reference_test_files.h"
@@ -432,6 +433,45 @@ TEST_F(ProfileCreation, TheRealBuilderWritesBothProfiles) {
     EXPECT_GT(std::filesystem::file_size(result->profile), 1000u);
     EXPECT_EQ(std::filesystem::file_size(result->presentProfile), std::filesystem::file_size(result->profile));
     EXPECT_EQ(result->presentProfile.filename(), "sm4B17_0003rk_present.icm");
+}
+
+// However a front end asked: the answer that names the present profile, or
+// no file at all, stops before anything is written.
+TEST_F(ProfileCreation, AnAnswerNamingThePresentProfileOrNoFileWritesNothing) {
+    for (const char* name : {"sm4B17_0003tk_present.icm", ".icm"}) {
+        dialog_.answer.fileName = name;
+        const Result<CreatedProfiles> result = Run();
+        EXPECT_FALSE(result) << name;
+        EXPECT_EQ(result.Failure().id, std::string(name) == ".icm" ? msg::kProfileNameBlank : msg::kProfileNameIsPresent);
+        EXPECT_TRUE(g_calls.empty()) << name;
+        EXPECT_TRUE(Leftovers().empty()) << name;
+        EXPECT_FALSE(std::filesystem::exists(job_.settingsFile)) << name;
+    }
+}
+
+// The profile builder and the readers under the environment's locale, as
+// the desktop program runs them: a locale that writes decimals with a comma
+// gives the very same profiles (the header's date and time aside).
+TEST_F(ProfileCreation, ACommaDecimalLocaleGivesTheSameProfiles) {
+    ProfgenBinding profgen;
+    ASSERT_TRUE(profgen.LoadFile(TQX_PROFGEN_PATH));
+    job_.builder = profgen.Builder();
+    job_.film = false;
+    auto bytesOf = [](const std::filesystem::path& file) {
+        std::string bytes = testing::SlurpFile(file);
+        if (bytes.size() > 36) std::fill(bytes.begin() + 24, bytes.begin() + 36, '\0');  // dateTimeNumber
+        return bytes;
+    };
+    Result<CreatedProfiles> plain = Run();
+    ASSERT_TRUE(plain) << plain.Failure().Text();
+    const std::string main = bytesOf(plain->profile), present = bytesOf(plain->presentProfile);
+    testing::CommaLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << testing::kNoCommaLocale;
+    dialog_.answer.fileName = "comma.icm";
+    Result<CreatedProfiles> comma = Run();
+    ASSERT_TRUE(comma) << comma.Failure().Text();
+    EXPECT_EQ(bytesOf(comma->profile), main);
+    EXPECT_EQ(bytesOf(comma->presentProfile), present);
 }
 
 TEST(ProfgenBinding, RefusesMissingLibrariesAndLibrariesWithoutTheExport) {

@@ -1,6 +1,7 @@
 #include "synthetic/reference_colours.h"
 
 #include <lcms2.h>
+#include <locale.h>
 
 #include <charconv>
 #include <cmath>
@@ -39,6 +40,30 @@ bool WholeNumber(std::string_view text, Number& value) {
     return error == std::errc() && stop == end && !text.empty();
 }
 
+// LittleCMS keeps the numbers of an IT8 table as text that it writes again
+// with the C library's formatting, which follows the locale: where the
+// program runs under one with a decimal comma (the desktop program takes the
+// environment's), "12.34" would come back as "12,34". So the table is read
+// with the C locale's numbers, on this thread alone: the process's locale
+// stays as it is.
+class CNumbersOnThisThread {
+public:
+    CNumbersOnThisThread() : c_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))) {
+        if (c_) previous_ = uselocale(c_);
+    }
+    ~CNumbersOnThisThread() {
+        if (!c_) return;
+        uselocale(previous_);
+        freelocale(c_);
+    }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+private:
+    locale_t c_;
+    locale_t previous_ = nullptr;
+};
+
 // Where a SAMPLE_ID puts a patch.
 struct Place {
     bool gray = false;
@@ -65,6 +90,7 @@ public:
     explicit Reader(std::string* reason) : reason_(reason) {}
 
     bool Read(const std::string& path, TargetColours& colours) {
+        const CNumbersOnThisThread numbers;
         Context context(cmsCreateContext(nullptr, &parseError_));
         if (!context) return Refuse("LittleCMS could not start");
         cmsSetLogErrorHandlerTHR(context.get(), KeepFirstError);

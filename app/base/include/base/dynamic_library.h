@@ -21,7 +21,10 @@ public:
 
     // Loads with every symbol resolved now and kept local to the library. A
     // path without "/" is looked up by the system's library search. Closes
-    // whatever was loaded before. A failure gives the loader's reason.
+    // whatever was loaded before. A file given by path is checked first (a
+    // whole ELF shared library of this machine), so that a damaged plugin
+    // fails here instead of crashing the loader. A failure gives the reason,
+    // naming the file.
     Status Open(const std::filesystem::path& path);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }

@@ -1,15 +1,18 @@
 // The registry of this platform: a text file in INI form whose section names
 // are key paths below the local-machine root. A key opens when its section
 // exists; its subkeys are the sections whose names extend it by one "\"
-// component, in file order; values are strings.
+// component, in file order; values are strings. The file is read by the
+// settings file's parser, so both follow one rule for sections, comments
+// and blanks (base/settings_file.h).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "base/settings_file.h"
 
 namespace tqx {
 
@@ -23,20 +26,18 @@ public:
     static Registry Load(const std::filesystem::path& file);
     static Registry Parse(const std::string& text);
 
-    static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+    static constexpr std::uintmax_t kMaxFileBytes = SettingsFile::kMaxFileBytes;
 
     bool KeyOpens(const std::string& key) const;
     std::optional<std::string> Value(const std::string& key, const std::string& name) const;
     std::vector<std::string> SubkeyNames(const std::string& key) const;
 
 private:
-    struct Key {
-        std::string path;
-        std::vector<std::pair<std::string, std::string>> values;
-    };
-    const Key* Find(const std::string& key) const;
+    // The section of key as the file writes it, or nothing.
+    std::optional<std::string> Find(const std::string& key) const;
 
-    std::vector<Key> keys_;
+    SettingsFile file_;
+    std::vector<std::string> sections_;  // as written, in file order
 };
 
 }  // namespace tqx

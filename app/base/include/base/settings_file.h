@@ -1,8 +1,12 @@
-// "TQX.ini" and other profile (INI) files, with the semantics the settings
-// have always had: [sections] and keys matched without regard to case, keys
-// that may contain blanks, values kept exactly as written (only the blanks
-// around them dropped), missing keys read as the default. A write changes
-// one line and keeps every other section, key, comment and their order.
+// "TQX.ini" and every other profile (INI) file the program reads (the
+// registry too), with the semantics of the platform's profile functions:
+// a line whose first non-blank is "[" names a section (up to its "]"), one
+// whose first non-blank is ";" is a comment, any other with an "=" holds a
+// key; sections and keys match without regard to case, keys may contain
+// blanks, values are kept exactly as written (only the blanks around them
+// dropped), missing keys read as the default, and of repeated sections and
+// keys the first counts. A write changes one line and keeps every other
+// section, key, comment and their order.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +37,11 @@ public:
     bool loaded() const { return loaded_; }
 
     bool HasSection(std::string_view section) const;
+    // The names of the sections in file order, as written (repeats too).
+    std::vector<std::string> SectionNames() const;
+    // Whether every line is blank, a comment, a section or a key: the text
+    // is a profile file, not some other file that happens to be readable.
+    bool WellFormed() const;
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
     std::string String(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
     // The leading decimal number of the value (optional sign), 0 when the
@@ -48,7 +57,11 @@ public:
     std::string Text() const;
 
     // Writes the whole text through a temporary file beside path, so that a
-    // failed write never leaves a half-written settings file.
+    // failed write never leaves a half-written settings file. The file keeps
+    // its permissions (and its owner, when we may give it); a read-only file
+    // is not replaced. A path that is a symbolic link is written through only
+    // when it names a regular file of ours that is itself a well-formed
+    // profile file: never some other file the link happens to point at.
     Status Save(const std::filesystem::path& path) const;
 
 private:
@@ -69,7 +82,8 @@ private:
 
 // The platform's one-call profile functions over a file path. A write
 // re-reads the file first, so concurrent edits of other keys are kept; it
-// fails (and leaves the file untouched) when an existing file cannot be read.
+// fails (and leaves the file untouched) when an existing file cannot be read,
+// and writes nothing when the file already holds the value.
 std::string ReadProfileString(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view fallback = {});
 int ReadProfileInt(const std::filesystem::path& file, std::string_view section, std::string_view key,

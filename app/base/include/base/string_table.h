@@ -94,6 +94,12 @@ inline constexpr int kColordNotRegistered = 2150;
 inline constexpr int kColordUnreachable = 2151;  // "%s": the bus's words
 inline constexpr int kColordRefused = 2152;      // "%s": colord's words
 inline constexpr int kColordTimedOut = 2153;     // "%s": the seconds waited
+// A profile name that names no profile file of its own.
+inline constexpr int kProfileNameBlank = 2160;
+inline constexpr int kProfileNameControl = 2161;
+inline constexpr int kProfileNameFolder = 2162;      // "%s": the name
+inline constexpr int kProfileNameLeavesFolder = 2163;  // "%s": the name
+inline constexpr int kProfileNameIsPresent = 2164;   // "%s": the name
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.

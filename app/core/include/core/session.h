@@ -54,6 +54,10 @@ public:
     void ForceMedia(bool film);
     // The Target type index and the Last Scanner values into TQX.ini.
     Status WriteSettings() const;
+    // The choices of this run are its own (tqx-cli: a command's --media or
+    // --model is no choice of the operator's windows): neither a menu change
+    // nor WriteSettings stores them. The calibration date still is recorded.
+    void KeepChoicesToThisRun() { storesChoices_ = false; }
 
     ScannerChoices& Choices() { return choices_; }
     const ScannerChoices& Choices() const { return choices_; }
@@ -116,6 +120,9 @@ public:
 
 private:
     TypeMenu::Media CurrentMedia() const;
+    // The current type index under the current media's Target key, unless
+    // the choices stay with this run.
+    void StoreTypeIndex() const;
     ProfiledScanner Profiled() const;
     void RebuildTypeMenu();
     // The tonal files' part of a creation job: what they need, as values,
@@ -138,6 +145,7 @@ private:
     std::filesystem::path targetFile_;
     std::filesystem::path tonalFolder_;
     bool colordRegistration_ = true;
+    bool storesChoices_ = true;
 };
 
 }  // namespace tqx

@@ -59,6 +59,10 @@ public:
 
 private:
     Status Fail(int message);
+    // The missing-library message; for a file that is there but cannot be
+    // loaded (cut short, built for another machine) with the reason, which
+    // names the file.
+    Status Fail(int message, const std::filesystem::path& file, const Status& opened);
     bool BindScannerManagerEntries();
     bool BindColourMatchingEntries();
     bool BindDisplayEntries();

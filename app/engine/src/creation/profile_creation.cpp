@@ -8,6 +8,7 @@
 #include "engine/sampling/patch_grid.h"
 #include "engine/sampling/patch_sampling.h"
 #include "creation/profile_pair.h"
+#include "engine/creation/profile_name.h"
 #include "engine/reference/patch_tables.h"
 #include "engine/reference/reference_data.h"
 #include "sampling/sampled_patch_check.h"
@@ -164,6 +165,10 @@ Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const Targe
     created.profile = answer.Path();
     created.presentProfile = created.profile.parent_path() / PresentProfileName(job.scanner, job.film);
     created.isNew = answer.isNew;
+    // Whichever front end asked: a name that is no file of its own, or that
+    // of the present profile, would lose a profile.
+    if (Status named = CheckProfileName(answer.fileName, false); !named) return named;
+    if (Status apart = CheckNotPresentProfile(created.profile, job.scanner, job.film); !apart) return apart;
     Status status;  // gathers the warnings on the way
 
     BusyIndicator busy(progress);

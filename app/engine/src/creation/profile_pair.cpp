@@ -32,10 +32,12 @@ ProfilePair::~ProfilePair() {
 }
 
 Status ProfilePair::Reserve() {
-    Result<fs::path> main = ReserveTemporaryFile(main_.parent_path());
+    RemoveStaleTemporaries(main_);
+    RemoveStaleTemporaries(present_);
+    Result<fs::path> main = ReserveTemporaryFile(main_);
     if (!main) return main.GetStatus();
     mainTemporary_ = *main;
-    Result<fs::path> present = ReserveTemporaryFile(present_.parent_path());
+    Result<fs::path> present = ReserveTemporaryFile(present_);
     if (!present) return present.GetStatus();
     presentTemporary_ = *present;
     return {};

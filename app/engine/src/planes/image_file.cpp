@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -82,10 +83,10 @@ ImageLimits ImageLimits::FromEnvironment() {
     ImageLimits limits;
     const char* text = std::getenv("TQX_MAX_IMAGE_MB");
     if (text == nullptr || *text == '\0') return limits;
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long megabytes = std::strtoull(text, &end, 10);
-    if (errno == 0 && *end == '\0' && megabytes > 0 && megabytes <= UINT64_MAX / image_file::kMegabyte)
+    uint64_t megabytes = 0;
+    const char* last = text + std::strlen(text);
+    const auto [end, error] = std::from_chars(text, last, megabytes);
+    if (error == std::errc() && end == last && megabytes > 0 && megabytes <= UINT64_MAX / image_file::kMegabyte)
         limits.maxPlaneBytes = megabytes * image_file::kMegabyte;
     return limits;
 }

@@ -27,8 +27,9 @@ public:
     Status Send(uint16_t command, const ScanhostEntryPoints& entries);
 
     // A failure the status word does not show (a short read, a scan of no
-    // lines): the library's text.
-    Message Failure(const ScanhostEntryPoints& entries) { return Fetched(-1, entries); }
+    // lines): the library's text, recorded with the status the library left
+    // in the command's block.
+    Message Failure(uint16_t command, const ScanhostEntryPoints& entries);
 
 private:
     uint16_t BlockKey(uint16_t command) const;
