@@ -6,13 +6,13 @@
 #include <system_error>
 
 #include "base/program_paths.h"
+#include "engine/reference/reference_data.h"
 
 namespace tqx {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kKodakMaker = "Kodak";
 constexpr size_t kExtensionLength = 4;  // ".Q60"
 
 std::string Upper(std::string_view text) {
@@ -101,7 +101,8 @@ TargetHeader ParseTargetHeader(std::string_view header, size_t descriptorLimit) 
     if (!Contains(header, "MANUFACTURER")) return result;
     result.hasManufacturer = true;
     result.manufacturer = QuotedAfter(header, "MANUFACTURER", kHeaderValueLimit);
-    result.kodak = Contains(result.manufacturer, kKodakMaker);
+    // The same answer the profile's patch layout takes from the file.
+    result.kodak = NamesKodakMaker(header);
     if (result.kodak) {
         std::string descriptor = QuotedAfter(header, "DESCRIPTOR", descriptorLimit);
         std::string serial = QuotedAfter(header, "SERIAL", kHeaderValueLimit);
