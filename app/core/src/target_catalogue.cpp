@@ -58,13 +58,16 @@ std::string ReadHead(const fs::path& file, bool& opened) {
 }
 
 // A generic maker's file names its kind in a line: "IT8.7/2" (tested first on
-// each line) or "IT8.7/1". kNoCategory when no line decides, and the first
-// line's absence is told apart.
+// each line) or "IT8.7/1". kNoCategory when no line decides, also when the
+// file cannot be opened or is too large to read by lines (its name decides
+// then); firstLineRead tells an opened file without a first line apart.
 TargetCategory CategoryFromLines(const fs::path& file, bool& firstLineRead) {
-    firstLineRead = false;
+    firstLineRead = true;
     std::error_code ec;
     if (fs::file_size(file, ec) > kMaxCatalogueFileBytes || ec) return kNoCategory;
     std::ifstream in(file, std::ios::binary);
+    if (!in) return kNoCategory;
+    firstLineRead = false;
     std::string line;
     while (std::getline(in, line)) {
         firstLineRead = true;
