@@ -1,6 +1,6 @@
 // The reference data file through every reader, in the order of a profiling
 // run: the custom-file check, the maker flag, the pre-parse, the patch
-// layout of what it counted, and the full read (with that count and with an
+// layout of what it counted, the check of the whole file, and the full read (with that count and with an
 // arbitrary one). Each reader must keep to what it promises about the
 // tables it fills.
 #include <array>
@@ -127,6 +127,19 @@ void CheckFullRead(const std::string& path, int count, int capacity, bool kodak)
     }
 }
 
+// The one check: a file it passes is one the pre-parse counts whole, and a
+// refusal is one of the check's own messages.
+void CheckValidation(const std::string& path, int count) {
+    const Result<TargetDataSummary> checked = ValidateTargetData(path);
+    if (checked) {
+        FUZZ_CHECK(checked->entries == count && count > 0);
+        return;
+    }
+    const int id = checked.Failure().id;
+    FUZZ_CHECK(id == msg::kInvalidTargetFile || id == msg::kNoPatchesInTarget || id == msg::kTooFewPatches ||
+               id == msg::kReferenceNotReadInFull || id == msg::kReferenceValuesDisagree);
+}
+
 }  // namespace
 }  // namespace tqx::fuzz
 
@@ -138,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool kodak = tqx::UpdateKodakFlag(path, size % 2 == 0);
     const int count = CheckPreparse(path, kBitDepths[size % 5]);
     CheckLayout(count, kodak);
+    CheckValidation(path, count);
     CheckLayout(static_cast<int>(size % 300), !kodak);
     CheckFullRead(path, count, count, kodak);
     if (size % 4 == 0) {  // now and then a count and capacity of the fuzzer's own choosing

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cli_run.h"
+#include "reference_test_files.h"
 
 namespace {
 
@@ -28,6 +31,43 @@ TEST(CheckTargetCommand, RefusalsShowTheMessageText) {
     r = CheckTarget("/nonexistent/x.Q60 --media reflective");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Can't open the selected file.\n");
+}
+
+std::string BundledText(const char* name) {
+    std::ifstream in(std::string(TQX_SOURCE_DIR) + "/data/Q60/" + name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string WithFirst(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// check-target makes the check profile creation makes: what one refuses the
+// other refuses, naming the entry at fault, and both read any line ends.
+TEST(CheckTargetCommand, RefusesWhatProfileCreationRefusesAndSaysWhere) {
+    const std::string good = BundledText("R080311.Q60");
+    const tqx::testing::TempFile swapped(WithFirst(good, "LAB_A\tLAB_B", "LAB_B\tLAB_A"));
+    CliRun r = CheckTarget("'" + swapped.path() + "' --media reflective");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("The XYZ and L*a*b* values of the selected target data file do not agree.\n"
+                          "Entry A01 (line 15) gives L*a*b* 30.43 3.33 12.41, but its XYZ give 30.4",
+                          0),
+              0u)
+        << r.err;
+    const tqx::testing::TempFile missing(WithFirst(good, "B05\t19.14\t17.57\t10.44\t48.98\t11.62\t11.62\r\n", ""));
+    r = CheckTarget("'" + missing.path() + "' --media reflective");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "The selected file is not a valid IT8 target data file.\n"
+              "Entry B06 (line 41) stands where the target's layout has B05.\n");
+
+    std::string crOnly = good;
+    for (size_t at = crOnly.find("\r\n"); at != std::string::npos; at = crOnly.find("\r\n", at))
+        crOnly.erase(at + 1, 1);
+    const tqx::testing::TempFile oldMac(crOnly);
+    r = CheckTarget("'" + oldMac.path() + "' --media reflective");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("288 entries, other maker"), std::string::npos) << r.out;
 }
 
 TEST(CheckTargetCommand, BadUsageExitsWithTwoAndHelpWithZero) {

@@ -29,6 +29,13 @@ TEST_F(ImageCommands, RotateTurnsAQuarterAndWritesInPlace) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_TRUE(testing::ReadImageInto(image, turned, error)) << error;
     EXPECT_EQ(turned.width, 400);
+    // A leading plus sign is an angle too; a sign alone or two of them are not.
+    run = RunCli("rotate --angle +90 " + Quoted(dir_ / "wide.tif") + " " + Quoted(dir_ / "tall.tif"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(testing::ReadImageInto(dir_ / "tall.tif", turned, error)) << error;
+    EXPECT_EQ(turned.width, 300);
+    for (const char* angle : {"+", "+-90", "++90"})
+        EXPECT_EQ(RunCli(std::string("rotate --angle ") + angle + " " + Quoted(image) + " b.png").status, 2) << angle;
 
     // A target that cannot be written leaves nothing behind, not half a file.
     run = RunCli("rotate --angle 90 " + Quoted(image) + " " + Quoted(dir_ / "no such folder" / "x.png"));

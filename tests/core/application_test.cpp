@@ -331,7 +331,12 @@ TEST(Application, ScannerProbeFillsTheMenusAgainOnlyWhenAScannerOpens) {
         EXPECT_FALSE(probe(""));
         EXPECT_EQ(session.Choices().ModelCaption(), "First");
         EXPECT_EQ(install.Settings(), before);
-        // Another scanner: the choices are stored first, then the menus follow it.
+        // Another scanner: the choices are stored first, then the menus follow
+        // it. The Type menu is built again from the catalogue as it was: only
+        // the Model menu builds the catalogue again, so a reference file
+        // added since is not listed yet.
+        std::filesystem::copy_file(program.app.Paths().ReferenceFolder() / "Q60R1_200402.Q60",
+                                   program.app.Paths().ReferenceFolder() / "Q60R1_200403.Q60");
         EXPECT_TRUE(probe("[Device 0]\nModelCode=0x52\nName=Second\nTransparency=0\n"));
         EXPECT_NE(install.Settings().find("Media=1"), std::string::npos);
         EXPECT_EQ(session.Choices().ModelCaption(), "Second");

@@ -188,7 +188,8 @@ TEST_F(Q60Folder, GarbageEmptyHugeAndOddEntriesNeitherCrashNorHangNorGetCut) {
 
     const TargetCatalogue catalogue = Build(true);
     EXPECT_EQ(Files(catalogue, kKodakReflective), (Names{"Khuge.Q60", longKodak}));
-    EXPECT_EQ(Files(catalogue, kOtherReflective), (Names{"nul.Q60", "garbage.Q60", "empty.Q60"}));
+    // The generic file too big to read by lines goes by the R in its name.
+    EXPECT_EQ(Files(catalogue, kOtherReflective), (Names{"nul.Q60", "garbage.Q60", "empty.Q60", "Rhuge.Q60"}));
     EXPECT_EQ(catalogue.Category(kOtherReflective)[0].name, "nul.Q60");  // a maker after a NUL is none
     ASSERT_EQ(Files(catalogue, kOtherFilm), Names{longBase + ".Q60"});
     EXPECT_EQ(catalogue.Category(kOtherFilm)[0].name, longBase + " -2009 LaserSoft");

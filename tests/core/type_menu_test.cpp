@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,14 @@ protected:
     fs::path File(const std::string& name, const std::string& text) const {
         std::ofstream(root_ / name) << text;
         return root_ / name;
+    }
+
+    // A bundled reference file with its first `from` replaced by `to`.
+    static std::string Bundled(const char* name, const std::string& from, const std::string& to) {
+        std::ifstream in(std::string(TQX_SOURCE_DIR) + "/data/Q60/" + name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!from.empty()) text.replace(text.find(from), from.size(), to);
+        return text;
     }
 
     static Commands CommandsOf(const TypeMenu& menu) {
@@ -124,9 +133,12 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
     testing::RecordingOperator op;
     TypeMenu menu = Built(kReflective);
     const Commands before = CommandsOf(menu);
-    const fs::path film = File("film.it8", "IT8.7/1\nMANUFACTURER \"Eastman Kodak\"\n");
-    const fs::path paper = File("paper.txt", "IT8.7/2\nMANUFACTURER \"LaserSoft\"\n");
-    const fs::path other = File("other.q60", "IT8.7/2\n");
+    // Whole target data files, made from the bundled ones: a custom file is
+    // checked as profile creation checks it.
+    const fs::path film = File("film.it8", Bundled("E080311.Q60", "\"LaserSoft Imaging AG\"", "\"Eastman Kodak\""));
+    const fs::path paper = File("paper.txt", Bundled("R080311.Q60", "", ""));
+    const fs::path other = File("other.q60", Bundled("R080311.Q60", "MANUFACTURER",
+                                                     "NOTE\t\"" + std::string(500, '-') + "\"\r\nMANUFACTURER"));
 
     // The operator sees what the front end shows of the answer.
     auto accept = [&](const fs::path& file) {
@@ -157,7 +169,7 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
     ASSERT_TRUE(accept(other));
     EXPECT_EQ(menu.ButtonCaption(), "Select Target Data File... (other.q60)");
     EXPECT_EQ(menu.ReferencePath(), other);
-    EXPECT_TRUE(menu.KodakTarget());  // no maker named
+    EXPECT_TRUE(menu.KodakTarget());  // no maker named in its first 512 bytes
     EXPECT_EQ(menu.LastCustomPath(), other);
 
     // The same media chosen again keeps the custom choice, named first.

@@ -25,6 +25,11 @@ public:
     // Every message as it arrives, before it becomes a box.
     void Show(const tqx::Message& message) override {
         shown.push_back(message);
+        // A program message with its reason below it is still that message.
+        if (message.kind == BoxKind::Error && message.id != 0 && !message.reason.empty()) {
+            messages.push_back({message.id, message.Text()});
+            return;
+        }
         Operator::Show(message);
     }
     void ShowMessage(int stringId, const std::string& argument = {}) override {

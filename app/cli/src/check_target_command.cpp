@@ -1,5 +1,5 @@
 // tqx-cli check-target: the check a custom target data file gets when the
-// operator picks it, plus the pre-parse that tells whether it can be profiled.
+// operator picks it, the same one profile creation makes.
 #include <cstdio>
 #include <string>
 
@@ -10,16 +10,16 @@
 namespace tqx::cli {
 namespace {
 
-constexpr int kDeepestBits = 16;
-
 int RunCheckTarget(const std::vector<std::string>& args);
 
 const Command kCheckTarget{
     "check-target", "check a target data file for a media",
     "usage: tqx-cli check-target FILE --media reflective|film\n"
     "  Checks that FILE is an IT8.7 target data file for the media (IT8.7/2 for\n"
-    "  reflective, IT8.7/1 for film) and counts its entries. Exit status 0 when\n"
-    "  the file can be used, 1 when it is refused, 2 for bad usage.\n",
+    "  reflective, IT8.7/1 for film) that can be profiled: its entries are the\n"
+    "  patches of its target's layout in order, and their X, Y, Z and L*a*b*\n"
+    "  agree. A refusal names the first entry at fault. Exit status 0 when the\n"
+    "  file can be used, 1 when it is refused, 2 for bad usage.\n",
     RunCheckTarget};
 
 int Refuse(const Message& why) {
@@ -47,14 +47,10 @@ int RunCheckTarget(const std::vector<std::string>& args) {
     if (media != "reflective" && media != "film") return UsageError(kCheckTarget, "--media must be reflective or film");
 
     const bool film = media == "film";
-    if (const Status usable = CheckTargetDataFile(path, film); !usable) return Refuse(usable.Failure());
-    NeutralTable neutrals{};
-    MeasurementTable measurements{};
-    const Result<int> entries = PreparseTargetData(path, kDeepestBits, neutrals, measurements);
-    if (!entries) return Refuse(entries.Failure());
-    const bool kodak = UpdateKodakFlag(path, true);
+    const Result<TargetDataSummary> usable = CheckCustomTargetFile(path, film);
+    if (!usable) return Refuse(usable.Failure());
     std::printf("%s: %s target data, %d entries, %s maker\n", path.c_str(), film ? "IT8.7/1 film" : "IT8.7/2 reflective",
-                *entries, kodak ? "Kodak" : "other");
+                usable->entries, usable->kodakTarget ? "Kodak" : "other");
     return kExitOk;
 }
 

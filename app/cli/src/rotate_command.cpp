@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "analysis/rotation/engine.h"
 #include "command.h"
@@ -36,7 +37,9 @@ int Fail(const std::string& reason) {
     return kExitFailure;
 }
 
-bool ParseAngle(const std::string& text, int16_t& angle) {
+bool ParseAngle(std::string_view text, int16_t& angle) {
+    // "+90" is written as often as "90"; from_chars takes no plus sign.
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return false;

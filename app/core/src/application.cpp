@@ -152,9 +152,10 @@ Status Application::Rescan() {
     Status rescanned;
     if (Status media = session_.Choices().FillMediaMenu(*scanner_, paths_.settingsFile); !media)
         rescanned.AddNotice(media.Failure());
+    // The catalogue stays as it was built: only a choice in the Model menu
+    // builds it again.
     if (session_.Choices().ModelCode() != previousModel) {
         const TypeMenu::Media types{session_.Choices().reflective(), session_.Choices().SmallTransparencyArea()};
-        session_.Types().BuildCatalogue(paths_, types, false);
         session_.Types().Build(types, paths_.settingsFile);
     }
     return rescanned;

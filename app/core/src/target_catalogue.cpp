@@ -6,13 +6,13 @@
 #include <system_error>
 
 #include "base/program_paths.h"
+#include "engine/reference/reference_data.h"
 
 namespace tqx {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kKodakMaker = "Kodak";
 constexpr size_t kExtensionLength = 4;  // ".Q60"
 
 std::string Upper(std::string_view text) {
@@ -58,13 +58,16 @@ std::string ReadHead(const fs::path& file, bool& opened) {
 }
 
 // A generic maker's file names its kind in a line: "IT8.7/2" (tested first on
-// each line) or "IT8.7/1". kNoCategory when no line decides, and the first
-// line's absence is told apart.
+// each line) or "IT8.7/1". kNoCategory when no line decides, also when the
+// file cannot be opened or is too large to read by lines (its name decides
+// then); firstLineRead tells an opened file without a first line apart.
 TargetCategory CategoryFromLines(const fs::path& file, bool& firstLineRead) {
-    firstLineRead = false;
+    firstLineRead = true;
     std::error_code ec;
     if (fs::file_size(file, ec) > kMaxCatalogueFileBytes || ec) return kNoCategory;
     std::ifstream in(file, std::ios::binary);
+    if (!in) return kNoCategory;
+    firstLineRead = false;
     std::string line;
     while (std::getline(in, line)) {
         firstLineRead = true;
@@ -101,7 +104,8 @@ TargetHeader ParseTargetHeader(std::string_view header, size_t descriptorLimit) 
     if (!Contains(header, "MANUFACTURER")) return result;
     result.hasManufacturer = true;
     result.manufacturer = QuotedAfter(header, "MANUFACTURER", kHeaderValueLimit);
-    result.kodak = Contains(result.manufacturer, kKodakMaker);
+    // The same answer the profile's patch layout takes from the file.
+    result.kodak = NamesKodakMaker(header);
     if (result.kodak) {
         std::string descriptor = QuotedAfter(header, "DESCRIPTOR", descriptorLimit);
         std::string serial = QuotedAfter(header, "SERIAL", kHeaderValueLimit);

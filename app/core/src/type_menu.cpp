@@ -100,7 +100,8 @@ bool TypeMenu::ChooseEntry(int command) {
 }
 
 Status TypeMenu::AcceptCustomFile(const std::filesystem::path& file) {
-    if (Status usable = CheckTargetDataFile(file.string(), !media_.reflective); !usable) return usable;
+    if (Result<TargetDataSummary> usable = CheckCustomTargetFile(file.string(), !media_.reflective); !usable)
+        return usable.GetStatus();
     currentCustomPath_ = file;
     lastCustomPath_[MediaSlot()] = file;
     storedName_[MediaSlot()] = file.filename().string();

@@ -37,13 +37,14 @@ struct BuilderCall {
     std::string description;
     BuildOptions options;
     double firstR;
+    PatchReference lastReference;  // record count - 1, as it was passed
 };
 std::vector<BuilderCall> g_calls;
 int g_failOnPass = -1;
 
 int32_t FakeBuilder(const char* path, PatchMeasurement* m, const PatchReference* r, int32_t count, int32_t modelId,
                     int32_t film, const char* description, BuildOptions options) {
-    g_calls.push_back({path, m, r, count, modelId, film, description, options, m[0].R});
+    g_calls.push_back({path, m, r, count, modelId, film, description, options, m[0].R, r[count - 1]});
     if (options.presentVariant == g_failOnPass) return 0;
     std::ofstream(path) << "profile " << options.presentVariant;
     return 1;
@@ -213,6 +214,31 @@ TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
     }
     // The present pass samples the present plane, half as bright here.
     EXPECT_NEAR(present.firstR, main.firstR / 2, 0.6);
+}
+
+// The bundled file written with CR, or LF, line ends is profiled as it is
+// with CR LF: all of its entries reach the builder, the last one alike.
+TEST_F(ProfileCreation, AnyLineEndsGiveTheSameProfile) {
+    ASSERT_TRUE(Run());
+    const PatchReference last = g_calls[0].lastReference;
+    const std::string crlf = testing::SlurpFile(job_.targetDataFile);
+    for (const char* end : {"\r", "\n"}) {
+        std::string text;
+        for (size_t at = 0, next; at < crlf.size(); at = next + 2) {
+            next = std::min(crlf.find("\r\n", at), crlf.size());
+            text.append(crlf, at, next - at) += next < crlf.size() ? end : "";
+        }
+        testing::TempFile file(text);
+        job_.targetDataFile = file.path();
+        g_calls.clear();
+        const Result<CreatedProfiles> result = Run();
+        ASSERT_TRUE(result) << result.Failure().Text();
+        ASSERT_EQ(g_calls.size(), 2u);
+        EXPECT_EQ(g_calls[0].count, 288);
+        const PatchReference& read = g_calls[0].lastReference;
+        EXPECT_EQ(std::vector<double>({read.X, read.Y, read.Z, read.L, read.a, read.b}),
+                  std::vector<double>({last.X, last.Y, last.Z, last.L, last.a, last.b}));
+    }
 }
 
 TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFiles) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -109,6 +110,16 @@ TEST_F(ImageFileTest, MissingEmptyAndForeignFilesFailWithAReason) {
         EXPECT_FALSE(testing::ReadImageInto(Path(name), read, error)) << name;
         EXPECT_FALSE(error.empty()) << name;
         EXPECT_EQ(read.width, 99) << "a failed read leaves the image alone";
+    }
+}
+
+TEST_F(ImageFileTest, AFifoOrADeviceIsRefusedWithoutWaitingForIt) {
+    ASSERT_EQ(::mkfifo(Path("scan.tif").c_str(), 0600), 0);
+    for (const fs::path& file : {Path("scan.tif"), fs::path("/dev/zero")}) {
+        RasterImage read;
+        std::string error;
+        EXPECT_FALSE(testing::ReadImageInto(file, read, error)) << file;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     }
 }
 

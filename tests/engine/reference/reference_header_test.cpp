@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/reference/reference_data.h"
 #include "recording_operator.h"
@@ -36,6 +40,20 @@ TEST(CheckTargetDataFile, ARefusalCarriesTheMessageTheOperatorSees) {
     ASSERT_EQ(op.MessageIds(), (std::vector<int>{2012, 2013}));
     EXPECT_EQ(op.messages[0].text, "The selected file is not a valid IT8 target data file.");
     EXPECT_EQ(op.messages[1].text, "Can't open the selected file.");
+}
+
+// Opening a FIFO would wait for a writer; a device is no data file.
+TEST(CheckTargetDataFile, RefusesAFifoOrADeviceWithoutWaitingForIt) {
+    const std::string fifo = std::filesystem::temp_directory_path() / ("tqx_fifo_" + std::to_string(getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {fifo, std::string("/dev/zero")}) {
+        EXPECT_EQ(CheckTargetDataFile(file, false).Failure().id, msg::kCannotOpenFile) << file;
+        NeutralTable neutrals{};
+        MeasurementTable measurements{};
+        EXPECT_EQ(PreparseTargetData(file, 16, neutrals, measurements).Failure().id, msg::kCannotOpenFile);
+        EXPECT_FALSE(UpdateKodakFlag(file, false));
+    }
+    std::filesystem::remove(fifo);
 }
 
 TEST(UpdateKodakFlag, FollowsTheMakerLine) {

@@ -77,6 +77,20 @@ inline constexpr int kReferenceNotReadInFull = 2123;
 inline constexpr int kMarksDoNotSpanGrid = 2124;
 inline constexpr int kDescriptionCut = 2125;
 inline constexpr int kScanNotUsable = 2126;  // "%s": why
+// Why a target data file is refused: the failing entry, as the reason below
+// kInvalidTargetFile, kReferenceNotReadInFull or kReferenceValuesDisagree.
+// Their "%s" are filled in order: the sample name and line first.
+inline constexpr int kReferenceValuesDisagree = 2170;
+inline constexpr int kEntryFieldCount = 2171;       // name, line
+inline constexpr int kEntryNotANumber = 2172;       // name, line, the word
+inline constexpr int kEntryOutOfPlace = 2173;       // name, line, the patch the layout has there
+inline constexpr int kEntryBeyondLayout = 2174;     // name, line
+inline constexpr int kEntryLabDisagrees = 2175;     // name, line, L*a*b* given, L*a*b* from XYZ
+inline constexpr int kEntryQuotedName = 2176;       // name, line
+inline constexpr int kCommentInData = 2177;         // line
+inline constexpr int kEntryReadOtherwise = 2178;    // name, line
+inline constexpr int kKodakCountOtherMaker = 2179;  // the count
+inline constexpr int kEntriesEndEarly = 2180;       // the patch the layout has next
 inline constexpr int kImageTooLarge = 2116;
 // After the profile: applying it to scans, the measurement file, the report.
 inline constexpr int kFileNotWritten = 2130;      // "%s": the file and the reason

@@ -143,12 +143,11 @@ Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job) {
                                            prepared.measurements);
     if (!count) return count.GetStatus();
     prepared.patchCount = *count;
-    // Fewer entries than the layout samples would hand the builder a gray
-    // scale that is not the target's (or, below 24, none at all).
-    const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget);
-    if (*count < PatchLayout::For(*count, kodak).PatchCount()) return Message(msg::kTooFewPatches);
-    // The readers pair entries with grid positions by their order alone.
-    if (!MatchesPatchLayout(job.targetDataFile, *count, kodak)) return Message(msg::kInvalidTargetFile);
+    // The readers pair entries with grid positions by their order alone, and
+    // hand the builder whatever values they read: the file must be what
+    // check-target and the Type menu take, before the operator is asked
+    // for a name.
+    if (Result<TargetDataSummary> usable = ValidateTargetData(job.targetDataFile); !usable) return usable.GetStatus();
     return prepared;
 }
 

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "planes/image_file_formats.h"
+#include "base/regular_file.h"
 #include "base/string_table.h"
 
 namespace tqx {
@@ -102,6 +103,11 @@ namespace {
 enum class FileKind { Unknown, Tiff, Png };
 
 FileKind DetectKind(const std::filesystem::path& path, std::string& error) {
+    // A FIFO or a device would block the open or feed the decoders no file.
+    if (!IsRegularFile(path) && std::filesystem::exists(path)) {
+        error = path.string() + " is not a regular file";
+        return FileKind::Unknown;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open " + path.string();

@@ -10,8 +10,6 @@
 namespace tqx::it8 {
 namespace {
 
-constexpr std::string_view kFieldNames[kMaxEntryValues] = {"XYZ_X", "XYZ_Y", "XYZ_Z", "LAB_L", "LAB_A", "LAB_B"};
-// The fields that name a sample rather than carry a number.
 constexpr std::string_view kNameFields[] = {"SAMPLE_ID", "SAMPLE_NAME"};
 
 std::vector<std::string> Words(std::string_view text) {
@@ -28,6 +26,10 @@ std::vector<std::string> Words(std::string_view text) {
 
 }  // namespace
 
+bool IsNameField(std::string_view field) {
+    return std::find(std::begin(kNameFields), std::end(kNameFields), field) != std::end(kNameFields);
+}
+
 bool FieldOrder::Usual() const { return index == FieldOrder{}.index; }
 
 int FieldOrder::NumbersNeeded(int fields, int usual) const {
@@ -42,11 +44,16 @@ FieldOrder ReadFieldOrder(std::string_view format) {
     if (end == std::string_view::npos || format.substr(0, kBeginDataFormat.size()) != kBeginDataFormat)
         return order;
     std::vector<std::string> numbers;  // the numeric fields, in entry order
+    int leadingNames = 0;
     for (const std::string& word : Words(format.substr(kBeginDataFormat.size(), end - kBeginDataFormat.size()))) {
-        if (std::find(std::begin(kNameFields), std::end(kNameFields), word) == std::end(kNameFields))
+        if (!IsNameField(word))
             numbers.push_back(word);
+        else if (numbers.empty())
+            ++leadingNames;
     }
+    order.extraNames = std::max(leadingNames - 1, 0);
     FieldOrder named;
+    named.extraNames = order.extraNames;
     for (int k = 0; k < kMaxEntryValues; ++k) {
         auto at = std::find(numbers.begin(), numbers.end(), kFieldNames[k]);
         // An entry is parsed for at most six numbers: fields beyond them cannot be taken.

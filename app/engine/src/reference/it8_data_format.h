@@ -12,6 +12,11 @@
 namespace tqx::it8 {
 
 inline constexpr std::string_view kEndDataFormat = "END_DATA_FORMAT";
+inline constexpr std::string_view kFieldNames[kMaxEntryValues] = {"XYZ_X", "XYZ_Y", "XYZ_Z",
+                                                                  "LAB_L", "LAB_A", "LAB_B"};
+
+// Whether a field names a sample (SAMPLE_ID, SAMPLE_NAME) rather than carry a number.
+bool IsNameField(std::string_view field);
 // The data format is short: this many bytes from BEGIN_DATA_FORMAT always
 // hold it. The pre-parse and the full read take the field order from the
 // same window, so they never read a file in two orders.
@@ -20,6 +25,9 @@ inline constexpr size_t kFormatWindow = 2048;
 struct FieldOrder {
     // Where X, Y, Z, L*, a*, b* stand among an entry's numbers.
     std::array<int, kMaxEntryValues> index{0, 1, 2, 3, 4, 5};
+    // Name columns after the first in front of the numbers (SAMPLE_ID and
+    // SAMPLE_NAME both given): each entry's reader passes over them.
+    int extraNames = 0;
 
     bool Usual() const;
     // How many numbers an entry must have for the first `fields` values;

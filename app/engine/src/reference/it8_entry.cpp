@@ -16,6 +16,11 @@ size_t SkipBlanks(std::string_view text, size_t at) {
     return at;
 }
 
+size_t SkipWord(std::string_view text, size_t at) {
+    while (at < text.size() && !IsBlank(text[at])) ++at;
+    return at;
+}
+
 size_t SkipDigits(std::string_view text, size_t at) {
     while (at < text.size() && IsDigit(text[at])) ++at;
     return at;
@@ -73,12 +78,19 @@ bool ToFloat(std::string_view token, float& value) {
 
 }  // namespace
 
-ParseResult ParseEntry(std::string_view text, int valueCount, bool atEnd, Entry& entry) {
-    size_t at = 0;
-    while (at < text.size() && !IsBlank(text[at])) ++at;
+ParseResult ParseEntry(std::string_view text, int valueCount, bool atEnd, Entry& entry, int extraNames) {
+    size_t at = SkipWord(text, 0);
     if (at == 0) return ParseResult::kInvalid;
     if (at == text.size()) return atEnd ? ParseResult::kInvalid : ParseResult::kNeedMore;
     entry.name = text.substr(0, at);
+    for (int k = 0; k < extraNames; ++k) {
+        const size_t word = SkipBlanks(text, at);
+        const size_t end = SkipWord(text, word);
+        if (end == text.size() && !atEnd) return ParseResult::kNeedMore;
+        if (end == word || NumberLength(text.substr(word, end - word)) > 0) break;
+        at = end;
+    }
+    entry.namesLength = at;
     for (int k = 0; k < valueCount; ++k) {
         at = SkipBlanks(text, at);
         if (at == text.size()) return atEnd ? ParseResult::kInvalid : ParseResult::kNeedMore;

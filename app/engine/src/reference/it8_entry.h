@@ -18,13 +18,18 @@ enum class ParseResult {
 
 struct Entry {
     std::string_view name;  // points into the parsed text
+    // How much of the text the names take: the sample name and the further
+    // name columns skipped after it. A reader goes on from there.
+    size_t namesLength = 0;
     std::array<float, kMaxEntryValues> values{};
 };
 
 // Parses a name and valueCount numbers from the start of text. atEnd tells
 // whether text ends where the file ends: otherwise a name or number that
 // touches the end of text may be cut and the result is kNeedMore.
-ParseResult ParseEntry(std::string_view text, int valueCount, bool atEnd, Entry& entry);
+// extraNames further words after the name are passed over when they are no
+// numbers (a file that gives SAMPLE_ID and SAMPLE_NAME ahead of the values).
+ParseResult ParseEntry(std::string_view text, int valueCount, bool atEnd, Entry& entry, int extraNames = 0);
 
 // The decimal value of the digits after the first character, as a C
 // conversion would read them ("A01" -> 1, "Dmax" -> 0), saturated.

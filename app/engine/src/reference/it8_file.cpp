@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include "base/regular_file.h"
+
 namespace tqx::it8 {
 
 File::~File() {
@@ -9,7 +11,7 @@ File::~File() {
 }
 
 bool File::Open(const std::string& path) {
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenRegularFile(path);
     position_ = 0;
     atEnd_ = false;
     return file_ != nullptr;

@@ -70,18 +70,18 @@ public:
                 return false;
             it8::Entry entry;
             it8::ParseResult result = it8::ParseEntry(std::string_view(block).substr(i), it8::kMaxEntryValues,
-                                                      file_.AtEnd(), entry);
+                                                      file_.AtEnd(), entry, order_.extraNames);
             if (result == it8::ParseResult::kNeedMore && i > 0) {
                 // The entry crosses the end of the block: read it again from its start.
                 position_ += static_cast<int64_t>(i);
                 i = 0;
                 file_.ReadAt(position_, block, it8::kEntryBlock);
-                result = it8::ParseEntry(block, it8::kMaxEntryValues, file_.AtEnd(), entry);
+                result = it8::ParseEntry(block, it8::kMaxEntryValues, file_.AtEnd(), entry, order_.extraNames);
             }
             // A broken entry stores nothing: its values would be whatever the parse left.
             if (result != it8::ParseResult::kParsed) return false;
             Append(entry);
-            position_ += static_cast<int64_t>(i + entry.name.size());
+            position_ += static_cast<int64_t>(i + entry.namesLength);
             if (fullLayout || !ContinuesRead(entry.name)) return true;
         }
     }

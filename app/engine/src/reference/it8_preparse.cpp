@@ -1,8 +1,9 @@
 // The pre-parse at the start of profile creation: counts the entries of the
 // data section and fills the reference X, Y, Z of the measurement table and
 // the gray-scale targets. The file is read in 512-byte blocks into a text
-// buffer that is cut in front of whatever has been consumed, so it never
-// grows beyond a few blocks whatever the file holds.
+// buffer. The header is held whole up to the data format (at most 1 MiB);
+// from there on the buffer is cut in front of whatever has been consumed,
+// so it never grows beyond a few blocks whatever the file holds.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@ namespace {
 constexpr std::string_view kHeaderKeywords[] = {it8::kDescriptor, it8::kManufacture, it8::kProductionDate};
 constexpr std::string_view kFirstEntryMarks[] = {"A01", "a01", "A1", "a1"};
 constexpr size_t kFirstEntryTail = 10;
+// A header longer than this is no target's: the search for the data format ends there.
+constexpr size_t kMaxHeaderBytes = 1u << 20;
 constexpr std::string_view kShortRowLetters = "ABCDEFGHabcdefgh";
 constexpr long kFirstLeftOutColumn = 20;
 constexpr int kPreparseValues = 4;  // an entry needs four numbers; three are used
@@ -78,10 +81,7 @@ public:
     int Run(const std::string& path) {
         if (!file_.Open(path)) return 0;
         if (file_.Append(buffer_, it8::kHeaderBytes) < it8::kHeaderBytes) return 0;
-        for (std::string_view keyword : kHeaderKeywords) {
-            if (buffer_.find(keyword) == std::string::npos) return 0;
-        }
-        if (!SkipToDataFormat()) return 0;
+        if (!ReadHeader()) return 0;
         ReadFormat();
         if (!SkipToFirstEntry()) return 0;
         // Steps of an earlier file must not pass for present ones of this file.
@@ -94,11 +94,16 @@ public:
 private:
     bool AppendBlock() { return file_.Append(buffer_, it8::kPreparseBlock) > 0; }
 
-    bool SkipToDataFormat() {
+    // Reads on to BEGIN_DATA_FORMAT; the header keywords may stand anywhere
+    // in front of it (or in the first block), however long the header is.
+    bool ReadHeader() {
         size_t at;
         while ((at = buffer_.find(it8::kBeginDataFormat)) == std::string::npos) {
-            it8::KeepTail(buffer_, it8::kBeginDataFormat.size());
-            if (!AppendBlock()) return false;
+            if (buffer_.size() >= kMaxHeaderBytes || !AppendBlock()) return false;
+        }
+        const std::string_view header = std::string_view(buffer_).substr(0, std::max(at, it8::kHeaderBytes));
+        for (std::string_view keyword : kHeaderKeywords) {
+            if (header.find(keyword) == std::string_view::npos) return false;
         }
         buffer_.erase(0, at);
         return true;
@@ -112,13 +117,13 @@ private:
         numbers_ = order_.NumbersNeeded(3, kPreparseValues);
     }
 
+    // The first entry may lie any number of blocks after the data format
+    // (a long format, or keywords between it and the data).
     bool SkipToFirstEntry() {
-        size_t at = FindFirstEntry(buffer_);
-        if (at == std::string::npos) {
+        size_t at;
+        while ((at = FindFirstEntry(buffer_)) == std::string::npos) {
             it8::KeepTail(buffer_, kFirstEntryTail);
             if (!AppendBlock()) return false;
-            at = FindFirstEntry(buffer_);
-            if (at == std::string::npos) return false;
         }
         buffer_.erase(0, at);
         return true;
@@ -145,10 +150,11 @@ private:
     }
 
     bool ParseNext(it8::Entry& entry) {
-        it8::ParseResult result = it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry);
+        it8::ParseResult result = it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry, order_.extraNames);
         if (result == it8::ParseResult::kParsed) return true;
         if (file_.AtEnd() || !AppendBlock()) return false;
-        return it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry) == it8::ParseResult::kParsed;
+        return it8::ParseEntry(buffer_, numbers_, file_.AtEnd(), entry, order_.extraNames) ==
+               it8::ParseResult::kParsed;
     }
 
     int ReadEntries() {
@@ -169,7 +175,7 @@ private:
                 }
                 ++n;
             }
-            buffer_.erase(0, entry.name.size());
+            buffer_.erase(0, entry.namesLength);
         }
     }
 

@@ -26,10 +26,15 @@ bool UpdateKodakFlag(const std::string& path, bool previous) {
     it8::File file;
     if (!file.Open(path)) return previous;
     std::string header;
-    if (file.Append(header, it8::kHeaderBytes) == 0) return true;
+    file.Append(header, it8::kHeaderBytes);
+    return NamesKodakMaker(header);
+}
+
+bool NamesKodakMaker(std::string_view header) {
+    header = header.substr(0, it8::kHeaderBytes);
     const size_t maker = header.find(it8::kManufacture);
-    if (maker == std::string::npos) return true;
-    return std::string_view(header).substr(maker, it8::kMakerWindow).find(it8::kKodakMaker) != std::string::npos;
+    if (maker == std::string_view::npos) return true;
+    return header.substr(maker, it8::kMakerWindow).find(it8::kKodakMaker) != std::string_view::npos;
 }
 
 }  // namespace tqx

@@ -35,16 +35,39 @@ Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, Neut
 Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
                          PatchReferenceArray& reference);
 
-// Whether the data section lists exactly the layout's entries: every grid
-// position of PatchLayout::For(entryCount, kodakTarget) once, in file order
-// (rows top to bottom, columns left to right), then the gray-scale steps
-// (whose names vary by maker and are not checked), and nothing more.
-bool MatchesPatchLayout(const std::string& path, int entryCount, bool kodakTarget);
-
-// The maker flag of the file: true when its first 512 bytes name no
-// "MANUFACTURE" or the 50 characters from it contain "Kodak", or when the
-// file cannot be read; previous when it cannot be opened.
+// The maker flag of the file: NamesKodakMaker of its first 512 bytes, true
+// when the file cannot be read; previous when it cannot be opened.
 bool UpdateKodakFlag(const std::string& path, bool previous);
+
+// Whether a file whose first 512 bytes are header is a Kodak target: true
+// when they name no "MANUFACTURE" (which also matches "MANUFACTURER") or
+// the 50 characters from it contain "Kodak". The one answer for the patch
+// layout, the maker flag and the catalogue's names.
+bool NamesKodakMaker(std::string_view header);
+
+// What a file that passed the check holds.
+struct TargetDataSummary {
+    int entries = 0;
+    bool kodakTarget = true;
+};
+
+// The check a reference data file passes before it is used: check-target,
+// the Type menu's custom file and profile creation make the same one. The
+// file is read whole (up to 16 MiB; CR, LF and CR LF line ends alike); the
+// entries of its data section must be the patches of its layout
+// (PatchLayout::For(count, NamesKodakMaker)) in their order, each with six
+// numbers, its L*a*b* those of its X, Y, Z under D50 within the rounding of
+// the decimals it prints; and the pre-parse and the full read must read the
+// same values. Fails with 2013 when the file cannot be opened or is no
+// regular file, 2100 when there is no data section with entries, 2102 when
+// there are fewer entries than the layout needs, 2123 for an entry whose
+// values cannot be read, 2170 when X, Y, Z and L*a*b* disagree, 2012 for
+// anything else; the reason names the first failing entry and its line.
+Result<TargetDataSummary> ValidateTargetData(const std::string& path);
+
+// A file the operator names: CheckTargetDataFile for the media, then
+// ValidateTargetData.
+Result<TargetDataSummary> CheckCustomTargetFile(const std::string& path, bool film);
 
 // A sample name in its short form: "Dmin" -> "N0", "Dmax" -> "N23",
 // "GS<n>" -> "N<n>", any other name -> its first character followed by the
