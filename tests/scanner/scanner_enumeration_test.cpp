@@ -99,5 +99,18 @@ TEST_F(ScannerObject, OlderGenerationRemapsHighModelCodesThroughScannerMap) {
     EXPECT_EQ(scan.ModelCode(), 0x3C);
 }
 
+// Profile integers are decimal or "0x" hexadecimal: a leading zero is no
+// octal prefix.
+TEST_F(ScannerObject, ScannerMapValuesWithALeadingZeroAreDecimal) {
+    alpha_->Devices("[Device 0]\nModelCode=0xF7\n");
+    alpha_->Supports(0x3C);
+    alpha_->Supports(0x30);
+    alpha_->Supports(0xF7);
+    std::ofstream(root_ / "Scanner.map") << "[Scanner]\nf7=060\n";
+    CScan& scan = Make(false);
+    EXPECT_EQ(Search(scan), kScannerOpened);
+    EXPECT_EQ(scan.ModelCode(), 60) << "read as octal";
+}
+
 }  // namespace
 }  // namespace tqx

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "base/string_table.h"
@@ -142,6 +143,22 @@ TEST_F(ScannerObject, ScanTooLargeForMemoryEndsCleanlyWithMessage2006) {
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     EXPECT_EQ(CallLog::Count(kCmdReadLines), 0);
     EXPECT_EQ(raw.width, 0);
+    EXPECT_TRUE(raw.pixels.empty());
+}
+
+// One ceiling for every image the program holds, that of the image files
+// ($TQX_MAX_IMAGE_MB over its default): a scan beyond it is refused too.
+TEST_F(ScannerObject, AScanBeyondTheImageCeilingIsRefusedWith2006) {
+    CScan& scan = Flatbed();
+    RasterImage raw;
+    ASSERT_TRUE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw));
+    const size_t bytes = raw.pixels.size();
+    ASSERT_GT(bytes, size_t{2} << 20) << "the test needs a scan of a few megabytes";
+    setenv("TQX_MAX_IMAGE_MB", std::to_string(bytes / (1u << 20) - 1).c_str(), 1);
+    const bool scanned = Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw);
+    unsetenv("TQX_MAX_IMAGE_MB");
+    EXPECT_FALSE(scanned);
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNotEnoughMemory});
     EXPECT_TRUE(raw.pixels.empty());
 }
 
