@@ -270,10 +270,11 @@ TEST_F(ProfileCommand, ATypeMenuEntryNamesTheTargetAndTheSavedScannerStays) {
     r = Cli(common + " --type 2 --overwrite");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tqx-cli: the Type menu has no entry 2 (see 'tqx-cli targets')\n");
-    // A run without a scanner leaves the scanner choice of the program alone.
+    // A run without a scanner leaves the scanner choice of the program alone,
+    // and its --type is no choice of the Type menu's either.
     const std::string text = SlurpFile(settings);
     EXPECT_NE(text.find("[Last Scanner]\nModel=82\nMedia=1\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Q60R1 Type=1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Q60R1 Type"), std::string::npos) << text;
 }
 
 TEST_F(ProfileCommand, WithoutMarksFindsAndPrintsThemAndProfilesAsWithThem) {

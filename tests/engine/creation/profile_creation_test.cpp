@@ -183,11 +183,12 @@ TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
     ASSERT_EQ(g_calls.size(), 2u);
     const BuilderCall& main = g_calls[0];
     const BuilderCall& present = g_calls[1];
-    // Each pass writes beside its target under a short name of its own.
+    // Each pass writes beside its target under a short name of its own
+    // (".tqx-", the target's tag, the writer's process id, a random part).
     EXPECT_EQ(std::filesystem::path(main.path).parent_path(), dir_ / "P");
     EXPECT_EQ(std::filesystem::path(present.path).parent_path(), dir_ / "P");
     EXPECT_NE(main.path, present.path);
-    EXPECT_LT(std::filesystem::path(main.path).filename().string().size(), 20u);
+    EXPECT_LE(std::filesystem::path(main.path).filename().string().size(), 32u);
     EXPECT_EQ(result->profile, dir_ / "P" / "x.icm");
     EXPECT_EQ(result->presentProfile, dir_ / "P" / "sm4B17_0003tk_present.icm");
     EXPECT_EQ(testing::SlurpFile(result->profile), "profile 0");

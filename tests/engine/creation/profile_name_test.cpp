@@ -14,7 +14,7 @@ int Refusal(const std::string& typed, bool belowFolder) { return CheckProfileNam
 // Names that would write a hidden ".icm", a file outside the chosen folder,
 // or a name no file list can show are refused, each with its own reason.
 TEST(ProfileName, NamesThatEscapeOrVanishAreRefusedWithTheirReason) {
-    for (const char* blank : {"", " ", "\t ", ".icm", "  .icc", "/tmp/ .icm", ".", ".hidden name"})
+    for (const char* blank : {"", " ", "   ", ".icm", "  .icc", "/tmp/ .icm", ".", ".hidden name"})
         EXPECT_EQ(Refusal(blank, false), msg::kProfileNameBlank) << '"' << blank << '"';
     for (const char* broken : {"a\nb", "a\rb.icm", "tab\there", "x\x7f"})
         EXPECT_EQ(Refusal(broken, false), msg::kProfileNameControl) << broken;
