@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace tqx {
 namespace {
@@ -27,11 +28,21 @@ std::string NormaliseKey(std::string key) {
     return key;
 }
 
+// A value written in quotes, as registry exports write paths, is the text
+// between them.
+std::string Unquoted(std::string value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// A file saved with a UTF-8 byte order mark starts with its three bytes.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 Registry Registry::Parse(const std::string& text) {
     Registry registry;
-    std::istringstream in(text);
+    std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     Key* current = nullptr;
     while (std::getline(in, line)) {
@@ -43,7 +54,7 @@ Registry Registry::Parse(const std::string& text) {
             continue;
         }
         size_t eq = line.find('=');
-        if (current && eq != std::string::npos) current->values.emplace_back(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+        if (current && eq != std::string::npos) current->values.emplace_back(Trim(line.substr(0, eq)), Unquoted(Trim(line.substr(eq + 1))));
     }
     return registry;
 }

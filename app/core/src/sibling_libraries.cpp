@@ -24,9 +24,9 @@ int SiblingLibraries::EntryEdition() const {
     return -1;
 }
 
-Status SiblingLibraries::Fail(int message) {
+Status SiblingLibraries::Fail(int message, std::string reason) {
     FreeAll();
-    return Message(message);
+    return Message(message, {}, std::move(reason));
 }
 
 bool SiblingLibraries::BindScannerManagerEntries() {
@@ -55,9 +55,16 @@ bool SiblingLibraries::BindDisplayEntries() {
 
 Status SiblingLibraries::Bind(const ProgramPaths& paths) {
     FreeAll();
-    if (!profgen_.Load(paths.LibraryDirectory())) return Fail(msg::kNoColorMatching);
+    // 2044 names the profile builder's library and why it did not load.
+    if (Status builder = profgen_.Load(paths.LibraryDirectory()); !builder)
+        return Fail(msg::kNoColorMatching, builder.Failure().Text());
     editions_ = ReadDriverEditions(Registry::Load(paths.registryFile));
-    if (Status loaded = scanhost_.Load(editions_); !loaded) return Fail(loaded.Failure().id);
+    Status loaded = scanhost_.Load(editions_);
+    if (!loaded) {
+        // Which registry named no edition, or why none loaded.
+        const std::string& why = loaded.Failure().reason;
+        return Fail(msg::kNoScanhost, why.empty() ? FormatMessage(msg::kNoEditionInRegistry, paths.registryFile.string()) : why);
+    }
     if (!picshow_.Open(paths.LibraryDirectory() / kPicshowLibrary)) return Fail(msg::kNoPicshow);
     if (!vtxcms_.Open(paths.EditionsDirectory() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary))
         return Fail(msg::kNoVtxCms);
@@ -65,7 +72,10 @@ Status SiblingLibraries::Bind(const ProgramPaths& paths) {
     // as much as a scanner manager without its own.
     if (!BindColourMatchingEntries() || !BindScannerManagerEntries() || !BindDisplayEntries())
         return Fail(msg::kWrongLibraries);
-    return {};
+    // An edition that did not load is said, not dropped without a word.
+    Status bound;
+    for (const Message& notice : loaded.Notices()) bound.AddNotice(notice);
+    return bound;
 }
 
 void SiblingLibraries::FreeAll() {

@@ -6,19 +6,27 @@ namespace tqx {
 
 Status ScannerLibraries::Load(const DriverEditions& editions) {
     bool any = false;
+    Status loaded;
+    std::string reasons;  // why each usable edition's copy did not load
     for (int e = 0; e < kEditionCount; ++e) {
         auto& library = libraries_[static_cast<size_t>(e)];
         library.Close();
         folders_[static_cast<size_t>(e)].clear();
         if (!editions.usable[static_cast<size_t>(e)]) continue;
         const auto& folder = editions.installPath[static_cast<size_t>(e)];
-        if (library.Open(folder / "Scanners" / kScanhostLibrary).Ok()) {
-            folders_[static_cast<size_t>(e)] = folder;
-            any = true;
+        const std::filesystem::path file = folder / "Scanners" / kScanhostLibrary;
+        if (Status opened = library.Open(file); !opened) {
+            const std::string why = file.string() + ": " + opened.Failure().Text();
+            reasons += (reasons.empty() ? "" : "\n") + why;
+            loaded.AddNotice(Message(msg::kEditionNotLoaded, EditionFolderName(e), why, BoxKind::Warning));
+            continue;
         }
+        folders_[static_cast<size_t>(e)] = folder;
+        any = true;
     }
-    if (!any) return Message(msg::kNoScanhost);
-    return {};
+    // None usable leaves the reason to the caller, which knows the registry.
+    if (!any) return Message(msg::kNoScanhost, {}, reasons);
+    return loaded;
 }
 
 bool ScannerLibraries::AnyLoaded() const {

@@ -58,7 +58,8 @@ public:
     int EntryEdition() const;
 
 private:
-    Status Fail(int message);
+    // The message, with the system's reason below it when there is one.
+    Status Fail(int message, std::string reason = {});
     bool BindScannerManagerEntries();
     bool BindColourMatchingEntries();
     bool BindDisplayEntries();
