@@ -48,7 +48,11 @@ void ExpectBindingFails(const ProgramPaths& paths, int message, const std::strin
     SiblingLibraries libraries;
     RecordingOperator op;
     EXPECT_FALSE(BindShown(libraries, paths, op)) << what;
-    EXPECT_EQ(op.MessageIds(), std::vector<int>{message}) << what;
+    // One message, of that id (with the system's reason below its text).
+    std::vector<int> shown;
+    for (const Message& m : op.shown) shown.push_back(m.id);
+    EXPECT_EQ(shown, std::vector<int>{message}) << what;
+    EXPECT_EQ(op.messages.size(), 1u) << what;
     ExpectNothingLoaded(libraries);
 }
 
