@@ -12,13 +12,16 @@
 namespace tqx::ui {
 namespace {
 
+constexpr int kValueWidth = 260;  // room for every value but a long list on one line
+
 QGroupBox* ScannerGroup(const ScannerReport& scanner) {
     auto* group = new QGroupBox(FromUtf8(scanner.name));
     auto* form = new QFormLayout(group);
     for (const ScannerFact& fact : scanner.facts) {
         auto* value = new QLabel(FromUtf8(fact.value));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        value->setWordWrap(true);
+        value->setWordWrap(true);  // a long list of resolutions
+        value->setMinimumWidth(kValueWidth);
         form->addRow(Text(fact.labelId), value);
     }
     return group;
@@ -34,7 +37,8 @@ CScannerInfo::CScannerInfo(const std::vector<ScannerReport>& scanners, QWidget* 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    // As large as what it shows, no empty band below the facts.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace tqx::ui
