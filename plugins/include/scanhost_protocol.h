@@ -43,6 +43,13 @@ inline constexpr const char* kExportGetScsiChainInfo = "GetScsiChainInfo";
 inline constexpr const char* kExportGetScsiChainInfo2 = "GetScsiChainInfo2";
 inline constexpr const char* kExportGetErrorMsg = "GetErrorMsg";
 
+// What the window entries (ShowScsiProbe, ShowInterfaceInfo,
+// ShowScannerInfo) answer: kShownOwnWindow once the manager's own window
+// has been shown; kNoOwnWindow when the manager has none, and the program
+// then shows what the manager reports in a window of its own.
+inline constexpr int32_t kShownOwnWindow = 1;
+inline constexpr int32_t kNoOwnWindow = 2;
+
 inline constexpr int kMaxDevices = 7;
 inline constexpr int kErrorTextSize = 256;
 

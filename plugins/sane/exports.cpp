@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "sane_manager.h"
+#include "scanhost_protocol.h"
 
 #define SCANHOST_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -26,12 +27,13 @@ SCANHOST_EXPORT int32_t ScannerCall(void* /*instance*/, void* /*owner*/, void* b
 // devices attached since, and changes to its configuration, are found.
 SCANHOST_EXPORT int32_t ShowScsiProbe(void* /*owner*/) {
     Manager().Shutdown();
-    return 1;
+    return scanhost::kNoOwnWindow;
 }
 
-SCANHOST_EXPORT int32_t ShowInterfaceInfo() { return 1; }
+// No windows of its own: the program shows what the commands report.
+SCANHOST_EXPORT int32_t ShowInterfaceInfo() { return scanhost::kNoOwnWindow; }
 
-SCANHOST_EXPORT int32_t ShowScannerInfo(void* /*owner*/) { return 1; }
+SCANHOST_EXPORT int32_t ShowScannerInfo(void* /*owner*/) { return scanhost::kNoOwnWindow; }
 
 SCANHOST_EXPORT int32_t GetScsiChainInfo(uint8_t* records) { return Manager().ChainInfo(records); }
 

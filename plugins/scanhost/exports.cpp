@@ -49,12 +49,13 @@ SCANHOST_EXPORT int32_t ScannerCall(void* /*instance*/, void* /*owner*/, void* b
 // device configuration, so a test can attach or remove devices.
 SCANHOST_EXPORT int32_t ShowScsiProbe(void* /*owner*/) {
     scanhost::Instance() = std::make_unique<scanhost::Simulator>(scanhost::LoadConfiguration());
-    return 1;
+    return scanhost::kNoOwnWindow;
 }
 
-SCANHOST_EXPORT int32_t ShowInterfaceInfo() { return 1; }
+// No windows of its own: the program shows what the commands report.
+SCANHOST_EXPORT int32_t ShowInterfaceInfo() { return scanhost::kNoOwnWindow; }
 
-SCANHOST_EXPORT int32_t ShowScannerInfo(void* /*owner*/) { return 1; }
+SCANHOST_EXPORT int32_t ShowScannerInfo(void* /*owner*/) { return scanhost::kNoOwnWindow; }
 
 SCANHOST_EXPORT int32_t GetScsiChainInfo(uint8_t* records) { return scanhost::Instance()->ChainInfo(records); }
 

@@ -21,9 +21,10 @@ TEST(StringTable, FindsTextsByIdAndNothingForUnknownIds) {
 TEST(StringTable, KeepsLineBreaksQuotesAndBlanksExactly) {
     EXPECT_STREQ(tqx::StringText(tqx::msg::kFileExistsOverwrite),
                  "This filename %s already exists.\nWould you like to overwrite it?");
+    // Its id stays; its words name what a user can do on this platform.
     EXPECT_STREQ(tqx::StringText(tqx::msg::kNotAuthorised),
-                 "You are not authorized to create a scanner ICC profile in the Windows Operating System.\n Please "
-                 "run the Veltrano Scanner ICC Profiler (TQX) under an administrator user's account.");
+                 "You may not create scanner ICC profiles in the folder %s.\nPlease make that folder writable for "
+                 "your user, or name another one in the environment variable TQX_COLOR_DIR.");
     EXPECT_STREQ(tqx::StringText(4055), "Click \"Create Profile...\" button to create a scanner ICC profile.");
     EXPECT_STREQ(tqx::StringText(tqx::text::kPreviewing), "Previewing... ");
     EXPECT_STREQ(tqx::StringText(tqx::text::kResultIn), " in ");

@@ -114,6 +114,23 @@ TEST_F(ProfileCommand, WritesBothProfilesThatReproduceTheTarget) {
     EXPECT_EQ(cutAccuracy.status, 1) << cutAccuracy.out;
 }
 
+// No scanner attached: said once, and the profile is the generic scanner's,
+// as the desktop program makes it from a scan file.
+TEST_F(ProfileCommand, WithoutAScannerSaysSoOnceAndProfilesTheGenericScanner) {
+    std::ofstream(out_ / "no devices.ini") << "";
+    CliRun r = Cli("profile --scan " + Quote(scan_) + " --marks " + marks_ + " --target '" + kTarget +
+                       "' --media reflective --no-colord --out " + Quote(out_ / "elsewhere.icm"),
+                   "TQX_SCANHOST_CONFIG=" + Quote(out_ / "no devices.ini"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string said = "Can't find any scanners.";
+    const size_t first = r.err.find(said);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said, first + 1), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(out_ / "elsewhere.icm"));
+    EXPECT_TRUE(fs::exists(out_ / "sm0060_0000rk_present.icm")) << r.out;
+    EXPECT_EQ(r.out.find("calibration file:"), std::string::npos) << r.out;
+}
+
 // Film profiles stretch lightness to the film's gray scale; scored that way
 // they come close to the target, and closer than against the absolute L*.
 TEST_F(ProfileCommand, AFilmProfileReproducesTheTargetWithItsLightnessStretched) {

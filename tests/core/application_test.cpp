@@ -16,6 +16,7 @@
 #include "recording_front_end.h"
 #include "recording_operator.h"
 #include "scanner/cscan.h"
+#include "scanner/scanner_models.h"
 #include "base/string_table.h"
 #include "shell_install.h"
 
@@ -109,7 +110,9 @@ TEST(Application, AColourDirectoryThatCannotBeWrittenEndsBeforeAnythingButTheRes
         ASSERT_EQ(op.boxes.size(), 1u);
         EXPECT_EQ(op.boxes[0].kind, BoxKind::Warning);
         EXPECT_EQ(op.boxes[0].caption, msg::kWarningCaption);
-        EXPECT_EQ(op.boxes[0].text, std::string("[res] ") + BuiltInStringText(msg::kNotAuthorised));
+        std::string expected = std::string("[res] ") + BuiltInStringText(msg::kNotAuthorised);
+        expected.replace(expected.find("%s"), 2, colour.string());  // the folder it may not write
+        EXPECT_EQ(op.boxes[0].text, expected);
         EXPECT_TRUE(op.messages.empty());
         EXPECT_EQ(loaded, std::set<std::string>{"libTQXRes.so"});
         EXPECT_TRUE(frontEnd.calls.empty());
@@ -166,7 +169,10 @@ TEST(Application, StartsUpAlikeUnderADecimalCommaLocale) {
     EXPECT_TRUE(program.op.messages.empty());
 }
 
-TEST(Application, EnumerationAnswersDecideWhetherTheMainWindowRuns) {
+// Every answer has its message once; without a scanner to use the main
+// window runs all the same, with no scanner in its Model menu, both media,
+// and profiles of the generic scanner from scan files.
+TEST(Application, EnumerationAnswersHaveTheirMessageAndTheMainWindowRunsEvenWithoutAScanner) {
     ShellInstall install("app_enumeration");
     UseMarkedResources(install);
     install.Devices("Gamma", "");
@@ -176,11 +182,13 @@ TEST(Application, EnumerationAnswersDecideWhetherTheMainWindowRuns) {
     struct Case {
         const char* devices;
         int message;  // 0: none
-        bool runs;
+        bool scanner;  // one in use
     } cases[] = {
         {"", msg::kNoScanners, false},
         {"[Device 0]\nModelCode=0x55\n", msg::kScannersUnsupported, false},
         {"[Device 0]\nModelCode=0x41\n[Faults]\nFailCommand=0\n", msg::kSlideHolderNotReady, false},
+        // Found, but silent when asked what it is: as good as none.
+        {"[Device 0]\nModelCode=0x3C\nModelVariant=1\n[Faults]\nFailCommand=1\n", msg::kSlideHolderNotReady, false},
         {"[Device 0]\nModelCode=0x55\n[Device 1]\nModelCode=0x3C\nModelVariant=1\n", msg::kSomeScannersUnsupported,
          true},
         {"[Device 0]\nModelCode=0x3C\nModelVariant=1\n", 0, true},
@@ -189,17 +197,27 @@ TEST(Application, EnumerationAnswersDecideWhetherTheMainWindowRuns) {
         install.Devices("Alpha", c.devices);
         install.WriteSettings(saved);
         Program program(install);
-        EXPECT_EQ(program.Run(), c.runs ? 0 : 1) << c.devices;
+        program.frontEnd.whileRunning = [&] {
+            Session& session = program.app.GetSession();
+            EXPECT_EQ(session.ScannerInUse(), c.scanner) << c.devices;
+            if (c.scanner) return;
+            EXPECT_TRUE(session.Choices().Models().empty());
+            EXPECT_EQ(session.Choices().Media().size(), 2u);
+            EXPECT_TRUE(session.film());  // the saved media
+            EXPECT_TRUE(session.Choices().StartProfilingEnabled());
+            EXPECT_EQ(session.Identity().modelCode, kGenericScannerModel);
+            EXPECT_FALSE(session.MakersScannerSelected());
+        };
+        EXPECT_EQ(program.Run(), 0) << c.devices;
         const std::vector<int> messages = c.message ? std::vector<int>{c.message} : std::vector<int>{};
         EXPECT_EQ(program.op.MessageIds(), messages) << c.devices;
         if (c.message) {
             EXPECT_EQ(program.op.messages[0].text.rfind("[res] ", 0), 0u) << program.op.messages[0].text;
         }
         const Names ran = {"CreateMainWindow", "ShowSplash", "RunMainWindow", "DestroySplash"};
-        const Names ended = {"CreateMainWindow", "ShowSplash", "DestroySplash"};
-        EXPECT_EQ(program.frontEnd.Names(), c.runs ? ran : ended) << c.devices;
-        // Settings are written after a run of the main window only.
-        EXPECT_EQ(install.Settings() == saved, !c.runs) << c.devices;
+        EXPECT_EQ(program.frontEnd.Names(), ran) << c.devices;
+        // The saved scanner stays when none was in use.
+        EXPECT_EQ(install.Settings().find("Model=77\nMedia=1\n") != std::string::npos, !c.scanner) << c.devices;
         EXPECT_FALSE(program.app.Libraries().ScannerManagers().AnyLoaded());
         EXPECT_EQ(program.app.Scanner(), nullptr);
     }
@@ -342,6 +360,37 @@ TEST(Application, ScannerProbeFillsTheMenusAgainOnlyWhenAScannerOpens) {
         EXPECT_EQ(session.Choices().ModelCaption(), "Second");
         EXPECT_TRUE(session.Choices().reflective());
         EXPECT_EQ(session.Types().Items().size(), 7u);  // the reflective Type menu
+    };
+    ASSERT_EQ(program.Run(), 0);
+}
+
+// A search that does not refill the menus (here: an unsupported scanner
+// beside the supported ones) opens the first scanner it finds; the one in
+// use must stay the one the Model menu shows, or the next preview and the
+// profile's identity would be another scanner's than the tonal files'.
+TEST(Application, AfterAnyProbeAnswerTheScannerInUseIsTheModelMenus) {
+    ShellInstall install("app_rescan_keeps");
+    install.Devices("Gamma", "");
+    const std::string two = "[Device 0]\nModelCode=0x3C\nModelVariant=1\nName=First\n[Device 1]\nModelCode=0x52\nName=Second\n";
+    install.Devices("Alpha", two);
+    install.Supports("Alpha", 0x52);
+    Program program(install);
+    program.frontEnd.whileRunning = [&] {
+        Session& session = program.app.GetSession();
+        const CScan& scanner = *program.app.Scanner();
+        ASSERT_EQ(session.Choices().ModelCaption(), "Second");  // devices are listed from 6 down to 0
+        ASSERT_EQ(scanner.ModelCode(), 0x52);
+        for (const std::string& devices : {two + "[Device 2]\nModelCode=0x55\n", std::string()}) {
+            install.Devices("Alpha", devices);
+            ScannerLibraries& managers = program.app.Libraries().ScannerManagers();
+            reinterpret_cast<scanhost::ShowScsiProbeFn>(managers.Symbol(kEditionAlpha, "ShowScsiProbe"))(nullptr);
+            EXPECT_FALSE(program.app.Rescan());
+            EXPECT_EQ(session.Choices().ModelCaption(), "Second");
+            if (!devices.empty()) {
+                EXPECT_EQ(scanner.ModelCode(), 0x52) << "the search opened the first scanner and it stayed in use";
+                EXPECT_EQ(session.Identity().modelCode, 0x52);
+            }
+        }
     };
     ASSERT_EQ(program.Run(), 0);
 }

@@ -48,7 +48,11 @@ void ExpectBindingFails(const ProgramPaths& paths, int message, const std::strin
     SiblingLibraries libraries;
     RecordingOperator op;
     EXPECT_FALSE(BindShown(libraries, paths, op)) << what;
-    EXPECT_EQ(op.MessageIds(), std::vector<int>{message}) << what;
+    // One message, of that id (with the system's reason below its text).
+    std::vector<int> shown;
+    for (const Message& m : op.shown) shown.push_back(m.id);
+    EXPECT_EQ(shown, std::vector<int>{message}) << what;
+    EXPECT_EQ(op.messages.size(), 1u) << what;
     ExpectNothingLoaded(libraries);
 }
 
@@ -138,6 +142,58 @@ TEST(SiblingLibraries, ACutShortLibraryStopsBindingWithItsMessageNamingTheFile) 
         EXPECT_EQ(bound.Failure().id, c.message) << cut;
         EXPECT_NE(bound.Failure().Text().find(cut.string() + ": "), std::string::npos) << bound.Failure().Text();
         ExpectNothingLoaded(libraries);
+    }
+}
+
+// Each failure says what failed: the library that did not load and why,
+// the registry that named no edition; an edition whose scanner manager does
+// not load is said, not dropped without a word; and a registry saved with a
+// byte order mark, or with its path in quotes, names its edition all the same.
+TEST(SiblingLibraries, WhatDidNotLoadIsNamedAndNoEditionIsDroppedWithoutAWord) {
+    ShellInstall install("bind_named");
+    {
+        const Layout layout = FreshLayout(install, "no_builder");
+        fs::remove(layout.files[kBuilderFile]);
+        SiblingLibraries libraries;
+        RecordingOperator op;
+        EXPECT_FALSE(BindShown(libraries, layout.paths, op));
+        ASSERT_EQ(op.shown.size(), 1u);
+        EXPECT_NE(op.shown[0].reason.find(kProfgenFileName), std::string::npos) << op.shown[0].reason;
+    }
+    {
+        install.WriteRegistry("");
+        SiblingLibraries libraries;
+        RecordingOperator op;
+        EXPECT_FALSE(BindShown(libraries, install.Paths(), op));
+        ASSERT_EQ(op.shown.size(), 1u);
+        EXPECT_EQ(op.shown[0].id, msg::kNoScanhost);
+        EXPECT_NE(op.shown[0].reason.find(install.Registry().string()), std::string::npos) << op.shown[0].reason;
+    }
+    {
+        // Alpha's copy cut to nothing, Gamma's whole: Gamma serves, Alpha is said.
+        install.AddEdition("Gamma");
+        install.WriteRegistry(install.EditionKey("Alpha", "7.5") + install.EditionKey("Gamma", ""));
+        const fs::path alpha = install.Scanners("Alpha") / kScanhostLibrary;
+        fs::remove(alpha);
+        std::ofstream(alpha) << "";
+        SiblingLibraries libraries;
+        RecordingOperator op;
+        EXPECT_TRUE(BindShown(libraries, install.Paths(), op));
+        ASSERT_EQ(op.shown.size(), 1u);
+        EXPECT_EQ(op.shown[0].id, msg::kEditionNotLoaded);
+        EXPECT_EQ(op.shown[0].detail, "Opticap Alpha");
+        EXPECT_NE(op.shown[0].reason.find(alpha.string()), std::string::npos) << op.shown[0].reason;
+    }
+    {
+        ShellInstall fresh("bind_bom");
+        fresh.WriteRegistry("\xEF\xBB\xBF[Software\\Veltrano\\Opticap Alpha]\nInstallPath=\"" +
+                            fresh.Edition("Alpha").string() + "\"\nVersion=\"7.5\"\n");
+        SiblingLibraries libraries;
+        RecordingOperator op;
+        EXPECT_TRUE(BindShown(libraries, fresh.Paths(), op));
+        EXPECT_TRUE(op.shown.empty());
+        EXPECT_TRUE(libraries.ScannerManagers().Loaded(kEditionAlpha));
+        EXPECT_TRUE(libraries.Editions().newDriverGeneration);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/string_table.h"
+#include "core/scanner_report.h"
 #include "model_families.h"
 #include "recording_operator.h"
 #include "sane_fixture.h"
@@ -235,6 +236,27 @@ TEST_F(SaneScanner, NoWarmUpAndNoCalibrationForADeviceWithout) {
     ASSERT_TRUE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
     EXPECT_EQ(CallLog::Count(kCmdAskCalibrationMode), 1);
     EXPECT_EQ(CallLog::Count(kCmdExposure), 0);
+}
+
+// SANE has no windows: the manager says so, and the program shows what it
+// reports of the device in a window of its own.
+TEST_F(SaneScanner, HasNoWindowOfItsOwnAndReportsTheDeviceForTheProgramsWindow) {
+    CScan& scan = Open();
+    EXPECT_EQ(scan.EntryPoints().showScannerInfo(nullptr), kNoOwnWindow);
+    EXPECT_EQ(scan.EntryPoints().showInterfaceInfo(), kNoOwnWindow);
+    ASSERT_TRUE(scan.ProbeDevice(0, scan.CurrentDevice()));
+    const ScannerReport report = DescribeSelectedScanner(scan);
+    EXPECT_FALSE(report.name.empty());
+    auto value = [&](int label) {
+        for (const ScannerFact& fact : report.facts)
+            if (fact.labelId == label) return fact.value;
+        return std::string();
+    };
+    EXPECT_EQ(value(ui::kInfoModel), "0060_0000");
+    EXPECT_EQ(value(ui::kInfoSystemName), "test:0");
+    EXPECT_EQ(value(ui::kInfoLamp), StringText(ui::kInfoNoLampControl));
+    EXPECT_EQ(value(ui::kInfoBed), "7.87 x 7.87 inches");
+    EXPECT_EQ(scan.EntryPoints().showScsiProbe(nullptr), kNoOwnWindow);
 }
 
 }  // namespace

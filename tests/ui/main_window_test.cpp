@@ -1,14 +1,20 @@
 // The main window over the session's menus: media and model changes through
 // the drop-down buttons, the custom target file, the refusal to start
 // without a target, Help and the about box.
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <sys/stat.h>
+
 #include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include "test_program.h"
 #include "c_about.h"
+#include "c_scanner_info.h"
+#include "scanner/cscan.h"
 #include "menu_button.h"
 
 namespace tqx::testing {
@@ -36,6 +42,9 @@ private slots:
     void StartProfilingWithoutATargetShowsItsMessageOnly();
     void HelpAndAboutComeFromTheWindow();
     void ASessionEndEndsTheProgramAsCloseDoesAndKeepsTheChoices();
+    void WhileProfilingTheMainWindowIsHiddenAndNothingEndsTheProgram();
+    void AScannerThatDoesNotAnswerShows2018AndKeepsTheMainWindow();
+    void ScannerInfoAndProbeShowWhatTheManagerReportsInTheProgramsWindow();
 };
 
 void MainWindowTest::MediaAndModelChangesRebuildTheMenusTheyAffect() {
@@ -96,6 +105,16 @@ void MainWindowTest::ACustomTargetIsCheckedBeforeItIsTaken() {
         Entry(type, kSelectTargetFileCommand)->trigger();  // cancelled: nothing changes
         QCOMPARE(session.Types().CheckedCommand(), before);
 
+        // A FIFO is refused before anything opens it (which would wait for a writer).
+        const std::filesystem::path fifo = program.Copy().Root() / "pipe.Q60";
+        QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+        program.nextFile = ui::FromPath(fifo);
+        Entry(type, kSelectTargetFileCommand)->trigger();
+        QCOMPARE(program.op.RecordedBoxes().size(), 2);
+        QVERIFY2(program.op.RecordedBoxes()[1].text.startsWith(QString::fromUtf8(StringText(msg::kCannotOpenFile))),
+                 qPrintable(program.op.RecordedBoxes()[1].text));
+        QCOMPARE(session.Types().CheckedCommand(), before);
+
         program.nextFile = ui::FromPath(custom);
         Entry(type, kSelectTargetFileCommand)->trigger();
         QCOMPARE(session.Types().CheckedCommand(), kSelectTargetFileCommand);
@@ -107,7 +126,7 @@ void MainWindowTest::ACustomTargetIsCheckedBeforeItIsTaken() {
         QCOMPARE(session.TargetFile(), custom);
     });
     QCOMPARE(status, 0);
-    QCOMPARE(program.op.RecordedBoxes().size(), 1);
+    QCOMPARE(program.op.RecordedBoxes().size(), 2);
 }
 
 void MainWindowTest::StartProfilingWithoutATargetShowsItsMessageOnly() {
@@ -117,7 +136,9 @@ void MainWindowTest::StartProfilingWithoutATargetShowsItsMessageOnly() {
     const int status = program.Run([&](ui::CMain& main) {
         TestProgram::Click(main, ctl::kStartProfiling);
         QCOMPARE(program.op.RecordedBoxes().size(), 1);
-        QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kNoTargetType)));
+        // It names the folder where this program's reference files may be added.
+        QCOMPARE(program.op.RecordedBoxes()[0].text,
+                 QString::fromUtf8(FormatMessage(msg::kNoTargetType, program.App().Paths().ReferenceFolder().string())));
         QVERIFY(!main.Model().Profiling());
         QVERIFY(main.Profiling() == nullptr);
     });
@@ -129,6 +150,12 @@ void MainWindowTest::HelpAndAboutComeFromTheWindow() {
     const int status = program.Run([&](ui::CMain& main) {
         TestProgram::Click(main, ctl::kMainHelp);
         QCOMPARE(program.helpOpened, 1);
+        QVERIFY(program.op.RecordedBoxes().isEmpty());
+        // No browser to open it: the program says so, naming the page.
+        program.browserAnswers = false;
+        TestProgram::Click(main, ctl::kMainHelp);
+        QCOMPARE(program.op.RecordedBoxes().size(), 1);
+        QVERIFY2(program.op.RecordedBoxes()[0].text.contains("tqx.htm"), qPrintable(program.op.RecordedBoxes()[0].text));
         QAction* about = main.WindowMenu()->findChild<QAction*>(ui::ControlName(text::kAbout));
         QVERIFY(about && about->isEnabled());
         about->trigger();
@@ -154,6 +181,92 @@ void MainWindowTest::ASessionEndEndsTheProgramAsCloseDoesAndKeepsTheChoices() {
     struct sigaction action {};
     sigaction(SIGTERM, nullptr, &action);
     QVERIFY(action.sa_handler == SIG_DFL);
+}
+
+// The main window is hidden while the profiling window holds the run, and
+// neither Esc nor a close reaching it ends the program; it comes back where
+// it was when the profiling window closes.
+void MainWindowTest::WhileProfilingTheMainWindowIsHiddenAndNothingEndsTheProgram() {
+    TestProgram program("ui_parked");
+    bool ended = false;
+    const int status = program.Run([&](ui::CMain& main) {
+        QObject::connect(&main, &ui::CMain::ended, [&] { ended = true; });
+        const QPoint home = main.frameGeometry().topLeft();
+        TestProgram::Click(main, ctl::kStartProfiling);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
+        QVERIFY(!main.isVisible());
+        QTest::keyClick(&main, Qt::Key_Escape);
+        static_cast<QDialog&>(main).reject();
+        main.close();
+        QCoreApplication::processEvents();
+        QVERIFY(!ended);
+        QVERIFY(main.Model().Profiling());
+        QVERIFY(main.Profiling() && main.Profiling()->isVisible());
+        TestProgram::Click(*main.Profiling(), ctl::kCancel);
+        QVERIFY(!main.Model().Profiling());
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.frameGeometry().topLeft(), home);
+        QVERIFY(!ended);
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(ended);
+    QVERIFY(program.op.RecordedBoxes().isEmpty());
+}
+
+// A scanner that is found but fails its information command leaves the
+// Model menu empty: message 2018, and the main window stays, without a
+// scanner, instead of a silent end.
+void MainWindowTest::AScannerThatDoesNotAnswerShows2018AndKeepsTheMainWindow() {
+    TestProgram program("ui_silent_scanner", AlphaDevices("[Faults]\nFailCommand=1\n"));
+    std::ofstream(program.Copy().Edition("Gamma") / "Scanners" / "devices.ini") << "";
+    bool opened = false;
+    const int status = program.Run([&](ui::CMain& main) {
+        opened = main.isVisible();
+        QCOMPARE(main.MenuButton(ctl::kModelButton)->ShownCaption(), QString::fromUtf8(StringText(ui::kNoScannerConnected)));
+        QVERIFY(ui::Control<QWidget>(main, ctl::kStartProfiling)->isEnabled());
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(opened);
+    QCOMPARE(program.op.RecordedBoxes().size(), 1);
+    QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kSlideHolderNotReady)));
+}
+
+// Neither bundled scanner manager has windows of its own: the program shows
+// what it reports, the current scanner for the information command and
+// every scanner found after the probe.
+void MainWindowTest::ScannerInfoAndProbeShowWhatTheManagerReportsInTheProgramsWindow() {
+    TestProgram program("ui_scanner_info");
+    const int status = program.Run([&](ui::CMain& main) {
+        auto shown = [&] {
+            ui::CScannerInfo* info = main.findChild<ui::CScannerInfo*>();
+            return info && info->isVisible() ? info : nullptr;
+        };
+        auto titles = [](const QWidget& window) {
+            QStringList names;
+            for (const QGroupBox* group : window.findChildren<QGroupBox*>()) names << group->title();
+            return names;
+        };
+        main.WindowMenu()->findChild<QAction*>(ui::ControlName(text::kGetScannerInfo))->trigger();
+        ui::CScannerInfo* info = shown();
+        QVERIFY(info);
+        QCOMPARE(titles(*info), QStringList{"Opticap 4800 Pro"});
+        QStringList values;
+        for (const QLabel* label : info->findChildren<QLabel*>()) values << label->text();
+        QVERIFY2(values.contains("003C_0001"), qPrintable(values.join('|')));
+        QVERIFY2(values.contains("8.50 x 11.70 inches"), qPrintable(values.join('|')));
+        info->accept();
+        QTRY_VERIFY(!shown());
+
+        main.WindowMenu()->findChild<QAction*>(ui::ControlName(text::kScannerProbe))->trigger();
+        QTRY_VERIFY(shown());
+        QCOMPARE(titles(*shown()).size(), int(program.GetSession().Choices().Models().size()));
+        QVERIFY(titles(*shown()).size() >= 2);
+        // Describing each scanner leaves the Model menu's in use.
+        QCOMPARE(program.App().Scanner()->ModelCode(), program.GetSession().Choices().ModelCode());
+        shown()->accept();
+    });
+    QCOMPARE(status, 0);
+    QVERIFY(program.op.RecordedBoxes().isEmpty());
 }
 
 }  // namespace tqx::testing

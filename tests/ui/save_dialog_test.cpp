@@ -35,6 +35,7 @@ private slots:
     void ATooLongFolderIsRefusedAndAChosenOneClearsTheTexts();
     void TheDescriptionTakesAtMost26Bytes();
     void ANewNameIsSavedInTheCurrentFolder();
+    void ANameThatCannotBeUsedOrAFileThatIsNoProfileIsRefusedWithAWord();
 
 private:
     void Type(const QString& name, const QString& description) {
@@ -127,6 +128,9 @@ void SaveDialogTest::TheDescriptionTakesAtMost26Bytes() {
     for (QChar c : QString::fromUtf8("ÄÖÜäöüßÄÖÜäöüßÄÖÜ")) field->insert(c);
     QCOMPARE(field->text().toUtf8().size(), 26);
     QCOMPARE(field->text(), QString::fromUtf8("ÄÖÜäöüßÄÖÜäöü"));
+    // The dialog says why the field takes no more.
+    QCOMPARE(ui::Control<QLabel>(*dialog_, ctl::kDescriptionLimit)->text(),
+             QString::fromUtf8(FormatMessage(ui::kDescriptionLimit, "26")));
 }
 
 void SaveDialogTest::ANewNameIsSavedInTheCurrentFolder() {
@@ -138,6 +142,26 @@ void SaveDialogTest::ANewNameIsSavedInTheCurrentFolder() {
     QCOMPARE(dialog_->Answer()->description, std::string("Matte paper"));
     QVERIFY(dialog_->Answer()->isNew);
     QVERIFY(!dialog_->isVisible());
+}
+
+// Neither stays without a word: a name longer than a file name may be is
+// not taken for an existing file (no question), and Yes to replacing a file
+// that is no profile says so.
+void SaveDialogTest::ANameThatCannotBeUsedOrAFileThatIsNoProfileIsRefusedWithAWord() {
+    Type(QString(1000, 'n'), "Too long a name");
+    TestProgram::Click(*dialog_, ctl::kOk);
+    QCOMPARE(program_->op.RecordedBoxes().size(), 1);
+    QVERIFY2(LastBox().startsWith("The filename ") && LastBox().contains("cannot be used"), qPrintable(LastBox()));
+    QVERIFY(!dialog_->Answer());
+
+    std::ofstream(Colours() / "notes.icm") << "shopping list\n";
+    Type("notes", "Replaces my notes");
+    TestProgram::Click(*dialog_, ctl::kOk);
+    QCOMPARE(program_->op.RecordedBoxes().size(), 3);  // the question (Yes), then why not
+    QVERIFY(program_->op.RecordedBoxes()[1].text.contains("notes.icm already exists"));
+    QCOMPARE(LastBox(), QString::fromUtf8(FormatMessage(msg::kNotAProfile, (Colours() / "notes.icm").string())));
+    QVERIFY(!dialog_->Answer());
+    QVERIFY(dialog_->isVisible());
 }
 
 }  // namespace tqx::testing

@@ -74,6 +74,13 @@ public:
     int Run(const std::function<void(ui::CMain&)>& steps) {
         frontEnd_.onOpened = [&](ui::CMain& main) {
             steps(main);
+            // Only the main window ends the program, and not while a
+            // profiling window holds the run: that closes first (after its
+            // step, if one runs), as an operator closes it.
+            if (main.Profiling()) {
+                main.Profiling()->close();
+                QTRY_VERIFY_WITH_TIMEOUT(!main.Model().Profiling(), 30000);
+            }
             Click(main, ctl::kCancel);
         };
         return app_.Run(frontEnd_);
@@ -112,9 +119,11 @@ public:
     ui::QtOperator op;
     QString nextFile;  // the file dialog's next answer (empty: cancelled)
     int helpOpened = 0;
+    bool browserAnswers = true;  // false: no browser installed
     ui::DesktopServices services{[this](QWidget*, const ui::FileQuestion&) { return std::exchange(nextFile, {}); },
                                  [this](const std::optional<std::string>&, const std::filesystem::path&) {
                                      ++helpOpened;
+                                     return browserAnswers;
                                  }};
 
 private:

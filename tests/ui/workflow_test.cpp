@@ -4,7 +4,10 @@
 // on disk afterwards; Goto Step1; a scanner fault during the scan.
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "c_save_profile.h"
 #include "patch_error_map.h"
 #include "qt_text.h"
+#include "menu_button.h"
 
 namespace tqx::testing {
 namespace {
@@ -59,6 +63,35 @@ void OpenAndScan(ui::CMain& main) {
     QTRY_VERIFY_WITH_TIMEOUT(Idle(main), 20000);
 }
 
+// A synthetic scan of the bundled target, as another scanner program would
+// leave it, and where its marks are.
+RegistrationMarks MakeScanFile(TestProgram& program, const std::filesystem::path& scan) {
+    const CliRun made = RunProgram(TQX_SYNTHSCAN_PATH, "--target " + Quoted(program.Copy().Program() / "Q60" /
+                                                                            "R080311.Q60") +
+                                                          " --out " + Quoted(scan) + " --width 1500 --height 1000");
+    RegistrationMarks marks;
+    const int read = std::sscanf(made.out.c_str(), "%d,%d,%d,%d,%d,%d", &marks.UL.x, &marks.UL.y, &marks.UR.x,
+                                 &marks.UR.y, &marks.BR.x, &marks.BR.y);
+    return made.status == 0 && read == 6 ? marks : RegistrationMarks{};
+}
+
+// The scan file opened through "Open scanned target...", its marks clicked
+// and the profile created and confirmed.
+void ProfileAScanFile(ui::CMain& main, TestProgram& program, const std::filesystem::path& scan,
+                      const RegistrationMarks& marks, const QString& name) {
+    ui::CCalibrate& profiling = *main.Profiling();
+    program.nextFile = ui::FromPath(scan);
+    TestProgram::Click(profiling, ctl::kOpenScan);
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Alignment().HasScan(), 20000);
+    QCOMPARE(program.GetSession().Image().width, uint16_t{1500});
+    QVERIFY(!ui::Control<QWidget>(profiling, ctl::kOpenScan)->isVisible());
+    for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
+    ui::CResult* result = CreateProfile(main, name, "Scanned elsewhere");
+    QVERIFY(result);
+    TestProgram::Click(*result, ctl::kOk);
+    QTRY_VERIFY(!main.Model().Profiling());
+}
+
 void ClickTheMarks(ui::CMain& main, TestProgram& program) {
     const workflow::ProfilingWindowModel& model = *Profiling(main);
     const RegistrationMarks marks =
@@ -77,6 +110,7 @@ private slots:
     void AScannerFaultDuringTheScanShowsItsMessageAndLeavesStepOne();
     void CloseDuringTheScanClosesWhenTheScanHasEnded();
     void AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles();
+    void WithoutAScannerTheProgramProfilesAScanFileAsTheGenericScanner();
 };
 
 void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
@@ -85,8 +119,14 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
     const int status = program.Run([&](ui::CMain& main) {
         QVERIFY(main.isVisible());
         const QRect home = main.frameGeometry();
-        OpenAndScan(main);
+        TestProgram::Click(main, ctl::kStartProfiling);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
         ui::CCalibrate& profiling = *main.Profiling();
+        const int phaseOneWidth = profiling.width();
+        TestProgram::Click(profiling, ctl::kScanOrPrevious);
+        QTRY_VERIFY_WITH_TIMEOUT(Idle(main), 20000);
+        // The button column keeps its width when "Open scanned target..." hides.
+        QCOMPARE(profiling.width(), phaseOneWidth);
         // The proposed frame holds the whole target, and its scan is what is shown.
         const ViewRect frame = Profiling(main)->Frame().Frame();
         QVERIFY(frame.left * kBedWidth / Profiling(main)->Frame().Picture().Width() < kTargetLeft);
@@ -191,19 +231,19 @@ void WorkflowTest::GotoStep1LeavesNoTraceOfTheScan() {
         QVERIFY(!ui::Control<QWidget>(profiling, ctl::kGotoStep1)->isVisible());
         QCOMPARE(profiling.Instruction()->windowTitle(), QString::fromUtf8(StringText(4001)));
 
-        // The frame went with the scan: a new preview proposes one, and the
-        // next scan starts over at mark 1 with only the marks found in it.
-        QVERIFY(!Profiling(main)->Frame().HasFrame());
-        TestProgram::Click(profiling, ctl::kPreviewOrCreate);
-        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Frame().HasFrame(), 20000);
+        // The frame stays until a new preview replaces it: Scan takes it
+        // again at once, and the scan starts over at mark 1 with only the
+        // marks found in it.
+        QVERIFY(Profiling(main)->Frame().HasFrame());
         TestProgram::Click(profiling, ctl::kScanOrPrevious);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(main), 20000);
         QCOMPARE(Profiling(main)->Alignment().CurrentMark(), 1);
         QCOMPARE(Profiling(main)->Alignment().ComputedCentres(), size_t{0});
         QVERIFY(!patches->isChecked());
+        QVERIFY(Profiling(main)->Alignment().HasScan());
     });
     QCOMPARE(status, 0);
-    QVERIFY(program.op.RecordedBoxes().isEmpty());
+    QVERIFY2(program.op.RecordedBoxes().isEmpty(), qPrintable(program.op.RecordedBoxes().value(0).text));
 }
 
 void WorkflowTest::AScannerFaultDuringTheScanShowsItsMessageAndLeavesStepOne() {
@@ -222,6 +262,8 @@ void WorkflowTest::AScannerFaultDuringTheScanShowsItsMessageAndLeavesStepOne() {
         for (int id : {ctl::kPreviewOrCreate, ctl::kScanOrPrevious, ctl::kOpenScan, ctl::kCancel})
             QVERIFY(ui::Control<QWidget>(profiling, id)->isEnabled());
         QVERIFY(!ui::Control<QWidget>(profiling, ctl::kProgressBar)->isVisible());
+        // No "Scanning... NN%" stays behind: the line is the preview's again.
+        QCOMPARE(ui::Control<QLabel>(profiling, ctl::kStatusText)->text(), QString("Preview completed"));
         TestProgram::Click(profiling, ctl::kCancel);
         QVERIFY(!main.Model().Profiling());
     });
@@ -236,6 +278,9 @@ void WorkflowTest::CloseDuringTheScanClosesWhenTheScanHasEnded() {
         QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
         TestProgram::Click(*main.Profiling(), ctl::kScanOrPrevious);
         QVERIFY(Profiling(main)->Busy());
+        // Nothing looks usable while the scan runs but Close, which cancels it.
+        for (int id : {ctl::kPreviewOrCreate, ctl::kScanOrPrevious, ctl::kOpenScan, ctl::kProfilingHelp})
+            QVERIFY2(!ui::Control<QWidget>(*main.Profiling(), id)->isEnabled(), qPrintable(ui::ControlName(id)));
         TestProgram::Click(*main.Profiling(), ctl::kCancel);
         QVERIFY(main.Model().Profiling());  // still there while the scan runs
         QTRY_VERIFY_WITH_TIMEOUT(!main.Model().Profiling(), 20000);
@@ -248,14 +293,8 @@ void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles
     TestProgram program("ui_file", AlphaDevices({}, "ModelCode=0x0060\nModelVariant=0x0000\nName=Generic scanner\n"));
     program.Supports("Alpha", scanhost::kGenericModelCode);
     const std::filesystem::path scan = program.Copy().Root() / "from another program.tif";
-    const CliRun made = RunProgram(TQX_SYNTHSCAN_PATH, "--target " + Quoted(program.Copy().Program() / "Q60" /
-                                                                            "R080311.Q60") +
-                                                          " --out " + Quoted(scan) + " --width 1500 --height 1000");
-    QCOMPARE(made.status, 0);
-    RegistrationMarks marks;
-    QCOMPARE(std::sscanf(made.out.c_str(), "%d,%d,%d,%d,%d,%d", &marks.UL.x, &marks.UL.y, &marks.UR.x, &marks.UR.y,
-                         &marks.BR.x, &marks.BR.y),
-             6);
+    const RegistrationMarks marks = MakeScanFile(program, scan);
+    QVERIFY(marks.BR.x > 0);
     auto calibrationFiles = [&] {
         std::set<std::filesystem::path> files;
         for (const char* folder : {"DCT", "Dct"})
@@ -268,17 +307,7 @@ void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles
         QCOMPARE(program.GetSession().Choices().ModelCode(), scanhost::kGenericModelCode);
         TestProgram::Click(main, ctl::kStartProfiling);
         QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->InstructionWindowOpen(), 20000);
-        ui::CCalibrate& profiling = *main.Profiling();
-        program.nextFile = ui::FromPath(scan);
-        TestProgram::Click(profiling, ctl::kOpenScan);
-        QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Alignment().HasScan(), 20000);
-        QCOMPARE(program.GetSession().Image().width, uint16_t{1500});
-        QVERIFY(!ui::Control<QWidget>(profiling, ctl::kOpenScan)->isVisible());
-        for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
-        ui::CResult* result = CreateProfile(main, "From a file", "Scanned elsewhere");
-        QVERIFY(result);
-        TestProgram::Click(*result, ctl::kOk);
-        QTRY_VERIFY(!main.Model().Profiling());
+        ProfileAScanFile(main, program, scan, marks, "From a file");
     });
     QCOMPARE(status, 0);
     QVERIFY2(program.op.RecordedBoxes().isEmpty(), qPrintable(program.op.RecordedBoxes().value(0).text));
@@ -286,6 +315,49 @@ void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles
     QVERIFY(std::filesystem::exists(program.Copy().Root() / "icc" / "From a file.icm"));
     QVERIFY(program.GetSession().ToneFile().empty());
     QVERIFY(calibrationFiles() == before);
+}
+
+// No scanner attached: said once, then the main window all the same, its
+// Model menu saying so; the profiling window offers only the scan file, and
+// the profile is the generic scanner's, as tqx-cli profile makes it.
+void WorkflowTest::WithoutAScannerTheProgramProfilesAScanFileAsTheGenericScanner() {
+    TestProgram program("ui_no_scanner", "");
+    std::ofstream(program.Copy().Edition("Gamma") / "Scanners" / "devices.ini") << "";
+    const std::filesystem::path scan = program.Copy().Root() / "scanned elsewhere.tif";
+    const RegistrationMarks marks = MakeScanFile(program, scan);
+    QVERIFY(marks.BR.x > 0);
+    const int status = program.Run([&](ui::CMain& main) {
+        QCOMPARE(program.op.RecordedBoxes().size(), 1);
+        QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kNoScanners)));
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.MenuButton(ctl::kModelButton)->ShownCaption(), QString::fromUtf8(StringText(ui::kNoScannerConnected)));
+        QCOMPARE(main.MenuButton(ctl::kMediaButton)->Menu()->actions().size(), 2);
+
+        TestProgram::Click(main, ctl::kStartProfiling);
+        QTRY_VERIFY_WITH_TIMEOUT(main.Profiling() && Profiling(main)->InstructionWindowOpen(), 20000);
+        ui::CCalibrate& profiling = *main.Profiling();
+        QVERIFY(!ui::Control<QWidget>(profiling, ctl::kPreviewOrCreate)->isEnabled());
+        QVERIFY(!ui::Control<QWidget>(profiling, ctl::kScanOrPrevious)->isEnabled());
+        QVERIFY(ui::Control<QWidget>(profiling, ctl::kOpenScan)->isEnabled());
+        QCOMPARE(profiling.Instruction()->findChild<QLabel*>(ui::ControlName(ctl::kInstructionText))->text(),
+                 QString::fromUtf8(StringText(ui::kOpenScanStepText)));
+        // A FIFO never reaches the worker, which would wait in open() for a writer.
+        const std::filesystem::path fifo = program.Copy().Root() / "pipe.tif";
+        QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
+        program.nextFile = ui::FromPath(fifo);
+        TestProgram::Click(profiling, ctl::kOpenScan);
+        QCOMPARE(program.op.RecordedBoxes().size(), 2);
+        QVERIFY(Idle(main));
+        QCOMPARE(Profiling(main)->Phase(), 1);
+        ProfileAScanFile(main, program, scan, marks, "No scanner");
+    });
+    QCOMPARE(status, 0);
+    QCOMPARE(program.op.RecordedBoxes().size(), 2);
+    const CreatedProfiles& created = program.GetSession().LastResult();
+    QCOMPARE(created.profile, program.Copy().Root() / "icc" / "No scanner.icm");
+    QVERIFY2(created.presentProfile.filename().string().find("0060") != std::string::npos,
+             created.presentProfile.c_str());
+    QVERIFY(program.GetSession().ToneFile().empty());
 }
 
 }  // namespace tqx::testing

@@ -66,8 +66,12 @@ TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_FALSE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_FALSE(m.WindowCommandEnabled(c));
     EXPECT_TRUE(m.WindowCommand(text::kScannerProbe).empty());
+    // Close (Esc and the close box press it too) never ends the program
+    // while a profiling window holds the run.
+    EXPECT_TRUE(m.Press(kCancel).empty());
 
     m.EndProfiling();
+    EXPECT_EQ(m.Press(kCancel), MainWindowEffects{MainWindowEffect::EndProgram});
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_TRUE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
     EXPECT_EQ(m.WindowCommand(text::kScannerProbe), MainWindowEffects{MainWindowEffect::RunScannerProbe});

@@ -270,7 +270,9 @@ TEST_F(ProfilingWindow, GotoStep1LeavesNoTraceOfTheMarksOrTheOverlay) {
     ExpectFocusAndDefault(kScanOrPrevious);
     EXPECT_TRUE(w.StatusText().empty());
     EXPECT_EQ(w.InstructionStepNumber(), 1);
-    EXPECT_FALSE(w.Frame().HasFrame());
+    // The frame stays for the next Scan until a new preview replaces it.
+    EXPECT_TRUE(w.Frame().HasFrame());
+    EXPECT_TRUE(w.Frame().Animating());
     EXPECT_FALSE(w.Alignment().HasScan());
 
     Scan();
@@ -331,7 +333,7 @@ TEST_F(ProfilingWindow, StatusLineShowsTheStepWithItsPercentageAndTheBarHidesAtT
     w.ProgressBegun("Scanning...");
     EXPECT_TRUE(w.ProgressVisible());
     w.ProgressAdvanced(42);
-    EXPECT_EQ(w.StatusText(), "Scanning...42%");
+    EXPECT_EQ(w.StatusText(), "Scanning... 42%");
     EXPECT_EQ(w.ProgressValue(), 42);
     w.ProgressAdvanced(140);
     EXPECT_EQ(w.ProgressValue(), 100);
@@ -339,6 +341,99 @@ TEST_F(ProfilingWindow, StatusLineShowsTheStepWithItsPercentageAndTheBarHidesAtT
     w.StatusSet("Scan completed");  // the step's own word after its bar
     EXPECT_FALSE(w.ProgressVisible());
     EXPECT_EQ(w.StatusText(), "Scan completed");
+}
+
+TEST_F(ProfilingWindow, APercentageFollowsItsTitleAfterOneBlankOnly) {
+    w.ProgressBegun("Previewing... ");
+    w.ProgressAdvanced(7);
+    EXPECT_EQ(w.StatusText(), "Previewing... 7%");
+    w.ProgressBegun("Profiling...");
+    w.ProgressAdvanced(1);
+    EXPECT_EQ(w.StatusText(), "Profiling... 1%");
+}
+
+// Nothing looks usable that takes no press: while a step runs only Close
+// (which cancels it) and the status line are not grayed, and what the rules
+// enable comes back at its end.
+TEST_F(ProfilingWindow, WhileAStepRunsEveryButtonButCloseIsGrayed) {
+    Open();
+    w.Press(kScanOrPrevious);
+    w.WarmUpEnded(true);
+    ASSERT_TRUE(w.Busy());
+    for (int id : {kPreviewOrCreate, kScanOrPrevious, kOpenScan, kProfilingHelp, kGotoStep1, kNextMark})
+        EXPECT_FALSE(C(id).enabled) << id;
+    EXPECT_TRUE(Enabled(kCancel));
+    EXPECT_TRUE(Enabled(kStatusText));
+    w.ScanFinished(true, 3000, 2000);
+    EXPECT_TRUE(Enabled(kGotoStep1));
+    EXPECT_TRUE(Enabled(kProfilingHelp));
+    EXPECT_FALSE(C(kNextMark).enabled);  // the rules' own state after the scan
+
+    ProfilingWindowModel creating{ProfilingSetup{kView}};
+    creating.StartFirstPreview();
+    EXPECT_FALSE(creating.Controls()[kPreviewOrCreate].enabled);
+    creating.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
+    EXPECT_TRUE(creating.Controls()[kPreviewOrCreate].enabled);
+}
+
+// A step that fails or is cancelled (Esc) leaves no "Scanning... 92%"
+// behind: the status line reads as it did before the step.
+TEST_F(ProfilingWindow, AFailedOrCancelledStepLeavesTheStatusLineAsItWas) {
+    Open();
+    w.StatusSet("Preview completed");
+    w.Press(kScanOrPrevious);
+    w.WarmUpEnded(true);
+    w.ProgressBegun("Scanning...");
+    w.ProgressAdvanced(92);
+    w.ProgressEnded();
+    w.ScanFinished(false, 0, 0);
+    EXPECT_EQ(w.StatusText(), "Preview completed");
+
+    w.Press(kPreviewOrCreate);
+    w.WarmUpEnded(true);
+    w.ProgressBegun("Previewing... ");
+    w.PreviewFinished(PreviewOutcome{});
+    EXPECT_EQ(w.StatusText(), "Preview completed");
+
+    Scan();
+    Click();
+    Click();
+    Click();
+    w.StatusSet("");
+    w.Press(kPreviewOrCreate);
+    w.ProgressBegun("Profiling...");
+    w.ProgressAdvanced(1);
+    w.CreationFinished(false);
+    EXPECT_EQ(w.StatusText(), "");
+}
+
+// Without a scanner the window opens at step 1 with its instruction window
+// at once, Preview and Scan grayed for good and the scan file the way on.
+TEST_F(ProfilingWindow, WithoutAScannerOnlyTheScanFileLeadsOn) {
+    ProfilingSetup setup{kView};
+    setup.scannerInUse = false;
+    ProfilingWindowModel file{setup};
+    EXPECT_FALSE(file.Controls()[kPreviewOrCreate].enabled);
+    EXPECT_FALSE(file.Controls()[kScanOrPrevious].enabled);
+    EXPECT_TRUE(file.Controls().Usable(kOpenScan));
+    EXPECT_EQ(file.Controls().Focus(), kOpenScan);
+    EXPECT_EQ(file.StartFirstPreview(),
+              (ProfilingEffects{ProfilingEffect::CreateInstructionWindow, ProfilingEffect::PlaceInstructionWindow}));
+    EXPECT_FALSE(file.Busy());
+    EXPECT_EQ(file.InstructionStepNumber(), 1);
+    EXPECT_EQ(file.InstructionTexts()->captionId, 4001);
+    EXPECT_EQ(file.InstructionTexts()->textId, ui::kOpenScanStepText);
+    EXPECT_TRUE(file.Press(kPreviewOrCreate).empty());
+    EXPECT_TRUE(file.Press(kScanOrPrevious).empty());
+
+    file.Press(kOpenScan);
+    file.ScanFileChosen(true);
+    file.ScanFinished(true, 3000, 2000);
+    EXPECT_EQ(file.InstructionTexts()->textId, 4052);
+    file.Press(kGotoStep1);
+    EXPECT_FALSE(file.Controls()[kPreviewOrCreate].enabled);
+    EXPECT_FALSE(file.Controls()[kScanOrPrevious].enabled);
+    EXPECT_EQ(file.Controls().Focus(), kOpenScan);
 }
 
 TEST_F(ProfilingWindow, ClicksDrawTheFrameInPhaseOneAndPlaceMarksInPhaseTwo) {

@@ -180,7 +180,8 @@ TEST(ProfileOwnerModel, TwoModesAndTheNewGenerationChangeTheIdentification) {
     EXPECT_EQ(OwnerDeviceModel(ProfileOwner{ScannerIdentity{0x2C, 0, false}, false, 0, false}), 0x2Cu);
 }
 
-TEST_F(SaveDialog, AShortFileADirectoryOrAPipeStaysWithoutAMessage) {
+// Yes to replacing a file that is no profile never ends without a word.
+TEST_F(SaveDialog, AShortFileADirectoryOrAPipeStaysAndIsSaidToBeNoProfile) {
     WriteHeader(folder / "short.icm", "scnr", "RGB ", 0x2C, 0, 60);
     fs::create_directory(folder / "dir.icm");
     ASSERT_EQ(mkfifo((folder / "pipe.icm").c_str(), 0600), 0);
@@ -188,7 +189,7 @@ TEST_F(SaveDialog, AShortFileADirectoryOrAPipeStaysWithoutAMessage) {
         EXPECT_FALSE(Ok((folder / name).string())) << name;
         EXPECT_FALSE(dialog.IsNew());
     }
-    EXPECT_TRUE(op.messages.empty());
+    EXPECT_EQ(op.MessageIds(), std::vector<int>(3, msg::kNotAProfile));
     EXPECT_EQ(op.questions.size(), 3u);
 }
 

@@ -26,6 +26,7 @@
 #include "c_instruct.h"
 #include "c_main.h"
 #include "c_result.h"
+#include "c_scanner_info.h"
 #include "c_save_profile.h"
 #include "control_view.h"
 #include "desktop_front_end.h"
@@ -170,6 +171,12 @@ void Tour::Run(CMain& main, Application& app) {
     types->popup(main.MenuButton(ctl::kTypeButton)->mapToGlobal(QPoint(0, main.MenuButton(ctl::kTypeButton)->height())));
     if (Await("the Type menu", [&] { return types->isVisible(); })) Shoot("type-menu", main, {types});
     types->hide();
+    // The program's own scanner information window (the managers have none).
+    main.WindowMenu()->findChild<QAction*>(ControlName(text::kGetScannerInfo))->trigger();
+    if (auto* info = main.findChild<CScannerInfo*>(); info && Await("the scanner information", [&] { return info->isVisible(); })) {
+        Shoot("scanner-info", *info);
+        info->accept();
+    }
 
     synth::SynthScan scan;
     const fs::path scanFile = work_ / "target-scan.tif";
@@ -228,7 +235,8 @@ void Tour::ShootDialogs(QWidget& owner) {
     warmUp.show();
     Shoot("warm-up", warmUp);
     warmUp.reject();
-    QMessageBox box(QMessageBox::Critical, Text(msg::kErrorCaption), Text(msg::kNoTargetType), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, Text(msg::kErrorCaption),
+                    FromUtf8(FormatMessage(msg::kNoTargetType, "/home/operator/.local/share/tqx/Q60")), QMessageBox::Ok,
                     &owner);
     box.show();
     Shoot("message", box);
@@ -297,7 +305,7 @@ int RunScreenshotTour(const fs::path& programDirectory, const fs::path& folder) 
     app.GetSession().SetColordRegistration(false);
     QString nextFile;
     const DesktopServices services{[&nextFile](QWidget*, const FileQuestion&) { return std::exchange(nextFile, {}); },
-                                   [](const std::optional<std::string>&, const fs::path&) {}};
+                                   [](const std::optional<std::string>&, const fs::path&) { return true; }};
     DesktopFrontEnd frontEnd(app, op, services);
     Tour tour(folder, ToPath(work.path()), nextFile);
     frontEnd.onOpened = [&](CMain& main) {

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <utility>
+
 namespace tqx {
 namespace {
 
@@ -14,6 +16,13 @@ bool SameName(const std::string& a, const std::string& b) {
 std::string NormaliseKey(std::string key) {
     while (!key.empty() && key.back() == '\\') key.pop_back();
     return key;
+}
+
+// A value written in quotes, as registry exports write paths, is the text
+// between them.
+std::string Unquoted(std::string value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
 }
 
 }  // namespace
@@ -44,7 +53,9 @@ bool Registry::KeyOpens(const std::string& key) const { return Find(key).has_val
 std::optional<std::string> Registry::Value(const std::string& key, const std::string& name) const {
     const std::optional<std::string> section = Find(key);
     if (!section) return std::nullopt;
-    return file_.Value(*section, name);
+    std::optional<std::string> value = file_.Value(*section, name);
+    if (value) *value = Unquoted(std::move(*value));
+    return value;
 }
 
 std::vector<std::string> Registry::SubkeyNames(const std::string& key) const {

@@ -19,6 +19,8 @@ namespace tqx {
 namespace {
 
 constexpr size_t npos = std::string::npos;
+// What a file saved as UTF-8 "with signature" starts with.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view s) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
@@ -122,6 +124,12 @@ void TakeOver(const fs::path& replacement, const struct stat& replaced) {
 SettingsFile SettingsFile::Parse(std::string_view text) {
     SettingsFile file;
     file.loaded_ = true;
+    // A file saved with a UTF-8 byte order mark keeps it, in front of its
+    // first line rather than in it.
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        file.byteOrderMark_ = true;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     if (text.empty()) return file;
     size_t firstBreak = text.find('\n');
     if (firstBreak != npos && firstBreak > 0 && text[firstBreak - 1] == '\r') file.newline_ = "\r\n";
@@ -239,7 +247,7 @@ bool SettingsFile::Set(std::string_view section, std::string_view key, std::stri
 }
 
 std::string SettingsFile::Text() const {
-    std::string text;
+    std::string text(byteOrderMark_ ? kByteOrderMark : std::string_view{});
     for (size_t i = 0; i < lines_.size(); ++i) {
         text += lines_[i].text;
         if (i + 1 < lines_.size() || finalNewline_) text += '\n';

@@ -7,13 +7,13 @@ CliStart::CliStart(bool answerYes) : op_(answerYes), app_(ProgramPaths::OfRunnin
     app_.GetSession().KeepChoicesToThisRun();
 }
 
-bool CliStart::Start(bool withScanner) {
+bool CliStart::Start(bool withScanner, Application::WithoutScanner without) {
     app_.LoadResources();
     const Status bound = app_.BindLibraries();
     op_.Show(bound);
     if (!bound) return false;
     if (withScanner) {
-        const Status scanner = app_.InitialiseScanner();
+        const Status scanner = app_.InitialiseScanner(without);
         op_.Show(scanner);
         if (!scanner) return false;
     } else {

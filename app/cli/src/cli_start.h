@@ -15,8 +15,10 @@ public:
 
     // The resource library, the sibling libraries and, withScanner, the
     // scanner object; then the menus and the catalogue. False when start-up
-    // would have ended the program (its message has been shown).
-    bool Start(bool withScanner);
+    // would have ended the program (its message has been shown). A command
+    // that can do without a scanner goes on, as the desktop program does,
+    // when none is found.
+    bool Start(bool withScanner, Application::WithoutScanner without = Application::WithoutScanner::kFail);
 
     Application& App() { return app_; }
     Session& GetSession() { return app_.GetSession(); }

@@ -43,7 +43,8 @@ const Command kProfileCommand{
     "  --media M           reflective or film\n"
     "  --model CODE[:VAR]  the scanner's model code and variant, hexadecimal (e.g. 4B17:0003);\n"
     "                      the variant counts only for the newer driver generation. Without\n"
-    "                      it the scanner that start-up selects is the one profiled\n"
+    "                      it the scanner that start-up selects is the one profiled, or,\n"
+    "                      when none is found, the generic scanner (0060:0000)\n"
     "  --out PATH          the profile to write; the extension becomes .icm and the present\n"
     "                      profile is written beside it; a bare file name is placed in the\n"
     "                      colour directory ($TQX_COLOR_DIR, else $XDG_DATA_HOME/icc)\n"
@@ -216,7 +217,9 @@ int RunProfile(const std::vector<std::string>& args) {
     ProfileRequest request;
     if (int status = ParseRequest(args, request); status != kExitOk) return status;
     CliStart start(request.overwrite);
-    if (!start.Start(!request.scanner)) return kExitFailure;
+    // Without a scanner found the profile is the generic scanner's, as the
+    // desktop program makes it from a scan file.
+    if (!start.Start(!request.scanner, Application::WithoutScanner::kGoOn)) return kExitFailure;
     Session& session = start.GetSession();
     session.ForceMedia(request.film);
     if (!ChooseTarget(request, session, start.Op())) return kExitFailure;

@@ -38,7 +38,8 @@ int Application::Run(ApplicationFrontEnd& frontEnd) {
         FreeResources();
         return 1;
     }
-    const Status scanner = InitialiseScanner();
+    // Without a scanner the program still profiles scans made elsewhere.
+    const Status scanner = InitialiseScanner(WithoutScanner::kGoOn);
     op_.Show(scanner);
     if (!scanner) {
         libraries_.FreeAll();
@@ -46,7 +47,7 @@ int Application::Run(ApplicationFrontEnd& frontEnd) {
         FreeResources();
         return 1;
     }
-    if (scanner_->NeedsCompleteCalibration()) frontEnd.StartCalibrationWorker();
+    if (enumeration_ && scanner_->NeedsCompleteCalibration()) frontEnd.StartCalibrationWorker();
     frontEnd.RunMainWindow();
     Shutdown();
     return 0;
@@ -82,16 +83,16 @@ Status Application::TestColourDirectory() {
         ::unlink(probe.c_str());
         return {};
     }
-    if (errno != EEXIST) return Message::Warning(msg::kNotAuthorised);
+    if (errno != EEXIST) return Message::Warning(msg::kNotAuthorised, paths_.colourDirectory.string());
     Result<fs::path> own = ReserveTemporaryFile(probe);
-    if (!own) return Message::Warning(msg::kNotAuthorised);
+    if (!own) return Message::Warning(msg::kNotAuthorised, paths_.colourDirectory.string());
     ::unlink(own->c_str());
     return {};
 }
 
 Status Application::BindLibraries() { return libraries_.Bind(paths_); }
 
-Status Application::InitialiseScanner() {
+Status Application::InitialiseScanner(WithoutScanner without) {
     const DriverEditions& editions = libraries_.Editions();
     scanner_ = std::make_unique<CScan>(libraries_.ScannerManagers().Slots(), editions.newDriverGeneration,
                                        paths_.windowsFolder);
@@ -102,13 +103,16 @@ Status Application::InitialiseScanner() {
     }
     colourMatchingInitialised_ = true;
     enumeration_ = scanner_->EnumerateScanners();
-    if (!enumeration_) {
+    if (!enumeration_ && without == WithoutScanner::kFail) {
         EndScanner();
         return enumeration_;
     }
-    session_.Attach(scanner_.get(), libraries_.Builder(), &libraries_.Editions());
+    session_.Attach(enumeration_ ? scanner_.get() : nullptr, libraries_.Builder(), &libraries_.Editions());
     started_ = true;
-    return enumeration_;
+    if (enumeration_) return enumeration_;
+    Status goesOn;
+    goesOn.AddNotice(enumeration_.Failure());
+    return goesOn;
 }
 
 void Application::AttachLibrariesOnly() {
@@ -144,14 +148,17 @@ void Application::WaitForSplash(ApplicationFrontEnd& frontEnd) {
 Status Application::Rescan() {
     if (!scanner_) return Message();
     enumeration_ = scanner_->EnumerateScanners();
-    if (!enumeration_ || scanner_->SomeUnsupported()) return Message();
+    if (!enumeration_ || scanner_->SomeUnsupported()) {
+        session_.ReselectScanner();
+        return Message();
+    }
     const uint16_t previousModel = session_.Choices().ModelCode();
     (void)session_.WriteSettings();
+    // A program that started without a scanner has one from now on.
+    session_.Attach(scanner_.get(), libraries_.Builder(), &libraries_.Editions());
     session_.Choices() = ScannerChoices{};
-    session_.Choices().FillModelMenu(*scanner_, paths_.settingsFile);
     Status rescanned;
-    if (Status media = session_.Choices().FillMediaMenu(*scanner_, paths_.settingsFile); !media)
-        rescanned.AddNotice(media.Failure());
+    if (Status menus = session_.FillScannerMenus(); !menus) rescanned.AddNotice(menus.Failure());
     // The catalogue stays as it was built: only a choice in the Model menu
     // builds it again.
     if (session_.Choices().ModelCode() != previousModel) {

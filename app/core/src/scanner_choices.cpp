@@ -81,13 +81,28 @@ Status ScannerChoices::FillMediaMenu(const CScan& scanner, const std::filesystem
         media_.push_back(
             {kMediaCommandBase + static_cast<int>(media_.size()), StringOrEmpty(text::kPositiveFilm), true});
     if (media_.empty()) return Message(msg::kSlideHolderNotReady);
-    const bool wantFilm =
-        keepCurrent ? !reflective_ : ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1;
+    ChooseMedia(keepCurrent ? !reflective_ : ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1);
+    return {};
+}
+
+// The entry of that media when the menu has one, else the first.
+void ScannerChoices::ChooseMedia(bool film) {
     checkedMedia_ = 0;
     for (size_t i = 0; i < media_.size(); ++i)
-        if (media_[i].film == wantFilm) checkedMedia_ = static_cast<int>(i);
+        if (media_[i].film == film) checkedMedia_ = static_cast<int>(i);
     reflective_ = !media_[static_cast<size_t>(checkedMedia_)].film;
-    return {};
+}
+
+void ScannerChoices::FillWithoutScanner(const std::filesystem::path& settingsFile) {
+    *this = ScannerChoices{};
+    media_.push_back({kMediaCommandBase, StringOrEmpty(text::kReflective), false});
+    media_.push_back({kMediaCommandBase + 1, StringOrEmpty(text::kPositiveFilm), true});
+    ChooseMedia(ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1);
+}
+
+bool ScannerChoices::ReselectCurrent(CScan& scanner) {
+    const ModelEntry* current = CurrentModel();
+    return current && SelectEntry(*current, scanner);
 }
 
 Status ScannerChoices::ChangeModel(int command, CScan& scanner) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/string_table.h"
 #include "engine/tonal/tonal_files.h"
 #include "core/colord_registration.h"
 #include "scanner/cscan.h"
@@ -31,10 +32,24 @@ TypeMenu::Media Session::CurrentMedia() const {
 
 void Session::RebuildTypeMenu() { types_.Build(CurrentMedia(), paths_.settingsFile); }
 
-Status Session::FillMenus(bool atStartUp) {
-    Status media;
+Status Session::FillScannerMenus() {
     if (scanner_ && choices_.FillModelMenu(*scanner_, paths_.settingsFile))
-        media = choices_.FillMediaMenu(*scanner_, paths_.settingsFile);
+        return choices_.FillMediaMenu(*scanner_, paths_.settingsFile);
+    choices_.FillWithoutScanner(paths_.settingsFile);
+    // Scanners were found but none answered (a device that fails its
+    // information command): said here. None found at all was said by the
+    // search.
+    return scanner_ ? Status(Message(msg::kSlideHolderNotReady)) : Status();
+}
+
+void Session::ReselectScanner() {
+    if (scanner_) (void)choices_.ReselectCurrent(*scanner_);
+}
+
+bool Session::ScannerInUse() const { return scanner_ && choices_.CurrentModel(); }
+
+Status Session::FillMenus(bool atStartUp) {
+    const Status media = FillScannerMenus();
     types_.BuildCatalogue(paths_, CurrentMedia(), atStartUp);
     RebuildTypeMenu();
     return media;
@@ -89,10 +104,13 @@ Status Session::WriteSettings() const {
     return target ? scanner : target;
 }
 
-PreviewStep Session::Preview(const ViewRect& picture) const { return {scanner_, picture, film()}; }
+// Without a scanner in use the steps have none, and fail without a word.
+PreviewStep Session::Preview(const ViewRect& picture) const {
+    return {ScannerInUse() ? scanner_ : nullptr, picture, film()};
+}
 
 ScanStep Session::Scan(const ViewRect& frame, const ViewRect& picture) const {
-    return {scanner_, frame, picture, film(), choices_.MediaIndex(), types_.KodakTarget()};
+    return {ScannerInUse() ? scanner_ : nullptr, frame, picture, film(), choices_.MediaIndex(), types_.KodakTarget()};
 }
 
 ScanFileStep Session::OpenScan(const std::filesystem::path& file) const { return {file, film()}; }
@@ -111,10 +129,16 @@ ScannerIdentity Session::Identity() const {
     ScannerIdentity identity;
     if (identity_) {
         identity = *identity_;
-    } else if (scanner_) {
+    } else if (ScannerInUse()) {
         identity.newDriverGeneration = scanner_->NewDriverGeneration();
         identity.modelCode = scanner_->ModelCode();
         identity.modelVariant = identity.newDriverGeneration ? scanner_->ModelVariant() : uint16_t{0};
+    } else {
+        // A scan made elsewhere: the generic scanner's, as a SANE device's
+        // would be in this install.
+        identity.newDriverGeneration = editions_ && editions_->newDriverGeneration;
+        identity.modelCode = kGenericScannerModel;
+        identity.modelVariant = kGenericScannerVariant;
     }
     if (!identity.newDriverGeneration) identity.modelVariant = 0;
     identity.bitsPerChannel = image_->bitsPerChannel;
@@ -155,12 +179,12 @@ void Session::TakeCreation(const CreatedProfiles& created) {
 
 ProfiledScanner Session::Profiled() const {
     // A scanner named on the command line is not the selected one.
-    if (scanner_ && !identity_) return SelectedScanner(*scanner_, Identity());
+    if (ScannerInUse() && !identity_) return SelectedScanner(*scanner_, Identity());
     return {Identity(), {}, {}, {}};
 }
 
 bool Session::MakersScannerSelected() const {
-    return identity_ || !scanner_ || scanner_->ModelCode() != kGenericScannerModel;
+    return identity_ || (ScannerInUse() && scanner_->ModelCode() != kGenericScannerModel);
 }
 
 std::function<Result<CalibrationFiles>(const TargetImage&, int, NeutralTable&, const MeasurementTable&)>
@@ -178,7 +202,7 @@ Session::TonalFilesWriter() const {
         std::snprintf(name, sizeof name, "Scanner %04X", unsigned{tonal.scanner.modelCode});
         tonal.modelName = name;
     }
-    if (scanner_) tonal.holder = {scanner_->HolderCount() > 1, scanner_->CurrentHolder()};
+    if (ScannerInUse()) tonal.holder = {scanner_->HolderCount() > 1, scanner_->CurrentHolder()};
     if (editions_) {
         tonal.editionFolder = choices_.TonalFolder(*editions_);
         tonal.editionFolders = editions_->KnownFolders();

@@ -1,5 +1,7 @@
 #include "core/sibling_libraries.h"
 
+#include <system_error>
+
 #include "base/library_file_check.h"
 #include "base/program_paths.h"
 #include "base/registry.h"
@@ -25,9 +27,9 @@ int SiblingLibraries::EntryEdition() const {
     return -1;
 }
 
-Status SiblingLibraries::Fail(int message) {
+Status SiblingLibraries::Fail(int message, std::string reason) {
     FreeAll();
-    return Message(message);
+    return Message(message, {}, std::move(reason));
 }
 
 // Only a file that is there but no whole library of this machine gets the
@@ -66,12 +68,15 @@ bool SiblingLibraries::BindDisplayEntries() {
 
 Status SiblingLibraries::Bind(const ProgramPaths& paths) {
     FreeAll();
-    if (Status loaded = profgen_.Load(paths.LibraryDirectory()); !loaded)
-        return Fail(msg::kNoColorMatching, paths.LibraryDirectory() / kProfgenFileName, loaded);
+    // 2044 names the profile builder's library and why it did not load.
+    if (Status builder = profgen_.Load(paths.LibraryDirectory()); !builder)
+        return Fail(msg::kNoColorMatching, builder.Failure().Text());
     editions_ = ReadDriverEditions(Registry::Load(paths.registryFile));
-    if (Status loaded = scanhost_.Load(editions_); !loaded) {
-        FreeAll();
-        return loaded;
+    Status loaded = scanhost_.Load(editions_);
+    if (!loaded) {
+        // Which registry named no edition, or why none loaded.
+        const std::string& why = loaded.Failure().reason;
+        return Fail(msg::kNoScanhost, why.empty() ? FormatMessage(msg::kNoEditionInRegistry, paths.registryFile.string()) : why);
     }
     const std::filesystem::path display = paths.LibraryDirectory() / kPicshowLibrary;
     if (Status opened = picshow_.Open(display); !opened) return Fail(msg::kNoPicshow, display, opened);
@@ -82,7 +87,10 @@ Status SiblingLibraries::Bind(const ProgramPaths& paths) {
     // as much as a scanner manager without its own.
     if (!BindColourMatchingEntries() || !BindScannerManagerEntries() || !BindDisplayEntries())
         return Fail(msg::kWrongLibraries);
-    return {};
+    // An edition that did not load is said, not dropped without a word.
+    Status bound;
+    for (const Message& notice : loaded.Notices()) bound.AddNotice(notice);
+    return bound;
 }
 
 void SiblingLibraries::FreeAll() {

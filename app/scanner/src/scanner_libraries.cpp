@@ -1,15 +1,13 @@
 #include "scanner/scanner_libraries.h"
 
-#include <system_error>
-
-#include "base/library_file_check.h"
 #include "base/string_table.h"
 
 namespace tqx {
 
 Status ScannerLibraries::Load(const DriverEditions& editions) {
     bool any = false;
-    std::string refused;  // why a copy that is there is no whole library
+    Status loaded;
+    std::string reasons;  // why each usable edition's copy did not load
     for (int e = 0; e < kEditionCount; ++e) {
         auto& library = libraries_[static_cast<size_t>(e)];
         library.Close();
@@ -17,15 +15,18 @@ Status ScannerLibraries::Load(const DriverEditions& editions) {
         if (!editions.usable[static_cast<size_t>(e)]) continue;
         const auto& folder = editions.installPath[static_cast<size_t>(e)];
         const std::filesystem::path file = folder / "Scanners" / kScanhostLibrary;
-        if (library.Open(file)) {
-            folders_[static_cast<size_t>(e)] = folder;
-            any = true;
-        } else if (std::error_code ec; std::filesystem::exists(file, ec)) {
-            if (Status whole = CheckLibraryFile(file); !whole) refused = whole.Failure().Text();
+        if (Status opened = library.Open(file); !opened) {
+            const std::string why = file.string() + ": " + opened.Failure().Text();
+            reasons += (reasons.empty() ? "" : "\n") + why;
+            loaded.AddNotice(Message(msg::kEditionNotLoaded, EditionFolderName(e), why, BoxKind::Warning));
+            continue;
         }
+        folders_[static_cast<size_t>(e)] = folder;
+        any = true;
     }
-    if (!any) return Message(msg::kNoScanhost, {}, refused);
-    return {};
+    // None usable leaves the reason to the caller, which knows the registry.
+    if (!any) return Message(msg::kNoScanhost, {}, reasons);
+    return loaded;
 }
 
 bool ScannerLibraries::AnyLoaded() const {

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "report/run_record.h"
@@ -25,6 +26,7 @@
 #include "screen_rects.h"
 #include "warm_up_runner.h"
 #include "worker.h"
+#include "workflow/chosen_file.h"
 #include "workflow/window_placement.h"
 
 namespace tqx::ui {
@@ -38,6 +40,23 @@ constexpr std::initializer_list<int> kControls = {
     ctl::kPreviewOrCreate, ctl::kScanOrPrevious, ctl::kNextMark,       ctl::kGotoStep1,
     ctl::kShowPatches,     ctl::kOpenScan,       ctl::kCancel,         ctl::kProfilingHelp,
     ctl::kCreateCaption,   ctl::kPreviousCaption, ctl::kStatusText,    ctl::kProgressBar};
+
+// Every caption the button column shows in either phase.
+constexpr std::initializer_list<int> kColumnCaptions = {kPreview,      kScan,       kNextMark,         kGotoStep1,
+                                                        kCreateProfile, kPreviousMark, kOpenScannedTarget, kClose,
+                                                        kHelp};
+
+// The width of the widest of them on a button: the column keeps it in both
+// phases, whichever buttons are shown.
+int ColumnWidth() {
+    QPushButton probe;
+    int widest = 0;
+    for (int caption : kColumnCaptions) {
+        probe.setText(Text(caption));
+        widest = std::max(widest, probe.sizeHint().width());
+    }
+    return widest;
+}
 
 }  // namespace
 
@@ -61,8 +80,10 @@ CCalibrate::CCalibrate(const ProfilingContext& context, workflow::ProfilingWindo
     columns->addWidget(frame);
 
     auto* buttons = new QVBoxLayout;
+    const int columnWidth = ColumnWidth();
     auto addButton = [&](int id, QAbstractButton* button) {
         Named(button, id);
+        button->setMinimumWidth(columnWidth);
         buttons->addWidget(button);
         connect(button, &QAbstractButton::clicked, this, [this, id] { Press(id); });
     };
@@ -181,11 +202,18 @@ void CCalibrate::Carry(const workflow::ProfilingEffects& effects) {
 void CCalibrate::CarryOne(ProfilingEffect effect) {
     Session& session = context_.app.GetSession();
     switch (effect) {
-    case ProfilingEffect::RunWarmUpGate:
-        RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.op, context_.clock, [this](bool passed) {
+    case ProfilingEffect::RunWarmUpGate: {
+        auto ended = [this](bool passed) {
             if (model_) Carry(model_->WarmUpEnded(passed));
-        });
+        };
+        // Preview and Scan stay grayed without a scanner; should one get here, it goes no further.
+        if (!session.ScannerInUse()) {
+            ended(false);
+            break;
+        }
+        RunWarmUp(*context_.app.Scanner(), session.film(), this, context_.op, context_.clock, ended);
         break;
+    }
     case ProfilingEffect::RunPreview:
         RunPreview();
         break;
@@ -202,7 +230,8 @@ void CCalibrate::CarryOne(ProfilingEffect effect) {
         CreateProfile();
         break;
     case ProfilingEffect::OpenHelp:
-        OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile);
+        OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile,
+                     context_.op);
         break;
     case ProfilingEffect::EndProfiling:
         // The main window destroys this window (later, not while it runs).
@@ -338,8 +367,11 @@ void CCalibrate::ChooseScanFile() {
     QString start = FromPath(scanFile_.parent_path());
     const QString chosen =
         context_.services.chooseFile(this, FileQuestion{Text(kOpenScannedTarget), start, Text(kScanFileFilter), false});
-    if (!chosen.isEmpty()) scanFile_ = ToPath(chosen);
-    Carry(model_->ScanFileChosen(!chosen.isEmpty()));
+    // Only a regular file goes to the worker: a FIFO would hold it in open().
+    const Status usable = chosen.isEmpty() ? Status(Message()) : workflow::CheckChosenFile(ToPath(chosen));
+    context_.op.Show(usable);
+    if (usable) scanFile_ = ToPath(chosen);
+    Carry(model_->ScanFileChosen(usable.Ok()));
 }
 
 void CCalibrate::RunOpenScan() {
@@ -388,7 +420,9 @@ void CCalibrate::CreateProfile() {
 void CCalibrate::BuildProfiles(const PreparedCreation& prepared, const SaveProfileAnswer& answer) {
     Session& session = context_.app.GetSession();
     const CreationStep step = session.CreationAnswered(prepared, answer);
-    report::ReportFacts facts{session.Choices().ModelCaption() + " (" + session.Identity().Text() + ")",
+    const std::string model = session.Choices().ModelCaption();
+    const std::string identity = session.Identity().Text();
+    report::ReportFacts facts{model.empty() ? identity : model + " (" + identity + ")",
                               session.film(), report::IsoDate(LocalToday()), {}, scannedImage_,
                               session.TargetFile()};
     StepProgress& progress = context_.op;

@@ -12,8 +12,11 @@
 
 #include "scanner/cscan.h"
 #include "core/application.h"
+#include "core/scanner_report.h"
+#include "scanhost_protocol.h"
 #include "c_about.h"
 #include "c_calibrate.h"
+#include "c_scanner_info.h"
 #include "calibration_worker.h"
 #include "desktop_services.h"
 #include "menu_button.h"
@@ -21,6 +24,7 @@
 #include "qt_text.h"
 #include "screen_rects.h"
 #include "warm_up_runner.h"
+#include "workflow/chosen_file.h"
 #include "workflow/instruction_steps.h"
 #include "workflow/window_placement.h"
 
@@ -34,6 +38,13 @@ constexpr int kMenuButtonWidth = 260;
 
 constexpr std::initializer_list<int> kControls = {ctl::kStartProfiling, ctl::kCancel,     ctl::kMainHelp,
                                                   ctl::kModelButton,    ctl::kMediaButton, ctl::kTypeButton};
+
+// Where the operator adds reference files: the installed folder when the
+// program may write it, else the user's own beside it.
+std::string AddedReferenceFolder(const ProgramPaths& paths) {
+    const std::filesystem::path user = paths.UserReferenceFolder();
+    return (user.empty() ? paths.ReferenceFolder() : user).string();
+}
 
 QWidget* Labelled(QGridLayout* grid, int row, int labelId, QWidget* field) {
     grid->addWidget(new QLabel(Text(labelId)), row, 0);
@@ -69,7 +80,8 @@ CMain::CMain(const ProfilingContext& context, CalibrationWorker& calibration, st
     auto* target = new QGroupBox(Text(kTargetGroup));
     auto* targetGrid = new QGridLayout(target);
     Labelled(targetGrid, 0, kTypeLabel, buttonFor(ctl::kTypeButton));
-    auto* note = Named(new QLabel(Text(kTargetNote)), ctl::kTargetNote);
+    auto* note = Named(new QLabel(FromUtf8(FormatMessage(kTargetNote, AddedReferenceFolder(context.app.Paths())))),
+                       ctl::kTargetNote);
     note->setWordWrap(true);
 
     auto* choices = new QVBoxLayout;
@@ -124,7 +136,8 @@ void CMain::FinishOpening() {
     move(place.left, place.top);
     show();
     CScan* scanner = context_.app.Scanner();
-    if (scanner && scanner->NeedsCompleteCalibration() && !calibration_.RunStartUpCheck(*scanner, this)) {
+    if (scanner && context_.app.GetSession().ScannerInUse() && scanner->NeedsCompleteCalibration() &&
+        !calibration_.RunStartUpCheck(*scanner, this)) {
         emit ended();
         return;
     }
@@ -143,12 +156,15 @@ void CMain::RenderMenus() {
     const ScannerChoices& choices = session.Choices();
     std::vector<MenuButtonItem> models, media, types;
     for (const ModelEntry& e : choices.Models()) models.push_back({false, e.command, FromUtf8(e.caption), models.empty()});
+    // Without a scanner the menu says so, and profiles come from scan files.
+    const QString noScanner = Text(kNoScannerConnected);
+    if (models.empty()) models.push_back({false, kModelCommandBase, noScanner, true});
     for (const MediaEntry& e : choices.Media()) media.push_back({false, e.command, FromUtf8(e.caption), media.empty()});
     for (const TypeMenuItem& e : session.Types().Items())
         types.push_back({e.separator, e.command, FromUtf8(e.text), e.padToButton});
     const int model = choices.CheckedModel(), medium = choices.CheckedMedia();
-    MenuButton(ctl::kModelButton)->SetMenu(models, model < 0 ? 0 : choices.Models()[size_t(model)].command,
-                                           FromUtf8(choices.ModelCaption()));
+    MenuButton(ctl::kModelButton)->SetMenu(models, model < 0 ? kModelCommandBase : choices.Models()[size_t(model)].command,
+                                           model < 0 ? noScanner : FromUtf8(choices.ModelCaption()));
     MenuButton(ctl::kMediaButton)->SetMenu(media, medium < 0 ? 0 : choices.Media()[size_t(medium)].command,
                                            FromUtf8(choices.MediaCaption()));
     MenuButton(ctl::kTypeButton)->SetMenu(types, session.Types().CheckedCommand(),
@@ -165,7 +181,7 @@ void CMain::Press(int controlId) {
 
 void CMain::StartProfiling() {
     const bool hasReference = !context_.app.GetSession().Types().CompanionPath().empty();
-    Carry(model_.PressStartProfiling(hasReference, context_.op));
+    Carry(model_.PressStartProfiling(hasReference, context_.op, AddedReferenceFolder(context_.app.Paths())));
 }
 
 void CMain::Choose(int controlId, int command) {
@@ -190,16 +206,21 @@ void CMain::ChooseCustomTarget() {
     Session& session = context_.app.GetSession();
     const QString chosen = context_.services.chooseFile(
         this, FileQuestion{Text(text::kSelectTargetFile), FromPath(session.Types().LastCustomPath()), {}, false});
-    if (!chosen.isEmpty()) context_.op.Show(session.ChooseCustomTarget(ToPath(chosen)));
+    if (chosen.isEmpty()) return;
+    // Looked at before the reader opens it on this thread.
+    const Status usable = workflow::CheckChosenFile(ToPath(chosen));
+    context_.op.Show(usable ? session.ChooseCustomTarget(ToPath(chosen)) : usable);
 }
 
 void CMain::WindowCommand(int commandId) { Carry(model_.WindowCommand(commandId)); }
 
+// Esc and the close box end the program as Close does, and like it not
+// while a profiling window is open (the model refuses then).
 void CMain::reject() { Press(ctl::kCancel); }
 
 void CMain::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (model_.WindowMenuItemEnabled(workflow::window_menu::kClose)) Press(ctl::kCancel);
+    Press(ctl::kCancel);
 }
 
 void CMain::Carry(const workflow::MainWindowEffects& effects) {
@@ -213,28 +234,34 @@ workflow::ProfilingSetup CMain::Setup() const {
     setup.imageView = ViewRect{0, 0, context_.imageView.width(), context_.imageView.height()};
     setup.innerMarks = workflow::UsesInnerMarks(session.film(), session.Types().CheckedText());
     setup.kodakTarget = session.Types().KodakTarget();
+    setup.scannerInUse = session.ScannerInUse();
     return setup;
 }
 
 void CMain::CarryOne(MainWindowEffect effect) {
     CScan* scanner = context_.app.Scanner();
     switch (effect) {
-    case MainWindowEffect::RunWarmUpGate:
-        RunWarmUp(*scanner, context_.app.GetSession().film(), this, context_.op, context_.clock, [this](bool passed) {
-            Carry(model_.WarmUpEnded(passed, ScreenRectOf(frameGeometry()), Setup()));
-        });
+    case MainWindowEffect::RunWarmUpGate: {
+        auto passed = [this](bool passed) { Carry(model_.WarmUpEnded(passed, ScreenRectOf(frameGeometry()), Setup())); };
+        // No lamp to wait for without a scanner.
+        if (!context_.app.GetSession().ScannerInUse()) {
+            passed(true);
+            break;
+        }
+        RunWarmUp(*scanner, context_.app.GetSession().film(), this, context_.op, context_.clock, passed);
         break;
+    }
     case MainWindowEffect::CreateProfilingWindow:
         OpenProfilingWindow();
         break;
     case MainWindowEffect::StartFirstPreview:
         if (profiling_) profiling_->Carry(model_.ProfilingWindow()->StartFirstPreview());
         break;
-    case MainWindowEffect::ParkMainWindow: {
-        const workflow::ScreenRect parked = workflow::ParkedMainWindow(ScreenRectOf(frameGeometry()));
-        move(parked.left, parked.top);
+    case MainWindowEffect::ParkMainWindow:
+        // Hidden, not moved away: a window system may keep a window where it
+        // wants (Wayland does), and a hidden one takes no keys either.
+        hide();
         break;
-    }
     case MainWindowEffect::DestroyInstructionWindow:
         if (profiling_) profiling_->DestroyInstruction();
         break;
@@ -243,6 +270,7 @@ void CMain::CarryOne(MainWindowEffect effect) {
         break;
     case MainWindowEffect::RestoreMainWindow:
         move(model_.SavedRect().left, model_.SavedRect().top);
+        show();
         context_.op.SetOwner(this);
         raise();
         activateWindow();
@@ -251,19 +279,31 @@ void CMain::CarryOne(MainWindowEffect effect) {
         emit ended();
         break;
     case MainWindowEffect::OpenHelp:
-        OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile);
+        OpenHelpPage(context_.services, context_.app.Paths().DataDirectory(), context_.app.Paths().registryFile,
+                     context_.op);
         break;
-    case MainWindowEffect::ShowScannerInfo:
-        if (scanner && scanner->EntryPoints().showScannerInfo) scanner->EntryPoints().showScannerInfo(this);
+    case MainWindowEffect::ShowScannerInfo: {
+        const bool ownWindow = scanner && scanner->EntryPoints().showScannerInfo &&
+                               scanner->EntryPoints().showScannerInfo(this) != scanhost::kNoOwnWindow;
+        if (ownWindow) break;
+        std::vector<ScannerReport> current;
+        if (scanner && context_.app.GetSession().ScannerInUse()) current.push_back(DescribeSelectedScanner(*scanner));
+        if (!current.empty()) current.back().name = context_.app.GetSession().Choices().ModelCaption();
+        ShowScannerReports(current);
         break;
+    }
     case MainWindowEffect::RunScannerProbe: {
-        if (scanner && scanner->EntryPoints().showScsiProbe) scanner->EntryPoints().showScsiProbe(this);
+        const bool ownWindow = scanner && scanner->EntryPoints().showScsiProbe &&
+                               scanner->EntryPoints().showScsiProbe(this) != scanhost::kNoOwnWindow;
         const Status rescanned = context_.app.Rescan();
         context_.op.Show(rescanned);
         if (rescanned) {
             model_.SetMediaAvailable(context_.app.GetSession().Choices().StartProfilingEnabled());
             RenderMenus();
         }
+        // What the search found, where the manager showed nothing itself.
+        if (!ownWindow) ShowScannerReports(scanner ? DescribeModelMenu(context_.app.GetSession(), *scanner)
+                                                   : std::vector<ScannerReport>{});
         break;
     }
     case MainWindowEffect::ShowAbout: {
@@ -273,6 +313,12 @@ void CMain::CarryOne(MainWindowEffect effect) {
         break;
     }
     }
+}
+
+void CMain::ShowScannerReports(const std::vector<ScannerReport>& scanners) {
+    auto* info = new CScannerInfo(scanners, this);
+    info->setAttribute(Qt::WA_DeleteOnClose);
+    info->open();
 }
 
 void CMain::OpenProfilingWindow() {

@@ -4,7 +4,7 @@
 // session's menus, forwards the operator's choices to the session, and
 // carries out the model's effects: the warm-up gate, the profiling window it
 // opens and the way back, the window-menu commands. While profiling it is
-// parked out of sight and its window-menu commands are grayed.
+// hidden and its window-menu commands are grayed.
 #pragma once
 
 #include <QDialog>
@@ -14,6 +14,7 @@
 #include "c_calibrate.h"
 #include "control_view.h"
 #include "profiling_context.h"
+#include "core/scanner_report.h"
 #include "workflow/main_window_model.h"
 
 class CalibrationWorker;
@@ -61,6 +62,7 @@ private:
     void ChooseCustomTarget();
     void WindowCommand(int commandId);
     void CarryOne(workflow::MainWindowEffect effect);
+    void ShowScannerReports(const std::vector<ScannerReport>& scanners);
     void OpenProfilingWindow();
     void DestroyProfilingWindow();
     void EndProfiling();

@@ -53,6 +53,11 @@ CSaveProfile::CSaveProfile(QWidget* owner, Application& app, Operator& op, const
     grid->addWidget(new QLabel(Text(kProfileDescription)), 2, 0);
     grid->addWidget(description_, 2, 1, 1, 2);
     grid->addWidget(cancel, 2, 3);
+    // Why the field takes no more characters.
+    auto* limit = Named(new QLabel(FromUtf8(FormatMessage(kDescriptionLimit, std::to_string(workflow::kDescriptionMaxBytes)))),
+                        ctl::kDescriptionLimit);
+    limit->setWordWrap(true);
+    grid->addWidget(limit, 3, 1, 1, 2);
     connect(browse, &QToolButton::clicked, this, &CSaveProfile::Browse);
     connect(ok, &QPushButton::clicked, this, &CSaveProfile::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -64,9 +69,12 @@ void CSaveProfile::FillNames() {
     op_.SetWaitCursor(true);
     const CScan* scanner = app_.Scanner();
     const Session& session = app_.GetSession();
-    model_.FillFileNames(scanner ? app_.InstalledInputProfiles(scanner->ModelCode(), scanner->ModelVariant(),
-                                                               session.Choices().MediaIndex())
-                                 : std::vector<std::filesystem::path>{});
+    // Without a scanner in use the profiles offered are the generic scanner's.
+    const ScannerIdentity generic = session.Identity();
+    const bool inUse = scanner && session.ScannerInUse();
+    model_.FillFileNames(app_.InstalledInputProfiles(inUse ? scanner->ModelCode() : generic.modelCode,
+                                                     inUse ? scanner->ModelVariant() : generic.modelVariant,
+                                                     session.Choices().MediaIndex()));
     fileName_->clear();
     for (const std::string& name : model_.FileNames()) fileName_->addItem(FromUtf8(name));
     fileName_->setEditText({});

@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "base/operator.h"
 #include "base/registry.h"
+#include "base/string_table.h"
 #include "qt_text.h"
 #include "workflow/help_command.h"
 
@@ -19,15 +21,14 @@ QString AskSystemDialog(QWidget* owner, const FileQuestion& q) {
                                         QFileDialog::ReadOnly);
 }
 
-void StartBrowser(const std::optional<std::string>& commandLine, const std::filesystem::path& page) {
+bool StartBrowser(const std::optional<std::string>& commandLine, const std::filesystem::path& page) {
     if (commandLine) {
         QStringList words = QProcess::splitCommand(FromUtf8(*commandLine));
-        if (words.isEmpty()) return;
+        if (words.isEmpty()) return false;
         const QString program = words.takeFirst();
-        QProcess::startDetached(program, words);
-        return;
+        return QProcess::startDetached(program, words);
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FromPath(page)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromPath(page)));
 }
 
 }  // namespace
@@ -35,10 +36,11 @@ void StartBrowser(const std::optional<std::string>& commandLine, const std::file
 DesktopServices SystemDesktopServices() { return DesktopServices{AskSystemDialog, StartBrowser}; }
 
 void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& dataDirectory,
-                  const std::filesystem::path& registryFile) {
+                  const std::filesystem::path& registryFile, Operator& op) {
     const std::filesystem::path page = workflow::HelpPagePath(dataDirectory);
     const Registry registry = Registry::Load(registryFile);
-    services.openHelp(workflow::RegisteredHelpCommand(registry, page.string()), page);
+    if (!services.openHelp(workflow::RegisteredHelpCommand(registry, page.string()), page))
+        op.ShowMessage(msg::kHelpNotOpened, page.string());
 }
 
 }  // namespace tqx::ui

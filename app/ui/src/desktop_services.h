@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace tqx {
+class Operator;
+}
+
 namespace tqx::ui {
 
 struct FileQuestion {
@@ -26,15 +30,17 @@ struct DesktopServices {
     // The chosen file or folder; empty when the operator cancelled.
     std::function<QString(QWidget* owner, const FileQuestion& question)> chooseFile;
     // The registered browser command line when there is one, else nothing
-    // (the page then opens in the desktop's default browser).
-    std::function<void(const std::optional<std::string>& commandLine, const std::filesystem::path& page)> openHelp;
+    // (the page then opens in the desktop's default browser). False when no
+    // browser could be started.
+    std::function<bool(const std::optional<std::string>& commandLine, const std::filesystem::path& page)> openHelp;
 };
 
 DesktopServices SystemDesktopServices();
 
 // Help/tqx.htm of the program's data folder, with the browser command of the
-// registry file when it registers one.
+// registry file when it registers one; message 2192, naming the page, when
+// no browser answers (none installed).
 void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& dataDirectory,
-                  const std::filesystem::path& registryFile);
+                  const std::filesystem::path& registryFile, Operator& op);
 
 }  // namespace tqx::ui

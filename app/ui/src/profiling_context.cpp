@@ -23,7 +23,7 @@ workflow::ProfileOwner CurrentProfileOwner(Application& app) {
     workflow::ProfileOwner owner;
     owner.scanner = session.Identity();
     owner.film = session.film();
-    if (const CScan* scanner = app.Scanner()) {
+    if (const CScan* scanner = app.Scanner(); scanner && session.ScannerInUse()) {
         owner.twoModes = scanner->OpticalModes() > 1 && !scanner->NewDriverGeneration();
         const ModelEntry* entry = session.Choices().CurrentModel();
         owner.mode = entry ? entry->mode : 0;

@@ -26,7 +26,10 @@ void MainWindowModel::SetMediaAvailable(bool available) { controls_.Enable(kStar
 
 MainWindowEffects MainWindowModel::Press(int controlId) {
     if (!controls_.Usable(controlId)) return {};
-    if (controlId == kCancel) return {MainWindowEffect::EndProgram};
+    // The program ends only from the main window itself: never while a
+    // profiling window holds a run (Esc or a close reaching the hidden
+    // main window).
+    if (controlId == kCancel) return Profiling() ? MainWindowEffects{} : MainWindowEffects{MainWindowEffect::EndProgram};
     if (controlId == kMainHelp) return {MainWindowEffect::OpenHelp};
     return {};
 }
@@ -43,12 +46,13 @@ MainWindowEffects MainWindowModel::WindowCommand(int commandId) {
     }
 }
 
-MainWindowEffects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op) {
+MainWindowEffects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op,
+                                                       const std::string& referenceFolder) {
     // An earlier profiling window is replaced, but never in the middle of a
     // scan or a creation.
     if (gateRunning_ || (profiling_ && profiling_->Busy()) || !controls_.Usable(kStartProfiling)) return {};
     if (!hasReferenceFile) {
-        op.ShowMessage(msg::kNoTargetType);
+        op.ShowMessage(msg::kNoTargetType, referenceFolder);
         return {};
     }
     gateRunning_ = true;

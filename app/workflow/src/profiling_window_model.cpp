@@ -17,6 +17,15 @@ bool Contains(const ProfilingEffects& effects, ProfilingEffect e) {
     return std::find(effects.begin(), effects.end(), e) != effects.end();
 }
 
+// What stays usable, and readable, while a long step runs: Close cancels it.
+constexpr std::initializer_list<int> kUsableWhileBusy = {kCancel, kStatusText, kProgressBar};
+
+// The percentage follows the title after one blank.
+std::string WithPercent(const std::string& title, int percent) {
+    const bool blank = !title.empty() && title.back() == ' ';
+    return title + (blank ? "" : " ") + std::to_string(percent) + "%";
+}
+
 }  // namespace
 
 ProfilingWindowModel::ProfilingWindowModel(const ProfilingSetup& setup)
@@ -35,17 +44,27 @@ ProfilingWindowModel::ProfilingWindowModel(const ProfilingSetup& setup)
           {kStatusText, Shown(0)},
           {kProgressBar, Hidden(0)},
       }) {
-    controls_.FocusAndDefault(kPreviewOrCreate);
+    EnableScanning();
+}
+
+// Preview and Scan only with a scanner; otherwise the scan file is the way on.
+void ProfilingWindowModel::EnableScanning() {
+    controls_.Enable(kPreviewOrCreate, setup_.scannerInUse);
+    controls_.Enable(kScanOrPrevious, setup_.scannerInUse);
+    controls_.FocusAndDefault(setup_.scannerInUse ? kPreviewOrCreate : kOpenScan);
 }
 
 ProfilingEffects ProfilingWindowModel::Begin(Step step, ProfilingEffect effect) {
+    if (!Busy()) statusBeforeStep_ = status_;
     running_ = step;
+    controls_.Hold(kUsableWhileBusy);
     return {effect};
 }
 
 // A long step has ended; a close asked for meanwhile happens now.
 ProfilingEffects ProfilingWindowModel::End(ProfilingEffects effects) {
     running_ = Step::None;
+    controls_.Release();
     if (closeWaiting_) {
         closeWaiting_ = false;
         if (!Contains(effects, ProfilingEffect::EndProfiling)) effects.push_back(ProfilingEffect::EndProfiling);
@@ -55,7 +74,16 @@ ProfilingEffects ProfilingWindowModel::End(ProfilingEffects effects) {
 
 ProfilingEffects ProfilingWindowModel::StartFirstPreview() {
     if (Busy() || instructionOpen_) return {};
+    if (!setup_.scannerInUse) return OpenInstructionWindow({});
     return Begin(Step::FirstPreview, ProfilingEffect::RunPreview);
+}
+
+ProfilingEffects ProfilingWindowModel::OpenInstructionWindow(ProfilingEffects effects) {
+    instructionOpen_ = true;
+    step_ = 1;
+    followImage_ = true;
+    effects.insert(effects.begin(), {ProfilingEffect::CreateInstructionWindow, ProfilingEffect::PlaceInstructionWindow});
+    return effects;
 }
 
 ProfilingEffects ProfilingWindowModel::Press(int controlId) {
@@ -130,17 +158,16 @@ ProfilingEffects ProfilingWindowModel::PreviewFinished(const PreviewOutcome& out
     } else {
         frame_.ClearPreview();
     }
+    if (!outcome.ok) RestoreStatus();
     if (!first) return End({ProfilingEffect::RepaintImage});
     if (!outcome.ok) return End({ProfilingEffect::EndProfiling});
-    instructionOpen_ = true;
-    step_ = 1;
-    followImage_ = true;
-    return End({ProfilingEffect::CreateInstructionWindow, ProfilingEffect::PlaceInstructionWindow, ProfilingEffect::RepaintImage});
+    return End(OpenInstructionWindow({ProfilingEffect::RepaintImage}));
 }
 
 ProfilingEffects ProfilingWindowModel::ScanFinished(bool ok, int32_t width, int32_t height) {
     if (running_ != Step::Scan) return {};
     if (ok) return End(ScanSucceeded(width, height));
+    RestoreStatus();
     phase_ = 1;
     frame_.Resume();
     return End({ProfilingEffect::RestoreInstructionPlace, ProfilingEffect::RepaintImage});
@@ -163,12 +190,15 @@ ProfilingEffects ProfilingWindowModel::ScanSucceeded(int32_t width, int32_t heig
 ProfilingEffects ProfilingWindowModel::CreationFinished(bool created) {
     if (running_ != Step::Creation) return {};
     // A cancelled or failed creation leaves phase 2 as it was.
+    if (!created) RestoreStatus();
     return End(created ? ProfilingEffects{ProfilingEffect::EndProfiling} : ProfilingEffects{});
 }
 
 std::optional<InstructionStep> ProfilingWindowModel::InstructionTexts() const {
     if (marksProposed_) return InstructionStep{text::kStepCaption + kLastStep - 1, ui::kMarksProposedText};
-    return StepTexts(step_, setup_.innerMarks);
+    std::optional<InstructionStep> texts = StepTexts(step_, setup_.innerMarks);
+    if (texts && step_ == 1 && !setup_.scannerInUse) texts->textId = ui::kOpenScanStepText;
+    return texts;
 }
 
 ProfilingEffects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
@@ -233,15 +263,15 @@ ProfilingEffects ProfilingWindowModel::GotoStep1() {
     marksProposed_ = false;
     controls_.SetCaption(kPreviewOrCreate, ui::kPreview);
     controls_.SetCaption(kScanOrPrevious, ui::kScan);
-    controls_.Enable(kPreviewOrCreate, true);
-    controls_.Enable(kScanOrPrevious, true);
+    EnableScanning();
     controls_.Check(kShowPatches, false);
     for (int id : {kNextMark, kShowPatches, kGotoStep1}) controls_.Show(id, false);
     controls_.Show(kOpenScan, true);
-    controls_.FocusAndDefault(kScanOrPrevious);
+    if (setup_.scannerInUse) controls_.FocusAndDefault(kScanOrPrevious);
     status_.clear();
     alignment_.Discard();
-    frame_.ClearFrame();
+    // The frame stays until a new preview replaces it: Scan takes it again.
+    frame_.Resume();
     step_ = 1;
     ProfilingEffects effects{ProfilingEffect::DiscardScan, ProfilingEffect::RepaintImage};
     if (followImage_) effects.push_back(ProfilingEffect::PlaceInstructionWindow);
@@ -265,7 +295,7 @@ void ProfilingWindowModel::ProgressBegun(const std::string& title) {
 
 void ProfilingWindowModel::ProgressAdvanced(int percent) {
     progress_ = std::clamp(percent, 0, 100);
-    status_ = progressTitle_ + std::to_string(progress_) + "%";
+    status_ = WithPercent(progressTitle_, progress_);
 }
 
 void ProfilingWindowModel::ProgressEnded() { controls_.Show(kProgressBar, false); }

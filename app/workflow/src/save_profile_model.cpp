@@ -10,10 +10,15 @@ namespace {
 
 constexpr const char* kProfileExtension = ".icm";
 
-// A path we cannot look at counts as taken, so it is never written blindly.
-bool SomethingAt(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+// What is at the path: nothing, something, or a path the system cannot
+// look at (a name longer than a file name may be, a folder that may not be
+// read), which is never written blindly and says why.
+enum class PathState { Free, Taken, Unusable };
+
+PathState LookAt(const std::filesystem::path& path, std::error_code& error) {
+    const auto type = std::filesystem::symlink_status(path, error).type();
+    if (type == std::filesystem::file_type::not_found) return PathState::Free;
+    return error ? PathState::Unusable : PathState::Taken;
 }
 
 SaveProfileAnswer Answer(const std::filesystem::path& path, const std::string& description, bool isNew) {
@@ -97,11 +102,22 @@ std::optional<SaveProfileAnswer> SaveProfileModel::Ok(Operator& op) {
         return std::nullopt;
     }
     isNew_ = true;
-    if (!SomethingAt(path)) return Answer(path, description_, isNew_);
+    std::error_code error;
+    switch (LookAt(path, error)) {
+    case PathState::Free:
+        return Answer(path, description_, isNew_);
+    case PathState::Unusable:
+        op.Show(Message(msg::kNameNotUsable, path.string(), error.message()));
+        return std::nullopt;
+    case PathState::Taken:
+        break;
+    }
     if (!op.AskYesNo(msg::kFileExistsOverwrite, path.string())) return std::nullopt;
     isNew_ = false;
     switch (CheckProfileFile(path, owner_)) {
     case HeaderVerdict::Unreadable:
+        // Not to be replaced, and the operator learns why.
+        op.ShowMessage(msg::kNotAProfile, path.string());
         return std::nullopt;
     case HeaderVerdict::OtherDevice:
         op.ShowMessage(msg::kFileOfOtherScanner, path.string());

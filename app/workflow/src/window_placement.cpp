@@ -26,10 +26,6 @@ ScreenRect InstructionPlace(const ScreenRect& instruction, const ScreenRect& ima
     return centred.MovedTo(imageFrame.right - kInstructionRightGap - centred.Width(), centred.top);
 }
 
-ScreenRect ParkedMainWindow(const ScreenRect& mainWindow) {
-    return mainWindow.MovedTo(kParkedPosition, kParkedPosition);
-}
-
 ScreenRect ImageViewPlace(const ScreenRect& imageFrame) {
     return ScreenRect{imageFrame.left + kImageViewInset, imageFrame.top + kImageViewInset,
                       imageFrame.right - kImageViewInset, imageFrame.bottom - kImageViewInset};

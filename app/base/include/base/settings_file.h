@@ -77,6 +77,7 @@ private:
     std::vector<Line> lines_;
     std::string newline_ = "\n";
     bool finalNewline_ = true;
+    bool byteOrderMark_ = false;
     bool loaded_ = false;
 };
 

@@ -114,6 +114,13 @@ inline constexpr int kProfileNameControl = 2161;
 inline constexpr int kProfileNameFolder = 2162;      // "%s": the name
 inline constexpr int kProfileNameLeavesFolder = 2163;  // "%s": the name
 inline constexpr int kProfileNameIsPresent = 2164;   // "%s": the name
+// The desktop program's own refusals and failures.
+inline constexpr int kNameNotUsable = 2190;       // "%s": the path; the system's reason below
+inline constexpr int kNotAProfile = 2191;         // "%s": the path
+inline constexpr int kHelpNotOpened = 2192;       // "%s": the help page
+inline constexpr int kEditionNotLoaded = 2193;    // "%s": the edition's folder name; the reason below
+inline constexpr int kNoEditionInRegistry = 2194; // "%s": the registry file
+inline constexpr int kNotARegularFile = 2195;     // a reason: a FIFO, a device, a folder
 }  // namespace msg
 
 // Words and texts of the windows: menu entries, status lines, captions.
@@ -182,6 +189,29 @@ inline constexpr int kScanFileFilter = 3118;
 inline constexpr int kInstructionCaption = 3120;
 inline constexpr int kInstructionLabel = 3121;
 inline constexpr int kMarksProposedText = 3122;  // the marks found in the scan
+inline constexpr int kOpenScanStepText = 3271;   // step 1 without a scanner
+
+// Without a scanner: the Model menu's one entry and caption.
+inline constexpr int kNoScannerConnected = 3270;
+
+// The program's own scanner information window, for a scanner manager
+// without one: labels, then the words of the values.
+inline constexpr int kInfoCaption = 3273;
+inline constexpr int kInfoVendor = 3274;
+inline constexpr int kInfoSystemName = 3275;
+inline constexpr int kInfoModel = 3276;
+inline constexpr int kInfoBed = 3277;
+inline constexpr int kInfoResolutions = 3278;
+inline constexpr int kInfoDepth = 3279;
+inline constexpr int kInfoFilmUnit = 3280;
+inline constexpr int kInfoLamp = 3281;
+inline constexpr int kInfoInches = 3282;           // "%s": width x height
+inline constexpr int kInfoBits = 3283;             // "%s": the bits
+inline constexpr int kInfoYes = 3284;
+inline constexpr int kInfoNo = 3285;
+inline constexpr int kInfoLampControlled = 3286;
+inline constexpr int kInfoNoLampControl = 3287;
+inline constexpr int kInfoAnyResolution = 3289;    // "%s": the listed resolutions
 
 // Save dialog.
 inline constexpr int kSaveProfileCaption = 3130;
@@ -189,6 +219,7 @@ inline constexpr int kCurrentDirectory = 3131;
 inline constexpr int kProfileFilename = 3132;
 inline constexpr int kProfileDescription = 3133;
 inline constexpr int kCancel = 3134;
+inline constexpr int kDescriptionLimit = 3272;  // "%s": the characters a description keeps
 
 // Result dialog.
 inline constexpr int kResultCaption = 3140;

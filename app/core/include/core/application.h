@@ -61,7 +61,12 @@ public:
     // The scanner object and its search for scanners (EnumerateScanners):
     // ok with the notice 2019 when unsupported scanners are beside the open
     // one. A colour-matching library that does not start fails without a word.
-    Status InitialiseScanner();
+    // When the search finds no scanner to use (2005, 2011, 2018) start-up
+    // fails, or, with kGoOn, goes on with that message as a notice: the
+    // session then has no scanner (profiles of the generic scanner from scan
+    // files) and the scanner object stays for "&Scanner Probe" to search again.
+    enum class WithoutScanner { kFail, kGoOn };
+    Status InitialiseScanner(WithoutScanner without = WithoutScanner::kFail);
     // For a front end that works without a scanner (a profile made from a
     // scan file): the session gets the bound libraries only.
     void AttachLibrariesOnly();
@@ -79,7 +84,8 @@ public:
     // "&Scanner Probe": enumerates again; only when a supported scanner opens
     // alone are the settings written and the menus filled again (a Media
     // menu left empty is the notice 2018). Otherwise it fails without a word
-    // and the menus stay as they were.
+    // and the menus stay as they were, and so does the scanner in use: the
+    // one the Model menu shows, whichever the search opened.
     Status Rescan();
 
     // Shutdown's order: CM_Terminate, the scanner object, the sibling

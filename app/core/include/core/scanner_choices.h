@@ -48,6 +48,18 @@ public:
     // and fails with message 2018.
     Status FillMediaMenu(const CScan& scanner, const std::filesystem::path& settingsFile, bool keepCurrent = false);
 
+    // No scanner in use (none found, or none of those found answered): an
+    // empty Model menu, and a Media menu of both media, the saved one
+    // chosen, for a profile of a target scanned elsewhere.
+    void FillWithoutScanner(const std::filesystem::path& settingsFile);
+
+    // The Model menu's scanner selected again in the scanner object, after
+    // a search for scanners opened another; false when it does not answer.
+    bool ReselectCurrent(CScan& scanner);
+    // An entry's scanner (and mode) selected in the scanner object, without
+    // checking the entry: false when it does not answer.
+    bool SelectEntry(const ModelEntry& entry, CScan& scanner);
+
     // A Model menu command other than the current one: selects the new
     // scanner and rebuilds the Media menu, whose failure (2018) comes as a
     // notice. Fails without a word, nothing changed, when the new scanner
@@ -86,7 +98,7 @@ public:
     std::filesystem::path TonalFolder(const DriverEditions& editions) const;
 
 private:
-    bool SelectEntry(const ModelEntry& entry, CScan& scanner);
+    void ChooseMedia(bool film);
 
     std::vector<ModelEntry> models_;
     std::vector<MediaEntry> media_;

@@ -40,6 +40,16 @@ public:
     // menu (the main window's initialisation, and after a rescan). A scanner
     // that offers no media fails with 2018; the menus are filled all the same.
     Status FillMenus(bool atStartUp);
+    // The Model and Media menus alone. Without a scanner in use they are
+    // those of no scanner (ScannerChoices::FillWithoutScanner); a scanner
+    // object whose devices all stay silent fails with 2018 then.
+    Status FillScannerMenus();
+    // The Model menu's scanner in the scanner object again (a search for
+    // scanners opens the first it finds).
+    void ReselectScanner();
+    // A scanner answered and is the Model menu's choice: preview and scan
+    // need one. Without, profiles are of the generic scanner.
+    bool ScannerInUse() const;
     // A Model menu command: as ScannerChoices::ChangeModel, then the
     // catalogue and the Type menu of the new scanner.
     Status ChooseModel(int command);
@@ -109,9 +119,9 @@ public:
     const MeasurementTable& Measurements() const { return measurements_; }
     const NeutralTable& Neutrals() const { return neutrals_; }
 
-    // Not the generic scanner (a scanner of the maker's driver editions, one
-    // named on the command line, or none): only then are the tone and colour
-    // files written.
+    // A scanner of the maker's driver editions in use, or one named on the
+    // command line; not the generic scanner, and not a run without a
+    // scanner: only then are the tone and colour files written.
     bool MakersScannerSelected() const;
 
     // The tone and colour files of the last creation (empty when not written).

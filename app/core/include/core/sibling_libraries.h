@@ -58,7 +58,8 @@ public:
     int EntryEdition() const;
 
 private:
-    Status Fail(int message);
+    // The message, with the system's reason below it when there is one.
+    Status Fail(int message, std::string reason = {});
     // The missing-library message; for a file that is there but cannot be
     // loaded (cut short, built for another machine) with the reason, which
     // names the file.

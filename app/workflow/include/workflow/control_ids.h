@@ -46,5 +46,7 @@ inline constexpr int kFileName = 2019;
 inline constexpr int kDescription = 2020;
 inline constexpr int kBrowse = 2021;
 inline constexpr int kCurrentDirectory = 2022;
+// Our own: why the description takes no more characters.
+inline constexpr int kDescriptionLimit = 2032;
 
 }  // namespace tqx::workflow::control

@@ -30,6 +30,12 @@ public:
     void Check(int id, bool checked);
     void SetCaption(int id, int captionId);
 
+    // While a long step runs: every control but those named reads as
+    // grayed, so that nothing looks usable that takes no press; Release
+    // shows again what the rules have enabled meanwhile.
+    void Hold(std::initializer_list<int> exempt);
+    void Release();
+
     int Focus() const { return focus_; }
     int DefaultButton() const { return defaultButton_; }
     // The operator's next Enter presses this button, which has the focus.
@@ -39,7 +45,12 @@ private:
     const ControlState* Find(int id) const;
     ControlState* Find(int id);
 
-    std::vector<std::pair<int, ControlState>> controls_;
+    void Refresh();
+
+    std::vector<std::pair<int, ControlState>> controls_;  // as the rules leave them
+    std::vector<std::pair<int, ControlState>> shown_;     // as the window shows them
+    std::vector<int> exempt_;
+    bool held_ = false;
     int focus_ = 0;
     int defaultButton_ = 0;
 };

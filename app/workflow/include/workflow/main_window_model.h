@@ -1,8 +1,8 @@
 // The main window as plain state, beside the content of its Model, Media and
 // Type menus (which the session provides): Start Profiling with its refusal
 // when the target has no reference file and its warm-up gate, the profiling
-// window it opens and owns, the main window parked out of sight and its
-// window-menu items grayed while profiling, and the way back.
+// window it opens and owns, the main window hidden and its window-menu
+// items grayed while profiling (Close refused), and the way back.
 #pragma once
 
 #include <array>
@@ -31,14 +31,15 @@ enum class MainWindowEffect {
     EndProgram,     // Close
 
     // The window-menu commands.
-    ShowScannerInfo,  // the scanner manager's own information window
+    ShowScannerInfo,  // the scanner manager's own information window, else the program's
     RunScannerProbe,  // its probe window, then the session searches for scanners again
+                      // (and, for a manager without a window, the program's shows what it found)
     ShowAbout,        // the about box, modal over the main window
 
     // The profiling window it owns.
     CreateProfilingWindow,  // centred over the main window
     StartFirstPreview,      // ProfilingWindowModel::StartFirstPreview, carried by the profiling window
-    ParkMainWindow,         // out of sight at ParkedMainWindow()
+    ParkMainWindow,         // hidden, its rectangle kept
     DestroyInstructionWindow,
     DestroyProfilingWindow,
     RestoreMainWindow,      // back to MainWindowModel::SavedRect()
@@ -76,11 +77,12 @@ public:
     MainWindowEffects WindowCommand(int commandId);
 
     // Start Profiling: message 2020 when the chosen target has no reference
-    // file, else the warm-up gate runs first.
-    MainWindowEffects PressStartProfiling(bool hasReferenceFile, Operator& op);
+    // file (naming referenceFolder, where the operator may add files), else
+    // the warm-up gate runs first.
+    MainWindowEffects PressStartProfiling(bool hasReferenceFile, Operator& op, const std::string& referenceFolder = {});
     // The gate's end. Passed: any earlier profiling windows go, the new
     // profiling window opens centred over the main window, the main window
-    // is parked (its rectangle saved) and the first preview starts.
+    // is hidden (its rectangle saved) and the first preview starts.
     MainWindowEffects WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup);
 
     bool Profiling() const { return profiling_.has_value(); }

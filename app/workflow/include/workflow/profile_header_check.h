@@ -37,7 +37,7 @@ struct ProfileOwner {
 uint32_t OwnerDeviceModel(const ProfileOwner& owner);
 
 enum class HeaderVerdict {
-    Unreadable,   // not opened, or shorter than a header: no message
+    Unreadable,   // not opened, or shorter than a header: not a profile, message 2191
     OtherDevice,  // another class, colour space, media or scanner: message 2017
     SameDevice,   // may be replaced
 };

@@ -59,6 +59,9 @@ struct ProfilingSetup {
     ViewRect imageView;        // the view's own rectangle, ImageViewClient() of frame 1012
     bool innerMarks = false;   // UsesInnerMarks() of the chosen media and type
     bool kodakTarget = false;  // the chosen target's maker flag
+    // Without a scanner in use Preview and Scan stay grayed and the target
+    // comes from a scan file ("Open scanned target...").
+    bool scannerInUse = true;
 };
 
 // A preview's outcome: the preview's size and the frame that ProposeFrame
@@ -94,7 +97,8 @@ public:
     const SelectionFrame& Frame() const { return frame_; }
     const AlignmentModel& Alignment() const { return alignment_; }
 
-    // The preview that Start Profiling runs at once, without a gate.
+    // The preview that Start Profiling runs at once, without a gate; without
+    // a scanner, the instruction window at step 1 at once.
     ProfilingEffects StartFirstPreview();
     // A press of a button or of the check box.
     ProfilingEffects Press(int controlId);
@@ -120,7 +124,8 @@ public:
 
     // The status line and progress bar of a long step (through the
     // Operator's progress calls): the title, then the title with the
-    // percentage, and the bar hidden at the end.
+    // percentage, and the bar hidden at the end. A step that fails or is
+    // cancelled leaves the status line as it was before the step.
     void ProgressBegun(const std::string& title);
     void ProgressAdvanced(int percent);
     void ProgressEnded();
@@ -150,6 +155,9 @@ private:
     ProfilingEffects PreviousMark();
     ProfilingEffects GotoStep1();
     ProfilingEffects ToggleShowPatches();
+    ProfilingEffects OpenInstructionWindow(ProfilingEffects effects);
+    void EnableScanning();
+    void RestoreStatus() { status_ = statusBeforeStep_; }
 
     ProfilingSetup setup_;
     ControlSet controls_;
@@ -162,6 +170,7 @@ private:
     bool closeWaiting_ = false;
 
     std::string status_;
+    std::string statusBeforeStep_;
     std::string progressTitle_;
     int progress_ = 0;
 

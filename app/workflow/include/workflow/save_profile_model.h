@@ -67,9 +67,10 @@ public:
     // the list must then be filled again (under the wait cursor).
     bool FolderChosen(const std::string& folder, Operator& op);
 
-    // OK: the answer when the dialog may close; nothing when it stays (with
-    // message 2015 or 2017, after No to 2014, or silently when an existing
-    // file cannot be read as a profile).
+    // OK: the answer when the dialog may close; nothing when it stays, and
+    // always with a word: message 2015 or 2017, 2190 for a name the system
+    // cannot look at (a file name over 255 bytes), No to 2014, or 2191 when
+    // the existing file is no profile.
     std::optional<SaveProfileAnswer> Ok(Operator& op);
 
 private:

@@ -24,11 +24,6 @@ ScreenRect CentreOnScreen(const ScreenRect& window, const std::optional<ScreenRe
 inline constexpr int32_t kInstructionRightGap = 2;
 ScreenRect InstructionPlace(const ScreenRect& instruction, const ScreenRect& imageFrame, const ScreenRect& screen);
 
-// The main window's place while the profiling window is open: the same size
-// at (3000, 3000).
-inline constexpr int32_t kParkedPosition = 3000;
-ScreenRect ParkedMainWindow(const ScreenRect& mainWindow);
-
 // The image view fills its frame (control 1012) less 3 pixels on every
 // side; its own pixels start at (0, 0).
 inline constexpr int32_t kImageViewInset = 3;

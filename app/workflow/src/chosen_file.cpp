@@ -1,0 +1,16 @@
+#include "workflow/chosen_file.h"
+
+#include "base/string_table.h"
+
+namespace tqx::workflow {
+
+Status CheckChosenFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error) return Message(msg::kCannotOpenFile, {}, file.string() + ": " + error.message());
+    if (!std::filesystem::is_regular_file(status))
+        return Message(msg::kCannotOpenFile, {}, file.string() + ": " + StringOrEmpty(msg::kNotARegularFile));
+    return {};
+}
+
+}  // namespace tqx::workflow
