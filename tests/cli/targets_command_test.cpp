@@ -87,7 +87,9 @@ TEST_F(TargetsCommand, TheTextsComeFromTheResourceLibraryWhenItIsBesideTheProgra
     fs::rename(registry, registry.string() + ".aside");
     CliRun failed = Run("targets");
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.err, "[res] Can't find Scanhost32.dll.\n");
+    EXPECT_EQ(failed.err.rfind("[res] Can't find Scanhost32.dll.\n", 0), 0u) << failed.err;
+    // And below it, why: the registry it read named no edition.
+    EXPECT_NE(failed.err.find("names no driver edition that can be used."), std::string::npos) << failed.err;
     fs::rename(registry.string() + ".aside", registry);
 
     fs::remove(Resources());
