@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-#include <utility>
-
 namespace tqx {
 namespace {
 
@@ -20,9 +18,10 @@ std::string NormaliseKey(std::string key) {
 
 // A value written in quotes, as registry exports write paths, is the text
 // between them.
-std::string Unquoted(std::string value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
-    return value;
+void Unquote(std::string& value) {
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"') return;
+    value.pop_back();
+    value.erase(0, 1);
 }
 
 }  // namespace
@@ -54,7 +53,7 @@ std::optional<std::string> Registry::Value(const std::string& key, const std::st
     const std::optional<std::string> section = Find(key);
     if (!section) return std::nullopt;
     std::optional<std::string> value = file_.Value(*section, name);
-    if (value) *value = Unquoted(std::move(*value));
+    if (value) Unquote(*value);
     return value;
 }
 
