@@ -90,6 +90,13 @@ TEST(Application, StartsInOrderAndKeepsTheSplashUpTwoSecondsAndNoLonger) {
     }
 }
 
+TEST(Application, SplashStaysTwoSecondsFromTheStart) {
+    EXPECT_EQ(SplashRemainingMs(1000, 1500), 1500);
+    EXPECT_EQ(SplashRemainingMs(1000, 3000), 0);
+    EXPECT_EQ(SplashRemainingMs(1000, 9000), 0);
+    EXPECT_EQ(SplashRemainingMs(5000, 1000), 2000);  // a clock that went back
+}
+
 TEST(Application, AColourDirectoryThatCannotBeWrittenEndsBeforeAnythingButTheResourcesLoads) {
     ShellInstall install("app_colour_dir");
     UseMarkedResources(install);

@@ -34,12 +34,5 @@ TEST(WindowPlacement, AboutBoxIsCentredWithoutClampingAndTheViewStartsAtItsOrigi
     EXPECT_EQ(ImageViewClient(R{10, 10, 592, 384}), (ViewRect{0, 0, 576, 368}));
 }
 
-TEST(WindowPlacement, SplashStaysTwoSecondsFromTheStart) {
-    EXPECT_EQ(SplashRemainingMs(1000, 1500), 1500);
-    EXPECT_EQ(SplashRemainingMs(1000, 3000), 0);
-    EXPECT_EQ(SplashRemainingMs(1000, 9000), 0);
-    EXPECT_EQ(SplashRemainingMs(5000, 1000), 2000);  // a clock that went back
-}
-
 }  // namespace
 }  // namespace tqx::workflow

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -134,10 +135,11 @@ bool Application::InitialiseMainWindow(ApplicationFrontEnd& frontEnd) {
     return session_.Choices().StartProfilingEnabled();
 }
 
-int64_t Application::SplashRemainingMilliseconds() {
-    const int64_t shown = clock_.NowMilliseconds() - startTime_;
-    return shown >= kSplashMilliseconds ? 0 : kSplashMilliseconds - shown;
+int64_t SplashRemainingMs(int64_t startMs, int64_t nowMs) {
+    return std::clamp<int64_t>(kSplashMilliseconds - (nowMs - startMs), 0, kSplashMilliseconds);
 }
+
+int64_t Application::SplashRemainingMilliseconds() { return SplashRemainingMs(startTime_, clock_.NowMilliseconds()); }
 
 void Application::WaitForSplash(ApplicationFrontEnd& frontEnd) {
     for (int64_t rest = SplashRemainingMilliseconds(); rest > 0; rest = SplashRemainingMilliseconds())

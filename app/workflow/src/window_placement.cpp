@@ -40,9 +40,4 @@ ScreenRect AboutWindowPlace(const std::optional<ScreenRect>& owner, const Screen
     return CentredOver(ScreenRect{0, 0, kSplashWidth, kSplashHeight}, owner.value_or(screen));
 }
 
-int64_t SplashRemainingMs(int64_t startMs, int64_t nowMs) {
-    // A clock that went back never keeps the splash longer than its minimum.
-    return std::clamp<int64_t>(kSplashMinimumMs - (nowMs - startMs), 0, kSplashMinimumMs);
-}
-
 }  // namespace tqx::workflow

@@ -38,6 +38,10 @@ public:
 };
 
 inline constexpr int64_t kSplashMilliseconds = 2000;
+// How much longer the splash must stay, in milliseconds, so that it is up
+// kSplashMilliseconds after the program's start; a clock that went back
+// never keeps it longer than that.
+int64_t SplashRemainingMs(int64_t startMs, int64_t nowMs);
 inline constexpr const char* kColourDirectoryProbe = "Temp.tmp";
 
 class Application {

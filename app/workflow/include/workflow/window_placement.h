@@ -36,9 +36,5 @@ inline constexpr int32_t kSplashWidth = 500;
 inline constexpr int32_t kSplashHeight = 400;
 ScreenRect AboutWindowPlace(const std::optional<ScreenRect>& owner, const ScreenRect& screen);
 
-// How much longer the splash must stay, in milliseconds, so that it is up
-// at least 2000 ms after the program's start time.
-inline constexpr int64_t kSplashMinimumMs = 2000;
-int64_t SplashRemainingMs(int64_t startMs, int64_t nowMs);
 
 }  // namespace tqx::workflow
