@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "base/string_table.h"
+#include "comma_locale.h"
 #include "core/scanner_report.h"
 #include "model_families.h"
 #include "recording_operator.h"
@@ -245,7 +246,7 @@ TEST_F(SaneScanner, HasNoWindowOfItsOwnAndReportsTheDeviceForTheProgramsWindow) 
     EXPECT_EQ(scan.EntryPoints().showScannerInfo(nullptr), kNoOwnWindow);
     EXPECT_EQ(scan.EntryPoints().showInterfaceInfo(), kNoOwnWindow);
     ASSERT_TRUE(scan.ProbeDevice(0, scan.CurrentDevice()));
-    const ScannerReport report = DescribeSelectedScanner(scan);
+    ScannerReport report = DescribeSelectedScanner(scan);
     EXPECT_FALSE(report.name.empty());
     auto value = [&](int label) {
         for (const ScannerFact& fact : report.facts)
@@ -257,6 +258,12 @@ TEST_F(SaneScanner, HasNoWindowOfItsOwnAndReportsTheDeviceForTheProgramsWindow) 
     EXPECT_EQ(value(ui::kInfoLamp), StringText(ui::kInfoNoLampControl));
     EXPECT_EQ(value(ui::kInfoBed), "7.87 x 7.87 inches");
     EXPECT_EQ(scan.EntryPoints().showScsiProbe(nullptr), kNoOwnWindow);
+    // The desktop program runs in the user's locale; its window writes the
+    // bed as every other number of the program, with a full stop.
+    testing::CommaLocale comma;
+    if (!comma.Active()) return;
+    report = DescribeSelectedScanner(scan);
+    EXPECT_EQ(value(ui::kInfoBed), "7.87 x 7.87 inches");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "core/scanner_report.h"
 
-#include <cstdio>
-
+#include "base/decimal_text.h"
 #include "base/string_table.h"
 #include "core/colord_registration.h"
 #include "core/session.h"
@@ -12,11 +11,7 @@ namespace {
 
 constexpr double kUnitsPerInch = 1000.0;  // the bed is in thousandths of an inch
 
-std::string Inches(uint16_t units) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", units / kUnitsPerInch);
-    return text;
-}
+std::string Inches(uint16_t units) { return Fixed(units / kUnitsPerInch, 2); }
 
 std::string Resolutions(const CScan& scanner) {
     std::string list;

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "base/string_table.h"
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "pictures.h"
 #include "svg.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "base/string_table.h"
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "engine/reference/patch_tables.h"
 #include "pictures.h"
 #include "svg.h"

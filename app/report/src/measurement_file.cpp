@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "text_file.h"
 
 namespace tqx::report {

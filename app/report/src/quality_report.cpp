@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/string_table.h"
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "pictures.h"
 #include "report/difference_summary.h"
 #include "svg.h"

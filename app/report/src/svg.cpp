@@ -1,6 +1,6 @@
 #include "svg.h"
 
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 
 namespace tqx::report {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "base/string_table.h"
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "engine/reference/patch_tables.h"
 #include "pictures.h"
 #include "svg.h"

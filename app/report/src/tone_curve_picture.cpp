@@ -1,7 +1,7 @@
 #include <lcms2.h>
 
 #include "base/string_table.h"
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "pictures.h"
 #include "svg.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/decimal_text.h"
 #include "base/regular_file.h"
 #include "base/string_table.h"
 #include "engine/reference/reference_data.h"
@@ -185,10 +186,8 @@ Status CheckLayout(const std::vector<Row>& rows, bool kodak) {
 std::string Triple(const std::array<double, 3>& values) {
     std::string text;
     for (double value : values) {
-        char number[32];
-        const auto [end, error] = std::to_chars(number, number + sizeof number, value, std::chars_format::fixed, 2);
         if (!text.empty()) text += ' ';
-        text.append(number, error == std::errc() ? end : number);
+        text += Fixed(value, 2);
     }
     return text;
 }

@@ -1,9 +1,9 @@
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace tqx::report {
+namespace tqx {
 
 std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
@@ -23,4 +23,4 @@ std::string ShortestFloat(float value) {
     return ec == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
-}  // namespace tqx::report
+}  // namespace tqx

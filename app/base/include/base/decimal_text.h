@@ -1,10 +1,11 @@
-// Numbers as the files of the program write them: a full stop as decimal
-// point and a fixed count of decimals, whatever the locale.
+// Numbers as the program writes them, in files and in its texts alike: a
+// full stop as decimal point and a fixed count of decimals, whatever the
+// locale (the desktop program runs in the user's).
 #pragma once
 
 #include <string>
 
-namespace tqx::report {
+namespace tqx {
 
 // value with `decimals` digits after the point ("-0.000" never: it is "0.000").
 std::string Fixed(double value, int decimals);
@@ -13,4 +14,4 @@ std::string Fixed(double value, int decimals);
 // float ("30.46") is written as it was read, not as its double ("30.459999").
 std::string ShortestFloat(float value);
 
-}  // namespace tqx::report
+}  // namespace tqx
