@@ -7,7 +7,9 @@
 
 namespace tqx::workflow {
 
+using tqx::ScreenPoint;
 using tqx::ScreenRect;
+using tqx::ViewPoint;
 using tqx::ViewRect;
 
 // A position in view, screen or image pixels; which one the name says.
