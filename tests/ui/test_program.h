@@ -28,6 +28,7 @@
 #include "desktop_front_end.h"
 #include "desktop_services.h"
 #include "qt_operator.h"
+#include "qt_points.h"
 #include "qt_text.h"
 #include "workflow/control_ids.h"
 
@@ -159,8 +160,8 @@ inline RegistrationMarks ExpectedMarks(const ViewRect& frame, const ViewRect& pi
 // A left click on the image view at the view position of an image pixel of
 // the current corner.
 inline void ClickImage(ui::CMain& main, const PixelPoint& image) {
-    const workflow::Point at = Profiling(main)->Alignment().ImageToView(image);
-    QTest::mouseClick(main.Profiling()->ImageView(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    const workflow::ViewPoint at = Profiling(main)->Alignment().ImageToView(image);
+    QTest::mouseClick(main.Profiling()->ImageView(), Qt::LeftButton, {}, ui::ToQPoint(at));
 }
 
 }  // namespace tqx::testing

@@ -37,7 +37,7 @@ protected:
     // A click 100 pixels inside the current corner's picture.
     ProfilingEffects Click() {
         const ViewRect p = w.Alignment().Picture();
-        return w.ImagePress(Point{p.left + 100, p.top + 100});
+        return w.ImagePress(ViewPoint{p.left + 100, p.top + 100});
     }
     void ExpectFocusAndDefault(int id) const {
         EXPECT_EQ(w.Controls().Focus(), id);
@@ -311,7 +311,7 @@ TEST_F(ProfilingWindow, NoPressOrClickIsTakenWhileAStepRunsAndACloseWaitsForItsE
     w.Press(kScanOrPrevious);
     w.WarmUpEnded(true);
     EXPECT_TRUE(w.Press(kProfilingHelp).empty());
-    EXPECT_TRUE(w.ImagePress(Point{200, 200}).empty());
+    EXPECT_TRUE(w.ImagePress(ViewPoint{200, 200}).empty());
     EXPECT_TRUE(w.Press(kCancel).empty());
     EXPECT_TRUE(w.CloseWaiting());
     EXPECT_TRUE(Has(w.ScanFinished(true, 3000, 2000), ProfilingEffect::EndProfiling));
@@ -438,20 +438,20 @@ TEST_F(ProfilingWindow, WithoutAScannerOnlyTheScanFileLeadsOn) {
 
 TEST_F(ProfilingWindow, ClicksDrawTheFrameInPhaseOneAndPlaceMarksInPhaseTwo) {
     Open();
-    EXPECT_EQ(w.ImageCursor(Point{450, 200}), CursorKind::Draw);
-    EXPECT_EQ(w.ImageCursor(Point{550, 200}), CursorKind::Arrow);  // beside the 500-pixel preview
-    w.ImagePress(Point{20, 20});
-    w.ImageDrag(Point{300, 250});
-    EXPECT_TRUE(Has(w.ImageRelease(Point{320, 260}), ProfilingEffect::RepaintImage));
+    EXPECT_EQ(w.ImageCursor(ViewPoint{450, 200}), CursorKind::Draw);
+    EXPECT_EQ(w.ImageCursor(ViewPoint{550, 200}), CursorKind::Arrow);  // beside the 500-pixel preview
+    w.ImagePress(ViewPoint{20, 20});
+    w.ImageDrag(ViewPoint{300, 250});
+    EXPECT_TRUE(Has(w.ImageRelease(ViewPoint{320, 260}), ProfilingEffect::RepaintImage));
     EXPECT_EQ(w.Frame().Frame().right, 320);
     EXPECT_TRUE(w.AnimationTick());
 
     Scan();
     EXPECT_FALSE(w.AnimationTick());
-    EXPECT_EQ(w.ImageCursor(Point{100, 50}), CursorKind::MarkUpperLeft);
-    w.ImagePress(Point{100, 50});
+    EXPECT_EQ(w.ImageCursor(ViewPoint{100, 50}), CursorKind::MarkUpperLeft);
+    w.ImagePress(ViewPoint{100, 50});
     EXPECT_EQ(w.Alignment().Marks().UL, (PixelPoint{100, 50}));
-    EXPECT_EQ(w.ImageCursor(Point{100, 50}), CursorKind::MarkUpperRight);
+    EXPECT_EQ(w.ImageCursor(ViewPoint{100, 50}), CursorKind::MarkUpperRight);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "install_copy.h"
 #include "menu_button.h"
 #include "qt_operator.h"
+#include "qt_points.h"
 #include "qt_text.h"
 #include "warm_up_dialog.h"
 #include "whole_cali_progress.h"
@@ -205,8 +206,8 @@ void Tour::Run(CMain& main, Application& app) {
 
 void Tour::PlaceMarks(CMain& main, const synth::SynthScan& scan) {
     for (const synth::MarkPoint& mark : {scan.UL, scan.UR, scan.BR}) {
-        const workflow::Point at = Profiling(main)->Alignment().ImageToView(workflow::Point{mark.x, mark.y});
-        ClickAt(*main.Profiling()->ImageView(), QPoint(at.x, at.y));
+        const workflow::ViewPoint at = Profiling(main)->Alignment().ImageToView(PixelPoint{mark.x, mark.y});
+        ClickAt(*main.Profiling()->ImageView(), ToQPoint(at));
     }
     Await("the three marks", [&] { return Profiling(main)->Alignment().MarksPlaced() == 3; });
 }

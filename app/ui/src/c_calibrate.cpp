@@ -22,6 +22,7 @@
 #include "c_save_profile.h"
 #include "desktop_services.h"
 #include "qt_operator.h"
+#include "qt_points.h"
 #include "qt_text.h"
 #include "screen_rects.h"
 #include "warm_up_runner.h"
@@ -282,7 +283,7 @@ void CCalibrate::PlaceInstruction(bool besideImage) {
     const workflow::ScreenRect screen = AvailableScreen(this);
     const workflow::ScreenRect place = besideImage ? workflow::InstructionPlace(window, frame, screen)
                                                    : workflow::CentreOnScreen(window, frame, screen);
-    instruct_->MoveTo(QPoint(place.left, place.top));
+    instruct_->MoveTo(ToQPoint(place.TopLeft()));
 }
 
 // A long step on the worker thread; its value is applied on the window

@@ -21,6 +21,7 @@
 #include "desktop_services.h"
 #include "menu_button.h"
 #include "qt_operator.h"
+#include "qt_points.h"
 #include "qt_text.h"
 #include "screen_rects.h"
 #include "warm_up_runner.h"
@@ -133,7 +134,7 @@ void CMain::FinishOpening() {
     }
     const workflow::ScreenRect place =
         workflow::CentreOnScreen(ScreenRectOf(frameGeometry()), std::nullopt, AvailableScreen(this));
-    move(place.left, place.top);
+    move(ToQPoint(place.TopLeft()));
     show();
     CScan* scanner = context_.app.Scanner();
     if (scanner && context_.app.GetSession().ScannerInUse() && scanner->NeedsCompleteCalibration() &&
@@ -327,7 +328,7 @@ void CMain::OpenProfilingWindow() {
     profiling_->adjustSize();
     const workflow::ScreenRect place = workflow::CentreOnScreen(
         ScreenRectOf(profiling_->frameGeometry()), ScreenRectOf(frameGeometry()), AvailableScreen(this));
-    profiling_->move(place.left, place.top);
+    profiling_->move(ToQPoint(place.TopLeft()));
     profiling_->show();
     context_.op.SetOwner(profiling_);
 }

@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "qt_points.h"
 #include "screen_rects.h"
 #include "workflow/window_placement.h"
 
@@ -20,7 +21,7 @@ void CentreAndRaise(QWidget& window, const QWidget* reference) {
     if (reference) over = ScreenRectOf(reference->frameGeometry());
     const workflow::ScreenRect placed =
         workflow::CentreOnScreen(ScreenRectOf(window.frameGeometry()), over, ScreenRectOf(DisplayOf(&window)));
-    window.move(placed.left, placed.top);
+    window.move(ToQPoint(placed.TopLeft()));
     window.raise();
     window.activateWindow();
 }

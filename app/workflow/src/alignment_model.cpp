@@ -49,46 +49,40 @@ ViewRect AlignmentModel::Picture() const {
     return ViewRect{left, top, left + vw, top + vh};
 }
 
-Point AlignmentModel::ShownOrigin() const {
+PixelPoint AlignmentModel::ShownOrigin() const {
     const ViewRect picture = Picture();
-    return Point{currentMark_ == kUpperLeftMark ? 0 : imageWidth_ - picture.Width(),
+    return PixelPoint{currentMark_ == kUpperLeftMark ? 0 : imageWidth_ - picture.Width(),
                  currentMark_ == kBottomRightMark ? imageHeight_ - picture.Height() : 0};
 }
 
-Point AlignmentModel::ImageToView(Point image) const {
-    const Point origin = ShownOrigin();
+ViewPoint AlignmentModel::ImageToView(PixelPoint image) const {
+    const PixelPoint origin = ShownOrigin();
     const ViewRect picture = Picture();
-    return Point{image.x - origin.x + picture.left, image.y - origin.y + picture.top};
+    return ViewPoint{image.x - origin.x + picture.left, image.y - origin.y + picture.top};
+}
+
+PixelPoint AlignmentModel::ViewToImage(ViewPoint view) const {
+    const PixelPoint origin = ShownOrigin();
+    const ViewRect picture = Picture();
+    return PixelPoint{view.x - picture.left + origin.x, view.y - picture.top + origin.y};
 }
 
 CornerDraw AlignmentModel::Draw() const {
-    const Point origin = ShownOrigin();
+    const PixelPoint origin = ShownOrigin();
     const ViewRect picture = Picture();
     CornerDraw draw;
     draw.rowBytes = size_t(imageWidth_) * 3;
     draw.firstByte = size_t(origin.y) * draw.rowBytes + size_t(origin.x) * 3;
     draw.width = picture.Width();
     draw.height = picture.Height();
-    draw.destination = Point{picture.left, picture.top};
+    draw.destination = picture.TopLeft();
     return draw;
 }
 
-Point AlignmentModel::ClickToImage(Point click) const {
-    const ViewRect p = Picture();
-    switch (currentMark_) {
-    case kUpperLeftMark:
-        return Point{click.x - p.left, click.y - p.top};
-    case kUpperRightMark:
-        return Point{imageWidth_ + click.x - p.right, click.y - p.top};
-    default:
-        return Point{imageWidth_ + click.x - p.right, imageHeight_ + click.y - p.bottom};
-    }
-}
-
-std::optional<int> AlignmentModel::PlaceMark(Point click) {
-    if (!HasScan() || !Contains(Picture(), click)) return std::nullopt;
+std::optional<int> AlignmentModel::PlaceMark(ViewPoint click) {
+    if (!HasScan() || !Picture().Contains(click)) return std::nullopt;
     const int placed = currentMark_;
-    MarkOf(marks_, placed) = ClickToImage(click);
+    MarkOf(marks_, placed) = ViewToImage(click);
     clicks_[static_cast<size_t>(placed - 1)] = click;
     marksPlaced_ = std::max(marksPlaced_, placed);
     if (placed < kBottomRightMark) ++currentMark_;
@@ -129,20 +123,20 @@ std::optional<MarkBracket> AlignmentModel::Bracket() const {
     MarkBracket b;
     switch (currentMark_) {
     case kUpperLeftMark:
-        b.points = {Point{x - a, y}, Point{x, y}, Point{x, y - a}};
+        b.points = {ViewPoint{x - a, y}, ViewPoint{x, y}, ViewPoint{x, y - a}};
         break;
     case kUpperRightMark:
-        b.points = {Point{x + 1, y - a}, Point{x + 1, y}, Point{x + a, y}};
+        b.points = {ViewPoint{x + 1, y - a}, ViewPoint{x + 1, y}, ViewPoint{x + a, y}};
         break;
     default:
-        b.points = {Point{x + a + 1, y}, Point{x + 1, y}, Point{x + 1, y + a}};
+        b.points = {ViewPoint{x + a + 1, y}, ViewPoint{x + 1, y}, ViewPoint{x + 1, y + a}};
         break;
     }
     return b;
 }
 
-CursorKind AlignmentModel::Cursor(Point p) const {
-    if (!HasScan() || !Contains(Picture(), p)) return CursorKind::Arrow;
+CursorKind AlignmentModel::Cursor(ViewPoint p) const {
+    if (!HasScan() || !Picture().Contains(p)) return CursorKind::Arrow;
     return currentMark_ == kUpperLeftMark    ? CursorKind::MarkUpperLeft
            : currentMark_ == kUpperRightMark ? CursorKind::MarkUpperRight
                                              : CursorKind::MarkBottomRight;
@@ -175,12 +169,12 @@ void AlignmentModel::RecomputeOverlay() {
     centres_.insert(centres_.end(), overlay.neutrals.begin(), overlay.neutrals.end());
 }
 
-std::vector<Point> AlignmentModel::OverlayCentres() const {
-    std::vector<Point> inView;
+std::vector<ViewPoint> AlignmentModel::OverlayCentres() const {
+    std::vector<ViewPoint> inView;
     const ViewRect picture = Picture();
-    for (Point centre : centres_) {
-        Point v = ImageToView(centre);
-        if (Contains(picture, v)) inView.push_back(v);
+    for (PixelPoint centre : centres_) {
+        const ViewPoint v = ImageToView(centre);
+        if (picture.Contains(v)) inView.push_back(v);
     }
     return inView;
 }

@@ -300,24 +300,24 @@ void ProfilingWindowModel::ProgressAdvanced(int percent) {
 
 void ProfilingWindowModel::ProgressEnded() { controls_.Show(kProgressBar, false); }
 
-ProfilingEffects ProfilingWindowModel::ImagePress(Point p) {
+ProfilingEffects ProfilingWindowModel::ImagePress(ViewPoint p) {
     if (Busy()) return {};
     if (phase_ == 1) return frame_.Press(p) ? ProfilingEffects{ProfilingEffect::RepaintImage} : ProfilingEffects{};
     const std::optional<int> placed = alignment_.PlaceMark(p);
     return placed ? MarkPlaced(*placed) : ProfilingEffects{};
 }
 
-void ProfilingWindowModel::ImageDrag(Point p) {
+void ProfilingWindowModel::ImageDrag(ViewPoint p) {
     if (!Busy() && phase_ == 1) frame_.Drag(p);
 }
 
-ProfilingEffects ProfilingWindowModel::ImageRelease(Point p) {
+ProfilingEffects ProfilingWindowModel::ImageRelease(ViewPoint p) {
     if (phase_ != 1 || !frame_.Dragging()) return {};
     frame_.Release(p);
     return {ProfilingEffect::RepaintImage};
 }
 
-CursorKind ProfilingWindowModel::ImageCursor(Point p) const {
+CursorKind ProfilingWindowModel::ImageCursor(ViewPoint p) const {
     return phase_ == 1 ? frame_.Cursor(p) : alignment_.Cursor(p);
 }
 

@@ -59,7 +59,7 @@ void SelectionFrame::ApplyProposal(const ViewRect& proposed) {
     animating_ = true;
 }
 
-FrameHandle SelectionFrame::HitTest(Point p) const {
+FrameHandle SelectionFrame::HitTest(ViewPoint p) const {
     if (!hasFrame_) return FrameHandle::None;
     const ViewRect& f = frame_;
     if (Near(p.x, f.left) && Near(p.y, f.top)) return FrameHandle::TopLeft;
@@ -74,8 +74,8 @@ FrameHandle SelectionFrame::HitTest(Point p) const {
     return FrameHandle::None;
 }
 
-CursorKind SelectionFrame::Cursor(Point p) const {
-    if (!Contains(picture_, p)) return CursorKind::Arrow;
+CursorKind SelectionFrame::Cursor(ViewPoint p) const {
+    if (!picture_.Contains(p)) return CursorKind::Arrow;
     switch (HitTest(p)) {
     case FrameHandle::TopLeft:
     case FrameHandle::BottomRight:
@@ -97,8 +97,8 @@ CursorKind SelectionFrame::Cursor(Point p) const {
     return CursorKind::Draw;
 }
 
-bool SelectionFrame::Press(Point p) {
-    if (!Contains(picture_, p)) return false;
+bool SelectionFrame::Press(ViewPoint p) {
+    if (!picture_.Contains(p)) return false;
     grab_ = HitTest(p);
     if (grab_ == FrameHandle::None) {
         // A new frame grows from the press point by its bottom-right corner.
@@ -112,7 +112,7 @@ bool SelectionFrame::Press(Point p) {
     return true;
 }
 
-void SelectionFrame::Drag(Point p) {
+void SelectionFrame::Drag(ViewPoint p) {
     if (!Dragging()) return;
     if (grab_ == FrameHandle::Inside) {
         Move(p);
@@ -121,7 +121,7 @@ void SelectionFrame::Drag(Point p) {
     }
 }
 
-void SelectionFrame::Release(Point p) {
+void SelectionFrame::Release(ViewPoint p) {
     if (!Dragging()) return;
     Drag(p);
     grab_ = FrameHandle::None;
@@ -134,14 +134,14 @@ bool SelectionFrame::Tick() {
     return true;
 }
 
-void SelectionFrame::Resize(Point p) {
+void SelectionFrame::Resize(ViewPoint p) {
     Span(MovesLeft(grab_), MovesRight(grab_), p.x, atPress_.left, atPress_.right, frame_.left, frame_.right);
     Span(MovesTop(grab_), MovesBottom(grab_), p.y, atPress_.top, atPress_.bottom, frame_.top, frame_.bottom);
 }
 
 // The whole frame follows the mouse but stops at the picture's edges with
 // its size unchanged.
-void SelectionFrame::Move(Point p) {
+void SelectionFrame::Move(ViewPoint p) {
     const int64_t minDx = int64_t{picture_.left} - atPress_.left;
     const int64_t maxDx = int64_t{picture_.right} - atPress_.right;
     const int64_t minDy = int64_t{picture_.top} - atPress_.top;
@@ -152,14 +152,14 @@ void SelectionFrame::Move(Point p) {
 }
 
 // An edge may lie on the picture's right or bottom edge.
-Point SelectionFrame::ClampToPicture(Point p) const {
-    return Point{std::clamp(p.x, picture_.left, std::max(picture_.left, picture_.right)),
-                 std::clamp(p.y, picture_.top, std::max(picture_.top, picture_.bottom))};
+ViewPoint SelectionFrame::ClampToPicture(ViewPoint p) const {
+    return ViewPoint{std::clamp(p.x, picture_.left, std::max(picture_.left, picture_.right)),
+                     std::clamp(p.y, picture_.top, std::max(picture_.top, picture_.bottom))};
 }
 
 ViewRect SelectionFrame::ClampToPicture(const ViewRect& f) const {
-    Point a = ClampToPicture(Point{std::min(f.left, f.right), std::min(f.top, f.bottom)});
-    Point b = ClampToPicture(Point{std::max(f.left, f.right), std::max(f.top, f.bottom)});
+    ViewPoint a = ClampToPicture(ViewPoint{std::min(f.left, f.right), std::min(f.top, f.bottom)});
+    ViewPoint b = ClampToPicture(ViewPoint{std::max(f.left, f.right), std::max(f.top, f.bottom)});
     return ViewRect{a.x, a.y, b.x, b.y};
 }
 

@@ -47,12 +47,15 @@ struct Rect {
     int32_t Height() const { return bottom - top; }
     bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
     bool Contains(Point<Space> p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    Point<Space> TopLeft() const { return {left, top}; }
     // The same size with its top left corner at (x, y).
     Rect MovedTo(int32_t x, int32_t y) const { return Rect{x, y, x + Width(), y + Height()}; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 using PixelPoint = Point<ImagePixels>;
+using ViewPoint = Point<ViewPixels>;
+using ScreenPoint = Point<ScreenPixels>;
 using ViewRect = Rect<ViewPixels>;
 using ScreenRect = Rect<ScreenPixels>;
 using BedRect = Rect<BedUnits>;

@@ -25,7 +25,7 @@ struct MarkBracket {
     static constexpr int32_t kArm = 15;
     static constexpr int kPenWidth = 2;
     static constexpr uint8_t kRed = 0, kGreen = 255, kBlue = 0;
-    std::array<Point, 3> points{};
+    std::array<ViewPoint, 3> points{};
 };
 
 // How the current corner of the sampling plane (8-bit R, G, B, top row
@@ -36,7 +36,7 @@ struct CornerDraw {
     size_t rowBytes = 0;
     int32_t width = 0;
     int32_t height = 0;
-    Point destination;
+    ViewPoint destination;
 };
 
 class AlignmentModel {
@@ -55,16 +55,19 @@ public:
     // upper-right for mark 2, the bottom-right for mark 3, each in the
     // matching corner of the view at one image pixel per view pixel.
     // Picture() is where it lies in the view, ShownOrigin() the image pixel
-    // at the picture's top-left.
+    // at the picture's top-left. ImageToView and ViewToImage move a position
+    // between the image and the view through that corner; ViewToImage is
+    // meaningful inside the picture only.
     ViewRect Picture() const;
-    Point ShownOrigin() const;
-    Point ImageToView(Point image) const;
+    PixelPoint ShownOrigin() const;
+    ViewPoint ImageToView(PixelPoint image) const;
+    PixelPoint ViewToImage(ViewPoint view) const;
     CornerDraw Draw() const;
 
     // A click inside the picture places the current mark (and replaces an
     // earlier one); marks 1 and 2 then make the next mark current. The
     // answer is the mark placed, nothing for a click outside the picture.
-    std::optional<int> PlaceMark(Point click);
+    std::optional<int> PlaceMark(ViewPoint click);
     // Marks found in the scan, placed as if clicked, while none has been
     // placed yet; the first mark's corner is then shown. False otherwise.
     bool ProposeMarks(const RegistrationMarks& marks);
@@ -73,14 +76,14 @@ public:
     bool PreviousMark();
 
     std::optional<MarkBracket> Bracket() const;
-    CursorKind Cursor(Point p) const;
+    CursorKind Cursor(ViewPoint p) const;
 
     // The patch overlay. Centres are computed only while it is on.
     void SetShowPatches(bool on);
     bool ShowPatches() const { return showPatches_; }
     // The grid centres (without columns 20-22 of rows 1-8 on a Kodak target)
     // and the gray-scale centres that lie in the picture, in view pixels.
-    std::vector<Point> OverlayCentres() const;
+    std::vector<ViewPoint> OverlayCentres() const;
     int32_t MarkerSize() const { return markerSize_; }
     // Centres computed (image pixels), for tests of when they are computed.
     size_t ComputedCentres() const { return centres_.size(); }
@@ -88,7 +91,6 @@ public:
 private:
     void ResetMarks();
     void RecomputeOverlay();
-    Point ClickToImage(Point click) const;
 
     int32_t imageWidth_ = 0;
     int32_t imageHeight_ = 0;
@@ -98,10 +100,10 @@ private:
     int currentMark_ = kUpperLeftMark;
     int marksPlaced_ = 0;
     RegistrationMarks marks_;
-    std::array<std::optional<Point>, 3> clicks_{};  // view pixels
+    std::array<std::optional<ViewPoint>, 3> clicks_{};
 
     bool showPatches_ = false;
-    std::vector<Point> centres_;  // image pixels
+    std::vector<PixelPoint> centres_;
     int32_t markerSize_ = 0;
 };
 

@@ -134,10 +134,10 @@ public:
 
     // The image view's mouse: in phase 1 the selection frame, in phase 2 a
     // click places the current mark.
-    ProfilingEffects ImagePress(Point p);
-    void ImageDrag(Point p);
-    ProfilingEffects ImageRelease(Point p);
-    CursorKind ImageCursor(Point p) const;
+    ProfilingEffects ImagePress(ViewPoint p);
+    void ImageDrag(ViewPoint p);
+    ProfilingEffects ImageRelease(ViewPoint p);
+    CursorKind ImageCursor(ViewPoint p) const;
     // A tick of the selection frame's animation timer: true when the marching outline must be repainted.
     bool AnimationTick() { return frame_.Tick(); }
 

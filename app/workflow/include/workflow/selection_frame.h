@@ -42,15 +42,15 @@ public:
     bool HasFrame() const { return hasFrame_; }
     const ViewRect& Frame() const { return frame_; }
 
-    FrameHandle HitTest(Point p) const;
-    CursorKind Cursor(Point p) const;
+    FrameHandle HitTest(ViewPoint p) const;
+    CursorKind Cursor(ViewPoint p) const;
 
     // The left button: a press inside the picture grabs a handle or starts
     // a new frame (false, and nothing happens, outside it); the frame then
     // follows the mouse until the button is up.
-    bool Press(Point p);
-    void Drag(Point p);
-    void Release(Point p);
+    bool Press(ViewPoint p);
+    void Drag(ViewPoint p);
+    void Release(ViewPoint p);
     bool Dragging() const { return grab_ != FrameHandle::None; }
 
     // The marching outline: runs after a drag or a proposal until the next
@@ -62,10 +62,10 @@ public:
     bool OutlinePhase() const { return outlinePhase_; }
 
 private:
-    Point ClampToPicture(Point p) const;
+    ViewPoint ClampToPicture(ViewPoint p) const;
     ViewRect ClampToPicture(const ViewRect& f) const;
-    void Resize(Point p);
-    void Move(Point p);
+    void Resize(ViewPoint p);
+    void Move(ViewPoint p);
 
     ViewRect picture_;
     bool hasFrame_ = false;
@@ -76,7 +76,7 @@ private:
     // The drag under way: the handle, the frame and the point at the press.
     FrameHandle grab_ = FrameHandle::None;
     ViewRect atPress_;
-    Point pressPoint_;
+    ViewPoint pressPoint_;
 };
 
 }  // namespace tqx::workflow
