@@ -6,11 +6,21 @@ set(TQX_TEST_ENVIRONMENT "DBUS_SYSTEM_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/
 # tqx_test_suite(<name> LIBS <libs...> [INTERNALS <app folders...>]): one
 # GoogleTest executable from every .cpp file under the current folder,
 # registered test by test with CTest. INTERNALS names the libraries (app/<x>)
-# whose private headers under src/ the tests reach.
+# whose private headers under src/ the tests reach. A subfolder with a
+# CMakeLists.txt of its own holds a suite of its own (added by the folder's
+# CMakeLists.txt), and its files are not this suite's.
 function(tqx_test_suite name)
     cmake_parse_arguments(T "" "" "LIBS;INTERNALS" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     list(FILTER srcs EXCLUDE REGEX "/fakes/")  # libraries the tests load, not tests
+    file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(own_list ${own_lists})
+        get_filename_component(own_dir ${own_list} DIRECTORY)
+        file(GLOB_RECURSE own_srcs ${own_dir}/*.cpp)
+        if(own_srcs)
+            list(REMOVE_ITEM srcs ${own_srcs})
+        endif()
+    endforeach()
     if(NOT srcs)
         return()
     endif()

@@ -14,8 +14,6 @@
 namespace tqx::fuzz {
 namespace {
 
-constexpr uint64_t kCeilingMegabytes = 16;
-
 const std::filesystem::path& ScannerProfile() {
     static const std::filesystem::path path = [] {
         const std::filesystem::path file = WorkFolder() / "scanner.icm";
@@ -38,7 +36,7 @@ void CheckNothingLeft(const std::filesystem::path& output) {
 }  // namespace tqx::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("TQX_MAX_IMAGE_MB", std::to_string(tqx::fuzz::kCeilingMegabytes).c_str(), 1);
+    tqx::fuzz::UseSmallImageCeiling();
     return 0;
 }
 

@@ -73,4 +73,14 @@ inline std::filesystem::path WriteInput(const std::string& name, const std::stri
     return WriteInput(name, text.data(), text.size());
 }
 
+// The image readers' ceiling for the targets that load scans: small, so that
+// a declared size is refused long before the fuzzer's memory limit, and set
+// through the environment as the program's users set it. Called from
+// LLVMFuzzerInitialize, before the first input.
+inline constexpr uint64_t kImageCeilingMegabytes = 16;
+
+inline void UseSmallImageCeiling() {
+    if (::setenv("TQX_MAX_IMAGE_MB", std::to_string(kImageCeilingMegabytes).c_str(), 1) != 0) std::abort();
+}
+
 }  // namespace tqx::fuzz

@@ -2,7 +2,6 @@
 // target image's planes, under a small image ceiling so that declared sizes
 // are refused long before the fuzzer's memory limit. A load that succeeds
 // gives consistent planes within the ceiling; one that fails says why.
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,8 +15,6 @@
 
 namespace tqx::fuzz {
 namespace {
-
-constexpr uint64_t kCeilingMegabytes = 16;
 
 void CheckRasterRead(const std::string& path) {
     const Result<RasterImage> read = ReadImageFile(path);
@@ -36,7 +33,7 @@ void CheckPlanes(const TargetImage& image) {
     FUZZ_CHECK(image.width > 0 && image.height > 0 && image.width >= image.height);
     FUZZ_CHECK(image.bitsPerChannel == 8 || image.bitsPerChannel == 16);
     const uint64_t planeBytes = uint64_t{image.width} * image.height * 3 * (image.RawIsWide() ? 2 : 1);
-    FUZZ_CHECK(planeBytes <= kCeilingMegabytes << 20);
+    FUZZ_CHECK(planeBytes <= kImageCeilingMegabytes << 20);
     const size_t samples = image.SampleCount();
     FUZZ_CHECK((image.RawIsWide() ? image.raw16.size() : image.raw8.size()) == samples);
     FUZZ_CHECK((image.RawIsWide() ? image.raw8.size() : image.raw16.size()) == 0);
@@ -55,7 +52,7 @@ void CheckPlanes(const TargetImage& image) {
 }  // namespace tqx::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("TQX_MAX_IMAGE_MB", std::to_string(tqx::fuzz::kCeilingMegabytes).c_str(), 1);
+    tqx::fuzz::UseSmallImageCeiling();
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace scanhost {
 
@@ -65,9 +66,11 @@ inline constexpr size_t kDeviceRecord2Size = 178;
 inline constexpr size_t kDevRec2ModelCode = 0;     // 32 bits (the 16-bit code)
 inline constexpr size_t kDevRec2Name = 4;          // ours: 64 bytes, NUL-padded
 // Ours, both NUL-padded and empty when unknown: the device's name in the
-// system that drives it (SANE's device name, "test:0"), and its vendor as
-// that system names it, the first words of the name. The colour manager
-// knows a scanner by these.
+// system that drives it (SANE's device name, "test:0"; the simulated
+// manager's from its devices.ini), and its vendor as that system names it
+// (SANE's is the first words of the name). The program's scanner
+// information window shows both; the colour manager knows a SANE scanner by
+// them.
 inline constexpr size_t kDevRec2SystemName = 68;   // 84 bytes
 inline constexpr size_t kDevRec2SystemNameSize = 84;
 inline constexpr size_t kDevRec2ModelVariant = 152;  // 16 bits
@@ -292,6 +295,14 @@ inline T Get(const void* block, size_t offset) {
 template <typename T>
 inline void Put(void* block, size_t offset, T value) {
     std::memcpy(static_cast<uint8_t*>(block) + offset, &value, sizeof value);
+}
+
+// A name of ours into its NUL-padded field of a device record. One that does
+// not fit is left out rather than cut: the colour manager would not know the
+// scanner by a part of it.
+inline void PutWholeName(uint8_t* field, size_t size, std::string_view name) {
+    std::memset(field, 0, size);
+    if (name.size() < size) std::memcpy(field, name.data(), name.size());
 }
 
 inline void* GetAddress(const void* block, size_t offset) {

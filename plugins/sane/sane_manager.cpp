@@ -22,13 +22,6 @@ void CopyName(uint8_t* field, size_t size, const std::string& name) {
     std::memcpy(field, name.data(), std::min(name.size(), size - 1));
 }
 
-// A name that does not fit is left out rather than cut: the colour manager
-// would not know the scanner by a part of it.
-void CopyWholeName(uint8_t* field, size_t size, const std::string& name) {
-    std::memset(field, 0, size);
-    if (name.size() < size) std::memcpy(field, name.data(), name.size());
-}
-
 std::string Label(const SANE_Device& d) {
     std::string vendor = d.vendor ? d.vendor : "", model = d.model ? d.model : "";
     if (vendor.empty()) return model.empty() ? std::string(d.name ? d.name : "") : model;
@@ -257,8 +250,8 @@ int32_t SaneManager::ChainInfo2(uint8_t* records) {
         uint8_t* r = records + kDeviceRecord2Size * i;
         Put<uint32_t>(r, kDevRec2ModelCode, kGenericModelCode);
         CopyName(r + kDevRec2Name, kLongRecordNameSize, devices[i].label);
-        CopyWholeName(r + kDevRec2SystemName, kDevRec2SystemNameSize, devices[i].saneName);
-        CopyWholeName(r + kDevRec2Vendor, kDevRec2VendorSize, devices[i].vendor);
+        PutWholeName(r + kDevRec2SystemName, kDevRec2SystemNameSize, devices[i].saneName);
+        PutWholeName(r + kDevRec2Vendor, kDevRec2VendorSize, devices[i].vendor);
         Put<uint16_t>(r, kDevRec2ModelVariant, kGenericModelVariant);
     }
     return static_cast<int32_t>(devices.size());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ini_file.h"
+#include "scanhost_protocol.h"
 
 namespace scanhost {
 namespace {
@@ -69,6 +70,14 @@ struct Section {
         }
         return static_cast<int32_t>(v);
     }
+    // A name for a NUL-padded field of size bytes: one that does not fit
+    // is refused.
+    std::string FieldText(const char* key, size_t size) const {
+        const std::string value = Text(key, "");
+        if (value.size() < size) return value;
+        Refuse(key, value, "is too long for its field of the device record");
+        return {};
+    }
     std::vector<uint16_t> List(const char* key) const;
 };
 
@@ -101,6 +110,8 @@ SimDevice ReadDevice(const Section& s) {
     d.modelCode = U16(s.Number("ModelCode", 0));
     d.modelVariant = U16(s.Number("ModelVariant", 0));
     d.name = s.Text("Name", "Simulated Scanner");
+    d.systemName = s.FieldText("SystemName", kDevRec2SystemNameSize);
+    d.vendor = s.FieldText("Vendor", kDevRec2VendorSize);
     d.bedWidth = s.Extent("BedWidth", d.bedWidth);
     d.bedHeight = s.Extent("BedHeight", d.bedHeight);
     auto list = s.List("Resolutions");

@@ -36,6 +36,12 @@ struct SimDevice {
     uint16_t modelCode = 0;
     uint16_t modelVariant = 0;
     std::string name;
+    // As a real manager describes its device for the program's information
+    // window: its name in the system that drives it and that system's name
+    // of its vendor; empty when devices.ini gives none (or one too long for
+    // its field of the device record).
+    std::string systemName;
+    std::string vendor;
     uint16_t bedWidth = 8500;   // thousandths of an inch
     uint16_t bedHeight = 11700;
     std::vector<uint16_t> resolutions{75, 100, 150, 200, 300, 600, 1200};  // at most kMaxResolutions

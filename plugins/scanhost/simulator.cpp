@@ -358,6 +358,8 @@ int32_t Simulator::ChainInfo2(uint8_t* records) const {
         Put<uint32_t>(r, kDevRec2ModelCode, d.modelCode);
         std::strncpy(reinterpret_cast<char*>(r + kDevRec2Name), d.name.c_str(), 63);
         Put<uint16_t>(r, kDevRec2ModelVariant, d.modelVariant);
+        PutWholeName(r + kDevRec2SystemName, kDevRec2SystemNameSize, d.systemName);
+        PutWholeName(r + kDevRec2Vendor, kDevRec2VendorSize, d.vendor);
         if (++n == kMaxDevices) break;
     }
     return n;

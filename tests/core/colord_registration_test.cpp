@@ -24,6 +24,12 @@ TEST(ColordDevice, MakersScannerIsTheMakersUnderItsIdentity) {
     EXPECT_EQ(device.model, "Opticap 4800");
     EXPECT_EQ(device.saneName, "");
     EXPECT_EQ(device.id, "tqx-4B17_0003");
+    // Its manager's name of the device is no SANE device name.
+    device = ColordDeviceOf({Identity(0x4B17, 3), "Opticap 4800", "sim:alpha:0", "Veltrano"});
+    EXPECT_EQ(device.vendor, "Veltrano");
+    EXPECT_EQ(device.model, "Opticap 4800");
+    EXPECT_EQ(device.saneName, "");
+    EXPECT_EQ(device.id, "tqx-4B17_0003");
 
     // A scanner named on the command line has no name of its own.
     device = ColordDeviceOf({{0x2C, 0, false, 8}, "", "", ""});

@@ -39,7 +39,9 @@ ProfiledScanner SelectedScanner(const CScan& scanner, const ScannerIdentity& ide
 
 colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner) {
     colordbus::ScannerDevice device;
-    device.saneName = scanner.systemName;
+    // Only the generic scanner is SANE's: another manager's name of its
+    // device is nothing colord's SANE helper knows it by.
+    if (scanner.identity.modelCode == kGenericScannerModel) device.saneName = scanner.systemName;
     const std::string name = scanner.name.empty() ? FallbackName(scanner.identity) : scanner.name;
     const std::string vendorFirst = scanner.vendor + " ";
     if (!scanner.vendor.empty() && name.rfind(vendorFirst, 0) == 0) {

@@ -145,6 +145,22 @@ TEST_F(ScanhostPlugin, ListsConfiguredDevicesInBothRecordForms) {
     EXPECT_EQ(sh::Get<uint16_t>(records2 + sh::kDeviceRecord2Size, sh::kDevRec2ModelVariant), 7);
 }
 
+// The long record names a device as its system does; a name that does not
+// fit its field with its zero is refused whole, never cut.
+TEST_F(ScanhostPlugin, LongRecordCarriesTheSystemNameAndVendorThatFit) {
+    Configure("[Device 0]\nVendor=" + std::string(23, 'v') + "\nSystemName=" + std::string(84, 's') +
+              "\n[Device 1]\nVendor=" + std::string(24, 'v') + "\nSystemName=sim:alpha:1\n");
+    uint8_t records[sh::kDeviceRecord2Size * sh::kMaxDevices];
+    ASSERT_EQ(plugin_.chain2(records), 2);
+    auto text = [&](int device, size_t offset) {
+        return std::string(reinterpret_cast<const char*>(records + sh::kDeviceRecord2Size * size_t(device) + offset));
+    };
+    EXPECT_EQ(text(0, sh::kDevRec2Vendor), std::string(23, 'v'));
+    EXPECT_EQ(text(0, sh::kDevRec2SystemName), "");
+    EXPECT_EQ(text(1, sh::kDevRec2Vendor), "");
+    EXPECT_EQ(text(1, sh::kDevRec2SystemName), "sim:alpha:1");
+}
+
 TEST_F(ScanhostPlugin, OpenFillsCountsAndCapabilities) {
     Configure(kTwoDevices);
     auto caps = OpenDevice();

@@ -16,8 +16,9 @@ namespace tqx {
 class CScan;
 
 // What the program knows of the profiled scanner: its identity, its name
-// (the Model menu's, without a two-mode scanner's resolution) and, for a
-// scanner that SANE drives, SANE's device name and vendor.
+// (the Model menu's, without a two-mode scanner's resolution) and, as the
+// scanner manager reports them, the device's name in the system that drives
+// it and its vendor (for a scanner that SANE drives, SANE's).
 struct ProfiledScanner {
     ScannerIdentity identity;
     std::string name;
@@ -29,10 +30,10 @@ struct ProfiledScanner {
 ProfiledScanner SelectedScanner(const CScan& scanner, const ScannerIdentity& identity);
 
 // The scanner's colour device: vendor and model (the maker's name and the
-// scanner's name when no system names a vendor), SANE's device name, and
-// the id of our own device, the same in every run: "tqx-" and the identity,
-// and for the generic scanner, which stands for every SANE device, its
-// vendor and model too.
+// scanner's name when no system names a vendor that begins the name), SANE's
+// device name when it is the generic scanner, which stands for every SANE
+// device, and the id of our own device, the same in every run: "tqx-" and
+// the identity, and for the generic scanner its vendor and model too.
 colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner);
 
 // The main profile registered; the warning to show (2150), an empty message
