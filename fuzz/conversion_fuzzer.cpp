@@ -50,15 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.embedOnly = size % 2 == 1;
     std::error_code ignored;
     std::filesystem::remove(request.output, ignored);
-    const Status result = conversion::ConvertScan(request);
+    const base::Status result = conversion::ConvertScan(request);
     if (!result) {
         FUZZ_CHECK(result.Failure().id != 0);
         CheckNothingLeft(request.output);
         return 0;
     }
-    const Result<RasterImage> out = ReadImageFile(request.output);
+    const base::Result<engine::RasterImage> out = engine::ReadImageFile(request.output);
     FUZZ_CHECK(out.Ok());
-    const Result<RasterImage> in = ReadImageFile(request.input);
+    const base::Result<engine::RasterImage> in = engine::ReadImageFile(request.input);
     if (in) FUZZ_CHECK(in->width * in->height == out->width * out->height);
     return 0;
 }

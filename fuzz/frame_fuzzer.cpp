@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const FramePoint& q : p) FUZZ_CHECK(Inside(q, image));
     // Sides found from blocks without an edge pixel may cross; the frame the
     // program proposes from them never does.
-    const tqx::ViewRect proposed = tqx::FrameFromDetection(true, frame, image.width, image.height);
+    const tqx::base::ViewRect proposed = tqx::engine::FrameFromDetection(true, frame, image.width, image.height);
     FUZZ_CHECK(proposed.left >= 0 && proposed.top >= 0 && proposed.left <= proposed.right &&
                proposed.top <= proposed.bottom && proposed.right <= image.width && proposed.bottom <= image.height);
     return 0;

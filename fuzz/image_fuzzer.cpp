@@ -17,19 +17,19 @@ namespace tqx::fuzz {
 namespace {
 
 void CheckRasterRead(const std::string& path) {
-    const Result<RasterImage> read = ReadImageFile(path);
+    const base::Result<engine::RasterImage> read = engine::ReadImageFile(path);
     if (!read) {
         FUZZ_CHECK(!read.Failure().Text().empty());
         return;
     }
-    const RasterImage& image = *read;
+    const engine::RasterImage& image = *read;
     FUZZ_CHECK(image.width > 0 && image.height > 0);
     FUZZ_CHECK(image.bitsPerSample == 8 || image.bitsPerSample == 16);
     FUZZ_CHECK(image.channels == 1 || image.channels == 3);
     FUZZ_CHECK(image.pixels.size() == image.RowBytes() * static_cast<size_t>(image.height));
 }
 
-void CheckPlanes(const TargetImage& image) {
+void CheckPlanes(const engine::TargetImage& image) {
     FUZZ_CHECK(image.width > 0 && image.height > 0 && image.width >= image.height);
     FUZZ_CHECK(image.bitsPerChannel == 8 || image.bitsPerChannel == 16);
     const uint64_t planeBytes = uint64_t{image.width} * image.height * 3 * (image.RawIsWide() ? 2 : 1);
@@ -65,18 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool film = size % 2 == 1;
     // The present rendering builds full-depth tables: now and then, so that the
     // readers get most of the executions.
-    const PresentRenderer renderer = size % 8 == 0 ? PresentRenderer(RenderPresent) : PresentRenderer();
-    const Result<TargetImage> image = LoadTargetScan(path, film, renderer);
+    const engine::PresentRenderer renderer =
+        size % 8 == 0 ? engine::PresentRenderer(engine::RenderPresent) : engine::PresentRenderer();
+    const base::Result<engine::TargetImage> image = engine::LoadTargetScan(path, film, renderer);
     if (image) {
         FUZZ_CHECK(image.Notices().empty());
-        FUZZ_CHECK(image->marks.UL == PixelPoint{} && image->marks.BR == PixelPoint{});
+        FUZZ_CHECK(image->marks.UL == base::PixelPoint{} && image->marks.BR == base::PixelPoint{});
         CheckPlanes(*image);
     } else {
         // A failed load says why: the file and the reader's reason, or the
         // message of an image the planes cannot take.
-        const Message& why = image.Failure();
+        const base::Message& why = image.Failure();
         FUZZ_CHECK(!image.IsCancelled());
-        FUZZ_CHECK(why.id == msg::kScanNotUsable || why.id == msg::kNotEnoughMemory ||
+        FUZZ_CHECK(why.id == base::msg::kScanNotUsable || why.id == base::msg::kNotEnoughMemory ||
                    why.Text().rfind(path + ": ", 0) == 0);
     }
     return 0;

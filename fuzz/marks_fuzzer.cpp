@@ -35,11 +35,11 @@ std::vector<int> Marks(const uint8_t* data, size_t size) {
 }
 
 // One of a few dozen small scans, made once each; the marks are the caller's.
-TargetImage& SmallScan(size_t seed) {
-    static std::map<size_t, TargetImage> made;
+engine::TargetImage& SmallScan(size_t seed) {
+    static std::map<size_t, engine::TargetImage> made;
     seed %= 48;
     if (auto it = made.find(seed); it != made.end()) return it->second;
-    TargetImage& image = made[seed];
+    engine::TargetImage& image = made[seed];
     image.width = static_cast<uint16_t>(24 + seed * 37 % 173);
     image.height = static_cast<uint16_t>(16 + seed * 53 % 97);
     image.sampling.resize(image.SampleCount());
@@ -49,33 +49,34 @@ TargetImage& SmallScan(size_t seed) {
     return image;
 }
 
-void CheckSampling(const TargetImage& image, int count, bool kodak) {
-    MeasurementTable table;
+void CheckSampling(const engine::TargetImage& image, int count, bool kodak) {
+    engine::MeasurementTable table;
     for (PatchMeasurement& m : table) m = {kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
-    const bool inside = SamplingAreaInside(image, count, kodak);
-    const int sampled = SamplePatches(image, SamplePlane::Sampling, count, kodak, table).ValueOr(0);
+    const bool inside = engine::SamplingAreaInside(image, count, kodak);
+    const int sampled = engine::SamplePatches(image, engine::SamplePlane::Sampling, count, kodak, table).ValueOr(0);
     if (!inside) {
         FUZZ_CHECK(sampled == 0);
         for (const PatchMeasurement& m : table) FUZZ_CHECK(m.R == kUntouched && m.G == kUntouched && m.X == kUntouched);
         return;
     }
-    FUZZ_CHECK(sampled == PatchLayout::For(count, kodak).PatchCount());
+    FUZZ_CHECK(sampled == engine::PatchLayout::For(count, kodak).PatchCount());
     for (int k = 0; k < sampled; ++k) {
         const PatchMeasurement& m = table[static_cast<size_t>(k)];
         FUZZ_CHECK(m.R >= 0 && m.R <= 255 && m.G >= 0 && m.G <= 255 && m.B >= 0 && m.B <= 255);
         FUZZ_CHECK(m.X == kUntouched);
     }
-    NeutralTable neutrals{};
-    for (NeutralPatch& n : neutrals) n.X = n.Y = n.Z = 1;
-    FUZZ_CHECK(SampleNeutralsFromRaw(image, neutrals));
+    engine::NeutralTable neutrals{};
+    for (engine::NeutralPatch& n : neutrals) n.X = n.Y = n.Z = 1;
+    FUZZ_CHECK(engine::SampleNeutralsFromRaw(image, neutrals));
 }
 
-void CheckOverlay(const TargetImage& image) {
-    PatchOverlay overlay;
-    if (!ComputePatchCentres(image, overlay)) return;
+void CheckOverlay(const engine::TargetImage& image) {
+    engine::PatchOverlay overlay;
+    if (!engine::ComputePatchCentres(image, overlay)) return;
     for (const auto& row : overlay.grid)
-        for (const PixelPoint& p : row) FUZZ_CHECK(p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height);
-    for (const PixelPoint& p : overlay.neutrals)
+        for (const base::PixelPoint& p : row)
+            FUZZ_CHECK(p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height);
+    for (const base::PixelPoint& p : overlay.neutrals)
         FUZZ_CHECK(p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height);
 }
 
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tqx;
     using namespace tqx::fuzz;
     const std::vector<int> marks = Marks(data, size);
-    TargetImage& image = SmallScan(size);
+    engine::TargetImage& image = SmallScan(size);
     image.marks = {{marks[0], marks[1]}, {marks[2], marks[3]}, {marks[4], marks[5]}};
     CheckOverlay(image);
     for (const auto& layout : kLayouts) CheckSampling(image, layout[0], layout[1] != 0);

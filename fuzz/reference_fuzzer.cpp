@@ -25,18 +25,18 @@ constexpr int kBitDepths[] = {8, 10, 12, 14, 16};
 
 void CheckHeaderReaders(const std::string& path, std::string_view bytes) {
     const bool film = bytes.size() % 2 == 1;
-    const int result = CheckTargetDataFile(path, film).Failure().id;
-    FUZZ_CHECK(result == 0 || result == msg::kInvalidTargetFile);
+    const int result = engine::CheckTargetDataFile(path, film).Failure().id;
+    FUZZ_CHECK(result == 0 || result == base::msg::kInvalidTargetFile);
     if (result == 0) {
         FUZZ_CHECK(bytes.substr(0, 5) == "IT8.7" && bytes.size() > 6 && bytes[6] == (film ? '1' : '2'));
     }
     const std::string_view header = bytes.substr(0, 512);
     if (header.find("MANUFACTURE") == std::string_view::npos) {
-        FUZZ_CHECK(UpdateKodakFlag(path, false));
+        FUZZ_CHECK(engine::UpdateKodakFlag(path, false));
     }
 }
 
-bool Untouched(const NeutralPatch& p) {
+bool Untouched(const engine::NeutralPatch& p) {
     const uint16_t words[10] = {p.reserved0, p.R, p.G, p.B, p.X, p.Y, p.Z, p.reserved7, p.reserved8, p.reserved9};
     for (uint16_t w : words)
         if (w != kUntouchedWord) return false;
@@ -46,18 +46,18 @@ bool Untouched(const NeutralPatch& p) {
 // The pre-parse writes only target words 4-6 of the steps it names (after
 // clearing the table), and the X, Y, Z of a prefix of at most N rows.
 int CheckPreparse(const std::string& path, int bits) {
-    NeutralTable neutrals;
-    std::memset(neutrals.data(), 0xA5, sizeof(NeutralPatch) * neutrals.size());
-    MeasurementTable measurements;
+    engine::NeutralTable neutrals;
+    std::memset(neutrals.data(), 0xA5, sizeof(engine::NeutralPatch) * neutrals.size());
+    engine::MeasurementTable measurements;
     for (PatchMeasurement& row : measurements) row = {kUntouchedValue, kUntouchedValue, kUntouchedValue,
                                                       kUntouchedValue, kUntouchedValue, kUntouchedValue};
-    const int count = PreparseTargetData(path, bits, neutrals, measurements).ValueOr(0);
-    FUZZ_CHECK(count >= 0 && count <= kMaxPatches);
+    const int count = engine::PreparseTargetData(path, bits, neutrals, measurements).ValueOr(0);
+    FUZZ_CHECK(count >= 0 && count <= engine::kMaxPatches);
 
     bool allUntouched = true;
-    for (const NeutralPatch& p : neutrals) allUntouched = allUntouched && Untouched(p);
+    for (const engine::NeutralPatch& p : neutrals) allUntouched = allUntouched && Untouched(p);
     const uint32_t fullScale = (1u << bits) - 1;
-    for (const NeutralPatch& p : neutrals) {
+    for (const engine::NeutralPatch& p : neutrals) {
         if (allUntouched) break;
         FUZZ_CHECK(p.reserved0 == 0 && p.R == 0 && p.G == 0 && p.B == 0);
         FUZZ_CHECK(p.reserved7 == 0 && p.reserved8 == 0 && p.reserved9 == 0);
@@ -73,7 +73,8 @@ int CheckPreparse(const std::string& path, int bits) {
         FUZZ_CHECK(std::isfinite(row.X) && std::isfinite(row.Y) && std::isfinite(row.Z));
         ++written;
     }
-    for (int m = written; m < kMaxPatches; ++m) FUZZ_CHECK(measurements[static_cast<size_t>(m)].X == kUntouchedValue);
+    for (int m = written; m < engine::kMaxPatches; ++m)
+        FUZZ_CHECK(measurements[static_cast<size_t>(m)].X == kUntouchedValue);
     FUZZ_CHECK(written <= count);
     return count;
 }
@@ -84,35 +85,36 @@ int CheckPreparse(const std::string& path, int bits) {
 void CheckLayout(int count, bool kodak) {
     static std::set<std::pair<int, bool>> checked;
     if (!checked.insert({count, kodak}).second) return;
-    const PatchLayout layout = PatchLayout::For(count, kodak);
-    const auto expected = count == kFullTargetCount                ? PatchLayout::Kind::Full
-                          : count == kKodakTargetCount && kodak ? PatchLayout::Kind::Kodak
-                                                                 : PatchLayout::Kind::Standard;
+    const engine::PatchLayout layout = engine::PatchLayout::For(count, kodak);
+    const auto expected = count == engine::kFullTargetCount             ? engine::PatchLayout::Kind::Full
+                          : count == engine::kKodakTargetCount && kodak ? engine::PatchLayout::Kind::Kodak
+                                                                        : engine::PatchLayout::Kind::Standard;
     FUZZ_CHECK(layout.kind() == expected);
-    const std::vector<GridPosition> positions = layout.GridPositions();
+    const std::vector<engine::GridPosition> positions = layout.GridPositions();
     FUZZ_CHECK(static_cast<int>(positions.size()) == layout.GridCount());
-    FUZZ_CHECK(layout.PatchCount() == layout.GridCount() + kNeutralCount);
+    FUZZ_CHECK(layout.PatchCount() == layout.GridCount() + engine::kNeutralCount);
     std::pair<int, int> previous{0, 0};
-    for (const GridPosition& p : positions) {
-        FUZZ_CHECK(p.row >= 1 && p.row <= kGridRows && p.column >= 1 && p.column <= kGridColumns);
+    for (const engine::GridPosition& p : positions) {
+        FUZZ_CHECK(p.row >= 1 && p.row <= engine::kGridRows && p.column >= 1 && p.column <= engine::kGridColumns);
         FUZZ_CHECK(layout.Contains(p.row, p.column));
         FUZZ_CHECK(std::make_pair(p.row, p.column) > previous);
         previous = {p.row, p.column};
     }
     int contained = 0;
-    for (int row = 1; row <= kGridRows; ++row)
-        for (int column = 1; column <= kGridColumns; ++column) contained += layout.Contains(row, column) ? 1 : 0;
+    for (int row = 1; row <= engine::kGridRows; ++row)
+        for (int column = 1; column <= engine::kGridColumns; ++column)
+            contained += layout.Contains(row, column) ? 1 : 0;
     FUZZ_CHECK(contained == layout.GridCount());
 }
 
 // The full read stores at most N (and at most its capacity) whole records
 // of finite values, front to back, and nothing beyond them.
 void CheckFullRead(const std::string& path, int count, int capacity, bool kodak) {
-    PatchReferenceArray reference(capacity);
+    engine::PatchReferenceArray reference(capacity);
     for (PatchReference& r : reference.records) r = {kUntouchedValue, kUntouchedValue, kUntouchedValue,
                                                      kUntouchedValue, kUntouchedValue, kUntouchedValue};
     reference.storedDoubles = 7;
-    const Status read = ReadReferenceData(path, count, kodak, reference);
+    const base::Status read = engine::ReadReferenceData(path, count, kodak, reference);
     const int stored = reference.StoredRecords();
     FUZZ_CHECK(stored >= 0 && stored <= std::max(count, 0) && stored <= capacity);
     FUZZ_CHECK(read.Ok() == (count > 0 && stored == count));
@@ -130,14 +132,15 @@ void CheckFullRead(const std::string& path, int count, int capacity, bool kodak)
 // The one check: a file it passes is one the pre-parse counts whole, and a
 // refusal is one of the check's own messages.
 void CheckValidation(const std::string& path, int count) {
-    const Result<TargetDataSummary> checked = ValidateTargetData(path);
+    const base::Result<engine::TargetDataSummary> checked = engine::ValidateTargetData(path);
     if (checked) {
         FUZZ_CHECK(checked->entries == count && count > 0);
         return;
     }
     const int id = checked.Failure().id;
-    FUZZ_CHECK(id == msg::kInvalidTargetFile || id == msg::kNoPatchesInTarget || id == msg::kTooFewPatches ||
-               id == msg::kReferenceNotReadInFull || id == msg::kReferenceValuesDisagree);
+    FUZZ_CHECK(id == base::msg::kInvalidTargetFile || id == base::msg::kNoPatchesInTarget ||
+               id == base::msg::kTooFewPatches || id == base::msg::kReferenceNotReadInFull ||
+               id == base::msg::kReferenceValuesDisagree);
 }
 
 }  // namespace
@@ -148,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = WriteInput("target.q60", data, size).string();
     CheckHeaderReaders(path, bytes);
-    const bool kodak = tqx::UpdateKodakFlag(path, size % 2 == 0);
+    const bool kodak = tqx::engine::UpdateKodakFlag(path, size % 2 == 0);
     const int count = CheckPreparse(path, kBitDepths[size % 5]);
     CheckLayout(count, kodak);
     CheckValidation(path, count);

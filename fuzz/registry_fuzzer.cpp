@@ -44,7 +44,7 @@ std::vector<std::string> SectionNames(std::string_view text) {
     return names;
 }
 
-void CheckKeys(const Registry& registry, std::string_view text) {
+void CheckKeys(const base::Registry& registry, std::string_view text) {
     for (std::string name : SectionNames(text)) {
         FUZZ_CHECK(registry.KeyOpens(name));
         while (!name.empty() && name.back() == '\\') name.pop_back();  // no part of the key's name
@@ -55,26 +55,28 @@ void CheckKeys(const Registry& registry, std::string_view text) {
     }
 }
 
-void CheckEditions(const Registry& registry) {
-    const DriverEditions editions = ReadDriverEditions(registry);
-    for (int e = 0; e < kEditionCount; ++e) {
+void CheckEditions(const base::Registry& registry) {
+    const scanner::DriverEditions editions = scanner::ReadDriverEditions(registry);
+    for (int e = 0; e < scanner::kEditionCount; ++e) {
         const auto i = static_cast<size_t>(e);
         FUZZ_CHECK(editions.usable[i] == !editions.installPath[i].empty());
         if (editions.usable[i]) {
-            FUZZ_CHECK(registry.KeyOpens(EditionKey(e)));
-            FUZZ_CHECK(registry.Value(EditionKey(e), "InstallPath") == editions.installPath[i].string());
+            FUZZ_CHECK(registry.KeyOpens(scanner::EditionKey(e)));
+            FUZZ_CHECK(registry.Value(scanner::EditionKey(e), "InstallPath") == editions.installPath[i].string());
         }
         const std::filesystem::path tonal = editions.TonalFolderFor(e);
-        FUZZ_CHECK(tonal.empty() || tonal == editions.installPath[i] || tonal == editions.installPath[kEditionAlpha]);
+        FUZZ_CHECK(tonal.empty() || tonal == editions.installPath[i] ||
+                   tonal == editions.installPath[scanner::kEditionAlpha]);
     }
-    if (editions.newDriverGeneration) FUZZ_CHECK(registry.Value(EditionKey(kEditionAlpha), "Version").has_value());
+    if (editions.newDriverGeneration)
+        FUZZ_CHECK(registry.Value(scanner::EditionKey(scanner::kEditionAlpha), "Version").has_value());
 }
 
 void CheckScannerFile(const std::string& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(WorkFolder() / "edition" / "Scanners", ec);
     WriteInput("edition/Scanners/model.bin", bytes);
-    const std::vector<SupportedModel> models = ReadSupportedModels(WorkFolder() / "edition");
+    const std::vector<scanner::SupportedModel> models = scanner::ReadSupportedModels(WorkFolder() / "edition");
     const bool signed_ = bytes.size() >= scanhost::kScannerFileName &&
                          bytes.compare(0, sizeof scanhost::kScannerFileMagic,
                                        std::string(scanhost::kScannerFileMagic, sizeof scanhost::kScannerFileMagic)) == 0;
@@ -91,8 +93,8 @@ void CheckScannerFile(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tqx;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const Registry parsed = Registry::Parse(text);
-    const Registry loaded = Registry::Load(fuzz::WriteInput("registry.ini", text));
+    const base::Registry parsed = base::Registry::Parse(text);
+    const base::Registry loaded = base::Registry::Load(fuzz::WriteInput("registry.ini", text));
     fuzz::CheckKeys(parsed, text);
     fuzz::CheckKeys(loaded, text);
     fuzz::CheckEditions(loaded);

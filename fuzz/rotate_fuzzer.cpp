@@ -62,7 +62,7 @@ void RunRequest(FuzzedDataProvider& input) {
     const int32_t dh = quarter ? width : height;
     const int32_t destStride = RowBytes(format, dw) + input.ConsumeIntegralInRange<int32_t>(-1, 4);
 
-    RotateRequest request{};
+    analysis::RotateRequest request{};
     request.angle = angle;
     request.sourceTile = {0, 0, input.ConsumeIntegralInRange<int32_t>(-1, kMaxSide),
                           input.ConsumeIntegralInRange<int32_t>(-1, kMaxSide)};
@@ -91,11 +91,11 @@ void RunRequest(FuzzedDataProvider& input) {
     request.destination = Describe(format, dw, dh, destStride, destination, nullptr, kDestinationFill);
 
     int steps = 0;
-    if (RotateCreate(&request) == 1 && RotateBegin(&request) != 0) {
+    if (analysis::RotateCreate(&request) == 1 && analysis::RotateBegin(&request) != 0) {
         FUZZ_CHECK(request.tileCount > 0);
         int result = 1;
         while (result == 1) {
-            result = RotateProcess(&request);
+            result = analysis::RotateProcess(&request);
             FUZZ_CHECK(result == 1 || result == 0 || result == -1);
             FUZZ_CHECK(++steps <= request.tileCount);
         }
@@ -108,8 +108,8 @@ void RunRequest(FuzzedDataProvider& input) {
                     FUZZ_CHECK(values.count(destination.planes[0][static_cast<size_t>(y) * destStride + x]));
         }
     }
-    FUZZ_CHECK(RotateDestroy(&request) == 1);
-    FUZZ_CHECK(RotateStatus(&request) == 1);
+    FUZZ_CHECK(analysis::RotateDestroy(&request) == 1);
+    FUZZ_CHECK(analysis::RotateStatus(&request) == 1);
 }
 
 // The scan path's shortcut: a quarter turn and its inverse restore the image.
@@ -122,7 +122,7 @@ void RunInterleaved(FuzzedDataProvider& input) {
     const size_t bytes = static_cast<size_t>(std::max(width, 1)) * std::max(height, 1) * channels * (bits / 8);
     std::vector<uint8_t> image(bytes), turned(bytes, kDestinationFill), back(bytes, kDestinationFill);
     for (uint8_t& b : image) b = input.ConsumeIntegral<uint8_t>();
-    if (RotateInterleaved(image.data(), width, height, channels, bits, angle, turned.data()) != 1) {
+    if (analysis::RotateInterleaved(image.data(), width, height, channels, bits, angle, turned.data()) != 1) {
         FUZZ_CHECK(std::all_of(turned.begin(), turned.end(), [](uint8_t b) { return b == kDestinationFill; }));
         return;
     }
@@ -130,8 +130,8 @@ void RunInterleaved(FuzzedDataProvider& input) {
     const int normal = ((angle % 360) + 360) % 360;
     const bool quarter = normal == 90 || normal == 270;
     const int16_t inverse = static_cast<int16_t>((360 - normal) % 360);
-    FUZZ_CHECK(RotateInterleaved(turned.data(), quarter ? height : width, quarter ? width : height, channels, bits,
-                                 inverse, back.data()) == 1);
+    FUZZ_CHECK(analysis::RotateInterleaved(turned.data(), quarter ? height : width, quarter ? width : height, channels,
+                                           bits, inverse, back.data()) == 1);
     FUZZ_CHECK(back == image);
 }
 

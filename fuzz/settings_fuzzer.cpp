@@ -66,7 +66,7 @@ std::vector<Pair> NamedPairs(std::string_view text) {
 }
 
 void CheckSettingsFile(std::string_view text) {
-    SettingsFile file = SettingsFile::Parse(text);
+    base::SettingsFile file = base::SettingsFile::Parse(text);
     FUZZ_CHECK(file.Text() == text);
     const std::vector<Pair> pairs = NamedPairs(text);
     std::vector<std::optional<std::string>> before;
@@ -88,12 +88,13 @@ void CheckSettingsFile(std::string_view text) {
         FUZZ_CHECK(file.Value(pairs[i].section, pairs[i].key) == before[i]);
     }
     const std::filesystem::path path = WriteInput("TQX.ini", text.data(), text.size());
-    if (text.size() <= SettingsFile::kMaxFileBytes) {
+    if (text.size() <= base::SettingsFile::kMaxFileBytes) {
         // A file that already holds the value is not written at all.
-        const bool held = SettingsFile::Parse(text).Value(target.section, target.key) == std::string(Trimmed(value));
-        FUZZ_CHECK(WriteProfileString(path, target.section, target.key, value));
-        FUZZ_CHECK(SettingsFile::Load(path).Text() == (held ? original : file.Text()));
-        FUZZ_CHECK(ReadProfileString(path, target.section, target.key) == std::string(Trimmed(value)));
+        const bool held =
+            base::SettingsFile::Parse(text).Value(target.section, target.key) == std::string(Trimmed(value));
+        FUZZ_CHECK(base::WriteProfileString(path, target.section, target.key, value));
+        FUZZ_CHECK(base::SettingsFile::Load(path).Text() == (held ? original : file.Text()));
+        FUZZ_CHECK(base::ReadProfileString(path, target.section, target.key) == std::string(Trimmed(value)));
     }
 }
 
@@ -122,7 +123,7 @@ void CheckDevices(const std::filesystem::path& path) {
 
 void CheckScannerMap() {
     for (uint16_t code : {uint16_t{0x3C}, uint16_t{0xEF}, uint16_t{0xF0}, uint16_t{0xF1}, uint16_t{0xFFFF}}) {
-        const uint16_t mapped = RemapModelCode(code, WorkFolder());
+        const uint16_t mapped = scanner::RemapModelCode(code, WorkFolder());
         FUZZ_CHECK(code >= 0xF0 ? mapped != 0 : mapped == code);
     }
 }

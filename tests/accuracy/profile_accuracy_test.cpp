@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tqx {
+namespace tqx::accuracy {
 namespace {
 
 namespace fs = std::filesystem;
@@ -116,4 +116,4 @@ TEST_F(ProfileAccuracyTest, AFilmScoreNeedsAGrayScaleOfMoreThanOneLightness) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::accuracy

@@ -14,16 +14,16 @@
 
 namespace {
 
-using tqx::DynamicLibrary;
+using tqx::base::DynamicLibrary;
 
 TEST(DynamicLibrary, LoadsByFileNameAndResolvesByName) {
     DynamicLibrary lib;
-    const tqx::Status opened = lib.Open("libm.so.6");
+    const tqx::base::Status opened = lib.Open("libm.so.6");
     ASSERT_TRUE(opened) << opened.Failure().Text();
     auto cosine = lib.Entry<double (*)(double)>("cos");
     ASSERT_NE(cosine, nullptr);
     EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
-    const tqx::Result<void*> missing = lib.Symbol("NoSuchEntryPoint");
+    const tqx::base::Result<void*> missing = lib.Symbol("NoSuchEntryPoint");
     EXPECT_FALSE(missing);
     EXPECT_EQ(lib.Entry<void (*)()>("NoSuchEntryPoint"), nullptr);
     EXPECT_NE(missing.Failure().Text().find("NoSuchEntryPoint"), std::string::npos) << missing.Failure().Text();
@@ -31,11 +31,11 @@ TEST(DynamicLibrary, LoadsByFileNameAndResolvesByName) {
 
 TEST(DynamicLibrary, AMissingFileFailsWithTheLoadersReason) {
     DynamicLibrary lib;
-    const tqx::Status opened = lib.Open("/nonexistent/libnothing.so");
+    const tqx::base::Status opened = lib.Open("/nonexistent/libnothing.so");
     EXPECT_FALSE(opened);
     EXPECT_FALSE(lib.IsOpen());
     EXPECT_NE(opened.Failure().Text().find("libnothing.so"), std::string::npos) << opened.Failure().Text();
-    const tqx::Result<void*> symbol = lib.Symbol("cos");
+    const tqx::base::Result<void*> symbol = lib.Symbol("cos");
     EXPECT_FALSE(symbol);
     EXPECT_FALSE(symbol.Failure().Text().empty());
     EXPECT_FALSE(lib.Open(""));
@@ -76,13 +76,13 @@ TEST(DynamicLibrary, ACutShortForeignOrNonLibraryFileIsRefusedBeforeTheLoaderSee
                               file("libempty.so", ""), file("libforeign.so", foreign), dir};
     for (const fs::path& path : cases) {
         DynamicLibrary lib;
-        const tqx::Status opened = lib.Open(path);
+        const tqx::base::Status opened = lib.Open(path);
         EXPECT_FALSE(opened) << path;
         EXPECT_FALSE(lib.IsOpen());
         EXPECT_EQ(opened.Failure().Text().rfind(path.string() + ": ", 0), 0u) << opened.Failure().Text();
     }
     DynamicLibrary copy;
-    const tqx::Status loaded = copy.Open(file("libwhole.so", whole));
+    const tqx::base::Status loaded = copy.Open(file("libwhole.so", whole));
     EXPECT_TRUE(loaded) << loaded.Failure().Text();
     fs::remove_all(dir);
     dlclose(libm);

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,4 +132,4 @@ TEST_F(ProgramPathsTest, ATreeRunsInPlaceAndASystemInstallKeepsItsFilesInTheHier
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::base

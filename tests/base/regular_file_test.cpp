@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,4 +39,4 @@ TEST(RegularFile, OnlyARegularFileIsOpenedAndNothingBlocks) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::base

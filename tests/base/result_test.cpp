@@ -9,7 +9,7 @@
 #include "base/string_table.h"
 #include "recording_operator.h"
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 TEST(Message, FillsItsTextAndPutsTheReasonOnALineOfItsOwn) {
@@ -82,4 +82,4 @@ TEST(OperatorShow, NoticesThenTheFailureEachInItsOwnBoxAndNothingForACancel) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::base

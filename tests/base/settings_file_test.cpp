@@ -13,7 +13,7 @@
 
 namespace {
 
-using tqx::SettingsFile;
+using tqx::base::SettingsFile;
 
 class TempFile : public ::testing::Test {
 protected:
@@ -115,27 +115,27 @@ TEST(SettingsFile, DamagedTextNeverBreaksReading) {
 }
 
 TEST_F(TempFile, WriteProfileStringCreatesAndThenUpdatesTheFile) {
-    ASSERT_TRUE(tqx::WriteProfileString(path_, "Calibration Time", "4B17_0003_P", "2014 3 9"));
+    ASSERT_TRUE(tqx::base::WriteProfileString(path_, "Calibration Time", "4B17_0003_P", "2014 3 9"));
     EXPECT_EQ(Read(), "[Calibration Time]\n4B17_0003_P=2014 3 9\n");
-    ASSERT_TRUE(tqx::WriteProfileString(path_, "Calibration Time", "4B17_0003_P", "2015 1 2"));
+    ASSERT_TRUE(tqx::base::WriteProfileString(path_, "Calibration Time", "4B17_0003_P", "2015 1 2"));
     EXPECT_EQ(Read(), "[Calibration Time]\n4B17_0003_P=2015 1 2\n");
-    EXPECT_EQ(tqx::ReadProfileString(path_, "calibration time", "4b17_0003_p"), "2015 1 2");
+    EXPECT_EQ(tqx::base::ReadProfileString(path_, "calibration time", "4b17_0003_p"), "2015 1 2");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "TQX.ini.new"));
 }
 
 TEST_F(TempFile, MissingOrDirectoryFilesReadAsDefaults) {
-    EXPECT_EQ(tqx::ReadProfileInt(path_, "Last Scanner", "Model", 5), 5);
+    EXPECT_EQ(tqx::base::ReadProfileInt(path_, "Last Scanner", "Model", 5), 5);
     std::filesystem::create_directories(path_);
-    EXPECT_EQ(tqx::ReadProfileInt(path_, "Last Scanner", "Model", 5), 5);
-    EXPECT_FALSE(tqx::WriteProfileString(path_, "Last Scanner", "Model", "1"));
+    EXPECT_EQ(tqx::base::ReadProfileInt(path_, "Last Scanner", "Model", 5), 5);
+    EXPECT_FALSE(tqx::base::WriteProfileString(path_, "Last Scanner", "Model", "1"));
     EXPECT_TRUE(std::filesystem::is_directory(path_));
 }
 
 TEST_F(TempFile, AnOversizedFileIsNeitherReadNorRewritten) {
     std::string big = "[S]\nk=1\n" + std::string(SettingsFile::kMaxFileBytes, 'x');
     Write(big);
-    EXPECT_EQ(tqx::ReadProfileInt(path_, "S", "k", 7), 7);
-    EXPECT_FALSE(tqx::WriteProfileString(path_, "S", "k", "2"));
+    EXPECT_EQ(tqx::base::ReadProfileInt(path_, "S", "k", 7), 7);
+    EXPECT_FALSE(tqx::base::WriteProfileString(path_, "S", "k", "2"));
     EXPECT_EQ(std::filesystem::file_size(path_), big.size());
 }
 
@@ -145,10 +145,10 @@ TEST(SettingsFileWrite, ALinkedSettingsFileStaysALinkAndOnlyItsTargetChanges) {
     std::filesystem::create_directories(dir / "real");
     std::ofstream(dir / "real" / "TQX.ini") << "[Last Scanner]\nModel=44\n";
     std::filesystem::create_symlink(dir / "real" / "TQX.ini", dir / "TQX.ini");
-    ASSERT_TRUE(tqx::WriteProfileString(dir / "TQX.ini", "Last Scanner", "Media", "1"));
+    ASSERT_TRUE(tqx::base::WriteProfileString(dir / "TQX.ini", "Last Scanner", "Media", "1"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "TQX.ini"));
-    EXPECT_EQ(tqx::ReadProfileInt(dir / "real" / "TQX.ini", "Last Scanner", "Media"), 1);
-    EXPECT_EQ(tqx::ReadProfileInt(dir / "real" / "TQX.ini", "Last Scanner", "Model"), 44);
+    EXPECT_EQ(tqx::base::ReadProfileInt(dir / "real" / "TQX.ini", "Last Scanner", "Media"), 1);
+    EXPECT_EQ(tqx::base::ReadProfileInt(dir / "real" / "TQX.ini", "Last Scanner", "Model"), 44);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()),
               1);
     std::filesystem::remove_all(dir);
@@ -171,21 +171,21 @@ protected:
 TEST_F(SettingsWrite, AValueTheFileAlreadyHoldsWritesNothing) {
     Write("[Last Scanner]\nModel = 44\n; the operator's note\n");
     const struct stat before = Stat(path_);
-    EXPECT_TRUE(tqx::WriteProfileString(path_, "last scanner", "MODEL", "44"));
+    EXPECT_TRUE(tqx::base::WriteProfileString(path_, "last scanner", "MODEL", "44"));
     const struct stat after = Stat(path_);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(Read(), "[Last Scanner]\nModel = 44\n; the operator's note\n");
-    ASSERT_TRUE(tqx::WriteProfileString(path_, "Last Scanner", "Model", "45"));
+    ASSERT_TRUE(tqx::base::WriteProfileString(path_, "Last Scanner", "Model", "45"));
     EXPECT_EQ(Read(), "[Last Scanner]\nModel=45\n; the operator's note\n");
 }
 
 TEST_F(SettingsWrite, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced) {
     Write("[S]\nk=1\n");
     ::chmod(path_.c_str(), 0600);
-    ASSERT_TRUE(tqx::WriteProfileString(path_, "S", "k", "2"));
+    ASSERT_TRUE(tqx::base::WriteProfileString(path_, "S", "k", "2"));
     EXPECT_EQ(Stat(path_).st_mode & 07777, 0600u);
     ::chmod(path_.c_str(), 0444);
-    const tqx::Status refused = tqx::WriteProfileString(path_, "S", "k", "3");
+    const tqx::base::Status refused = tqx::base::WriteProfileString(path_, "S", "k", "3");
     EXPECT_FALSE(refused);
     EXPECT_NE(refused.Failure().Text().find("read-only"), std::string::npos) << refused.Failure().Text();
     EXPECT_EQ(Read(), "[S]\nk=2\n");
@@ -198,21 +198,21 @@ TEST_F(SettingsWrite, ALinkIsWrittenThroughOnlyToASettingsFileOfOurs) {
     const std::string hosts = "127.0.0.1 localhost\n::1 localhost\n";
     std::ofstream(other) << hosts;
     std::filesystem::create_symlink(other, path_);
-    EXPECT_FALSE(tqx::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
+    EXPECT_FALSE(tqx::base::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
     EXPECT_EQ(Read(), hosts);
     EXPECT_TRUE(std::filesystem::is_symlink(path_));
 
     // A settings file, but another user's.
     std::ofstream(other, std::ios::trunc) << "[Target]\nQ60R1 Type=0\n";
     ASSERT_EQ(::chown(other.c_str(), 65534, 65534), 0);
-    EXPECT_FALSE(tqx::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
+    EXPECT_FALSE(tqx::base::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
     EXPECT_EQ(Read(), "[Target]\nQ60R1 Type=0\n");
 
     // A dangling link creates nothing where it points.
     std::filesystem::remove(path_);
     std::filesystem::create_symlink(dir_ / "elsewhere" / "made.ini", path_);
     std::filesystem::create_directories(dir_ / "elsewhere");
-    EXPECT_FALSE(tqx::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
+    EXPECT_FALSE(tqx::base::WriteProfileString(path_, "Target", "Q60R1 Type", "1"));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere" / "made.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(path_));
 }
@@ -232,7 +232,7 @@ TEST(SettingsFile, TheRegistryReadsByTheSameRule) {
     const std::string text =
         "# InstallPath=/commented\n[Software\\A] old\nInstallPath=\v/opt/a\f\n#k=hash\n;k2=semi\n[B\\]\nx=1\n";
     const SettingsFile settings = SettingsFile::Parse(text);
-    const tqx::Registry registry = tqx::Registry::Parse(text);
+    const tqx::base::Registry registry = tqx::base::Registry::Parse(text);
     EXPECT_EQ(settings.String("Software\\A", "InstallPath"), "/opt/a");
     EXPECT_EQ(registry.Value("Software\\A", "InstallPath").value_or("?"), "/opt/a");
     EXPECT_EQ(settings.String("Software\\A", "#k"), "hash");

@@ -10,7 +10,7 @@
 
 #include "cli_run.h"
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,4 +90,4 @@ TEST(WriteReplacing, TheLeftoversOfAKilledRunOfTheSameTargetAreRemoved) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::base

@@ -36,13 +36,13 @@ protected:
     }
 
     static void WriteScan(int channels, const fs::path& file) {
-        tqx::RasterImage image;
+        tqx::engine::RasterImage image;
         image.width = 64;
         image.height = 40;
         image.bitsPerSample = 16;
         image.channels = channels;
         image.pixels.assign(image.RowBytes() * 40, 0x5a);
-        const tqx::Status written = tqx::WriteTiff(file, image);
+        const tqx::base::Status written = tqx::engine::WriteTiff(file, image);
         ASSERT_TRUE(written.Ok()) << written.Failure().Text();
     }
 

@@ -20,7 +20,7 @@ TEST(DemoOption, TheDemoRegistryOfTheInstallReplacesTheRegistryForTheWholeComman
     const testing::StagedCopy stage("cli_demo");
     // The install's registry names no edition: no scanner at all.
     stage.WriteRegistry("");
-    std::ofstream(stage.Root() / kDemoRegistryFileName) << stage.EditionKey("Gamma", "");
+    std::ofstream(stage.Root() / base::kDemoRegistryFileName) << stage.EditionKey("Gamma", "");
     const fs::path cli = stage.Program() / "tqx-cli";
 
     const testing::CliRun plain = testing::RunProgram(cli, "scanners", "env -i");

@@ -29,7 +29,7 @@ protected:
 
     // A flat bed, with a busy chart on it when chart is set.
     fs::path Preview(const char* name, bool chart) {
-        RasterImage image;
+        engine::RasterImage image;
         image.width = 300;
         image.height = 400;
         image.pixels.assign(image.RowBytes() * 400, 225);

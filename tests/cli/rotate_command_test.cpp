@@ -19,7 +19,7 @@ TEST_F(ImageCommands, RotateTurnsAQuarterAndWritesInPlace) {
     const fs::path image = Preview("tall.png", true);
     auto run = RunCli("rotate --angle 90 " + Quoted(image) + " " + Quoted(dir_ / "wide.tif"));
     ASSERT_EQ(run.status, 0) << run.err;
-    RasterImage turned;
+    engine::RasterImage turned;
     std::string error;
     ASSERT_TRUE(testing::ReadImageInto(dir_ / "wide.tif", turned, error)) << error;
     EXPECT_EQ(turned.width, 400);

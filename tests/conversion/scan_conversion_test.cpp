@@ -51,8 +51,8 @@ cmsHPROFILE ScannerProfile(cmsProfileClassSignature deviceClass = cmsSigInputCla
 }
 
 // Colour everywhere, and a different colour on every row.
-RasterImage TestScan(int width, int height, int bits) {
-    RasterImage image;
+engine::RasterImage TestScan(int width, int height, int bits) {
+    engine::RasterImage image;
     image.width = width;
     image.height = height;
     image.bitsPerSample = bits;
@@ -72,8 +72,8 @@ RasterImage TestScan(int width, int height, int bits) {
     return image;
 }
 
-RasterImage Read(const fs::path& file) {
-    RasterImage image;
+engine::RasterImage Read(const fs::path& file) {
+    engine::RasterImage image;
     std::string error;
     EXPECT_TRUE(testing::ReadImageInto(file, image, error)) << error;
     return image;
@@ -110,8 +110,8 @@ std::vector<uint8_t> PngProfile(const fs::path& file) {
 }
 
 // The pixels LittleCMS makes of the scan with the same profiles and intent.
-std::vector<uint8_t> Expected(const fs::path& input, const std::vector<uint8_t>& output, const RasterImage& scan,
-                              cmsUInt32Number intent) {
+std::vector<uint8_t> Expected(const fs::path& input, const std::vector<uint8_t>& output,
+                              const engine::RasterImage& scan, cmsUInt32Number intent) {
     cmsHPROFILE in = cmsOpenProfileFromFile(input.c_str(), "r");
     cmsHPROFILE out = cmsOpenProfileFromMem(output.data(), static_cast<cmsUInt32Number>(output.size()));
     const cmsUInt32Number type = scan.bitsPerSample == 16 ? TYPE_RGB_16 : TYPE_RGB_8;
@@ -126,7 +126,7 @@ std::vector<uint8_t> Expected(const fs::path& input, const std::vector<uint8_t>&
 }
 
 // The percentages a conversion reports, and a cancel asked for from the start.
-class Progress : public StepProgress {
+class Progress : public base::StepProgress {
 public:
     void BeginProgress(const std::string&) override { ++begun; }
     void UpdateProgress(int percent) override {
@@ -154,7 +154,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    fs::path Write(const RasterImage& image, const std::string& name) {
+    fs::path Write(const engine::RasterImage& image, const std::string& name) {
         std::string error;
         const fs::path file = dir_ / name;
         const bool png = file.extension() == ".png";
@@ -176,16 +176,16 @@ protected:
 
 // Three batches of rows, the last one short, on every core.
 TEST_F(ScanConversion, SixteenBitTiffMatchesLittleCmsAndCarriesSrgb) {
-    const RasterImage scan = TestScan(1000, 3000, 16);
+    const engine::RasterImage scan = TestScan(1000, 3000, 16);
     ConversionRequest request = Request(Write(scan, "scan.tif"), "srgb.tif");
     Progress progress;
-    const Status result = ConvertScan(request, progress);
+    const base::Status result = ConvertScan(request, progress);
     ASSERT_TRUE(result.Ok()) << result.Failure().Text();
     EXPECT_TRUE(progress.rising);
     EXPECT_EQ(progress.last, 100);
     EXPECT_EQ(progress.begun, 1);
     EXPECT_EQ(progress.ended, 1);
-    const RasterImage out = Read(request.output);
+    const engine::RasterImage out = Read(request.output);
     EXPECT_EQ(out.bitsPerSample, 16);
     const std::vector<uint8_t> srgb = BuiltInProfile(BuiltInSpace::sRGB);
     EXPECT_EQ(TiffProfile(request.output), srgb);
@@ -193,12 +193,12 @@ TEST_F(ScanConversion, SixteenBitTiffMatchesLittleCmsAndCarriesSrgb) {
 }
 
 TEST_F(ScanConversion, EightBitPngStaysEightBitWithItsProfileEmbedded) {
-    const RasterImage scan = TestScan(300, 200, 8);
+    const engine::RasterImage scan = TestScan(300, 200, 8);
     ConversionRequest request = Request(Write(scan, "scan.png"), "adobe.png");
     request.space = BuiltInSpace::AdobeRGB;
     request.intent = Intent::RelativeColorimetric;
     ASSERT_TRUE(ConvertScan(request).Ok());
-    const RasterImage out = Read(request.output);
+    const engine::RasterImage out = Read(request.output);
     EXPECT_EQ(out.bitsPerSample, 8);
     const std::vector<uint8_t> adobe = BuiltInProfile(BuiltInSpace::AdobeRGB);
     EXPECT_EQ(PngProfile(request.output), adobe);
@@ -206,7 +206,7 @@ TEST_F(ScanConversion, EightBitPngStaysEightBitWithItsProfileEmbedded) {
 }
 
 TEST_F(ScanConversion, NeutralRampStaysNeutralInEverySpace) {
-    RasterImage ramp = TestScan(256, 4, 16);
+    engine::RasterImage ramp = TestScan(256, 4, 16);
     for (int x = 0; x < 256; ++x)
         for (int c = 0; c < 3; ++c) {
             const uint16_t v = static_cast<uint16_t>(x * 257);
@@ -218,7 +218,7 @@ TEST_F(ScanConversion, NeutralRampStaysNeutralInEverySpace) {
         request.space = space;
         request.intent = Intent::RelativeColorimetric;
         ASSERT_TRUE(ConvertScan(request).Ok()) << SpaceName(space);
-        const RasterImage out = Read(request.output);
+        const engine::RasterImage out = Read(request.output);
         int worst = 0, previous = -1;
         for (int x = 0; x < 256; ++x) {
             uint16_t rgb[3];
@@ -232,7 +232,7 @@ TEST_F(ScanConversion, NeutralRampStaysNeutralInEverySpace) {
 }
 
 TEST_F(ScanConversion, OutputProfileFileAndEmbedOnlyReadBackByteForByte) {
-    const RasterImage scan = TestScan(64, 48, 16);
+    const engine::RasterImage scan = TestScan(64, 48, 16);
     const fs::path in = Write(scan, "scan.tif");
     Save(cmsCreate_sRGBProfile(), dir_ / "display.icc");
     ConversionRequest toFile = Request(in, "out.tif");
@@ -254,7 +254,7 @@ TEST_F(ScanConversion, LabGoesToTiffOnly) {
     const fs::path in = Write(TestScan(32, 32, 16), "scan.tif");
     ConversionRequest png = Request(in, "lab.png");
     png.space = BuiltInSpace::Lab;
-    EXPECT_EQ(ConvertScan(png).Failure().id, msg::kOutputNeedsTiff);
+    EXPECT_EQ(ConvertScan(png).Failure().id, base::msg::kOutputNeedsTiff);
     EXPECT_FALSE(fs::exists(png.output));
     ConversionRequest tiff = Request(in, "lab.tif");
     tiff.space = BuiltInSpace::Lab;
@@ -273,28 +273,28 @@ TEST_F(ScanConversion, RefusalsLeaveTheFilesAsTheyWere) {
     Save(ScannerProfile(cmsSigDisplayClass), dir_ / "monitor.icc");
     ConversionRequest display = Request(in, "out.tif");
     display.profile = dir_ / "monitor.icc";
-    EXPECT_EQ(ConvertScan(display).Failure().id, msg::kNotRgbInputProfile);
+    EXPECT_EQ(ConvertScan(display).Failure().id, base::msg::kNotRgbInputProfile);
 
-    RasterImage gray = TestScan(40, 30, 8);
+    engine::RasterImage gray = TestScan(40, 30, 8);
     gray.channels = 1;
     gray.pixels.resize(gray.RowBytes() * 30);
-    EXPECT_EQ(ConvertScan(Request(Write(gray, "gray.tif"), "out.tif")).Failure().id, msg::kImageNotRgb);
+    EXPECT_EQ(ConvertScan(Request(Write(gray, "gray.tif"), "out.tif")).Failure().id, base::msg::kImageNotRgb);
 
     // The input itself, under another spelling of its path, a hard link or a symbolic link.
     fs::create_hard_link(in, dir_ / "hard.tif");
     fs::create_symlink(in, dir_ / "soft.tif");
     for (const char* same : {"./scan.tif", "hard.tif", "soft.tif"}) {
         ConversionRequest request = Request(in, same);
-        EXPECT_EQ(ConvertScan(request).Failure().id, msg::kOutputIsInput) << same;
+        EXPECT_EQ(ConvertScan(request).Failure().id, base::msg::kOutputIsInput) << same;
     }
     EXPECT_EQ(Bytes(in), original);
 
     ConversionRequest nowhere = Request(in, "missing/out.tif");
-    EXPECT_EQ(ConvertScan(nowhere).Failure().id, msg::kFileNotWritten);
+    EXPECT_EQ(ConvertScan(nowhere).Failure().id, base::msg::kFileNotWritten);
     ConversionRequest cancelled = Request(in, "cancelled.tif");
     Progress cancel;
     cancel.cancel = true;
-    const Status stopped = ConvertScan(cancelled, cancel);
+    const base::Status stopped = ConvertScan(cancelled, cancel);
     EXPECT_FALSE(stopped.Ok());
     EXPECT_TRUE(stopped.IsCancelled());
     EXPECT_FALSE(fs::exists(cancelled.output));

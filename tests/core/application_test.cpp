@@ -20,7 +20,7 @@
 #include "base/string_table.h"
 #include "shell_install.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 using testing::DrivenClock;
@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 // Runs the state check of a test at the moment a box is shown.
 class ProbingOperator : public RecordingOperator {
 public:
-    void ShowBox(BoxKind kind, int captionId, const std::string& text) override {
+    void ShowBox(base::BoxKind kind, int captionId, const std::string& text) override {
         RecordingOperator::ShowBox(kind, captionId, text);
         if (onBox) onBox();
     }
@@ -105,7 +105,7 @@ TEST(Application, AColourDirectoryThatCannotBeWrittenEndsBeforeAnythingButTheRes
     const fs::path blocked[] = {install.Root() / "file", install.Root() / "file" / "icc"};
     for (const fs::path& colour : blocked) {
         std::ofstream(install.Root() / "file") << "not a folder";
-        ProgramPaths paths = install.Paths();
+        base::ProgramPaths paths = install.Paths();
         paths.colourDirectory = colour;
         ProbingOperator op;
         DrivenClock clock;
@@ -115,9 +115,9 @@ TEST(Application, AColourDirectoryThatCannotBeWrittenEndsBeforeAnythingButTheRes
         op.onBox = [&] { loaded = LoadedFrom(install.Root()); };
         EXPECT_EQ(app.Run(frontEnd), 1);
         ASSERT_EQ(op.boxes.size(), 1u);
-        EXPECT_EQ(op.boxes[0].kind, BoxKind::Warning);
-        EXPECT_EQ(op.boxes[0].caption, msg::kWarningCaption);
-        std::string expected = std::string("[res] ") + BuiltInStringText(msg::kNotAuthorised);
+        EXPECT_EQ(op.boxes[0].kind, base::BoxKind::Warning);
+        EXPECT_EQ(op.boxes[0].caption, base::msg::kWarningCaption);
+        std::string expected = std::string("[res] ") + base::BuiltInStringText(base::msg::kNotAuthorised);
         expected.replace(expected.find("%s"), 2, colour.string());  // the folder it may not write
         EXPECT_EQ(op.boxes[0].text, expected);
         EXPECT_TRUE(op.messages.empty());
@@ -191,13 +191,14 @@ TEST(Application, EnumerationAnswersHaveTheirMessageAndTheMainWindowRunsEvenWith
         int message;  // 0: none
         bool scanner;  // one in use
     } cases[] = {
-        {"", msg::kNoScanners, false},
-        {"[Device 0]\nModelCode=0x55\n", msg::kScannersUnsupported, false},
-        {"[Device 0]\nModelCode=0x41\n[Faults]\nFailCommand=0\n", msg::kSlideHolderNotReady, false},
+        {"", base::msg::kNoScanners, false},
+        {"[Device 0]\nModelCode=0x55\n", base::msg::kScannersUnsupported, false},
+        {"[Device 0]\nModelCode=0x41\n[Faults]\nFailCommand=0\n", base::msg::kSlideHolderNotReady, false},
         // Found, but silent when asked what it is: as good as none.
-        {"[Device 0]\nModelCode=0x3C\nModelVariant=1\n[Faults]\nFailCommand=1\n", msg::kSlideHolderNotReady, false},
-        {"[Device 0]\nModelCode=0x55\n[Device 1]\nModelCode=0x3C\nModelVariant=1\n", msg::kSomeScannersUnsupported,
-         true},
+        {"[Device 0]\nModelCode=0x3C\nModelVariant=1\n[Faults]\nFailCommand=1\n", base::msg::kSlideHolderNotReady,
+         false},
+        {"[Device 0]\nModelCode=0x55\n[Device 1]\nModelCode=0x3C\nModelVariant=1\n",
+         base::msg::kSomeScannersUnsupported, true},
         {"[Device 0]\nModelCode=0x3C\nModelVariant=1\n", 0, true},
     };
     for (const Case& c : cases) {
@@ -212,7 +213,7 @@ TEST(Application, EnumerationAnswersHaveTheirMessageAndTheMainWindowRunsEvenWith
             EXPECT_EQ(session.Choices().Media().size(), 2u);
             EXPECT_TRUE(session.film());  // the saved media
             EXPECT_TRUE(session.Choices().StartProfilingEnabled());
-            EXPECT_EQ(session.Identity().modelCode, kGenericScannerModel);
+            EXPECT_EQ(session.Identity().modelCode, scanner::kGenericScannerModel);
             EXPECT_FALSE(session.MakersScannerSelected());
         };
         EXPECT_EQ(program.Run(), 0) << c.devices;
@@ -229,7 +230,7 @@ TEST(Application, EnumerationAnswersHaveTheirMessageAndTheMainWindowRunsEvenWith
         EXPECT_EQ(program.app.Scanner(), nullptr);
     }
     // The texts are the program's own again once the resource library is gone.
-    EXPECT_STREQ(StringText(msg::kNoScanners), BuiltInStringText(msg::kNoScanners));
+    EXPECT_STREQ(base::StringText(base::msg::kNoScanners), base::BuiltInStringText(base::msg::kNoScanners));
 }
 
 TEST(Application, AColourMatchingLibraryThatCannotStartEndsStartUpWithoutAMessage) {
@@ -327,7 +328,7 @@ TEST(Application, AScannerWithoutMediaEndsTheMainWindowAfter2018) {
     Program program(install);
     EXPECT_EQ(program.Run(), 0);
     EXPECT_FALSE(program.frontEnd.mainWindowReady);
-    EXPECT_EQ(program.op.MessageIds(), std::vector<int>{msg::kSlideHolderNotReady});
+    EXPECT_EQ(program.op.MessageIds(), std::vector<int>{base::msg::kSlideHolderNotReady});
     EXPECT_TRUE(program.app.GetSession().Choices().Media().empty());
 }
 
@@ -343,11 +344,11 @@ TEST(Application, ScannerProbeFillsTheMenusAgainOnlyWhenAScannerOpens) {
         auto probe = [&](const std::string& devices) {
             install.Devices("Alpha", devices);
             // The probe window of each loaded copy re-reads its bus.
-            ScannerLibraries& managers = program.app.Libraries().ScannerManagers();
-            for (int slot = 0; slot < kEditionCount; ++slot)
+            scanner::ScannerLibraries& managers = program.app.Libraries().ScannerManagers();
+            for (int slot = 0; slot < scanner::kEditionCount; ++slot)
                 if (managers.Loaded(slot))
                     reinterpret_cast<scanhost::ShowScsiProbeFn>(managers.Symbol(slot, "ShowScsiProbe"))(nullptr);
-            const Status rescanned = program.app.Rescan();
+            const base::Status rescanned = program.app.Rescan();
             program.op.Show(rescanned);
             return rescanned.Ok();
         };
@@ -384,13 +385,14 @@ TEST(Application, AfterAnyProbeAnswerTheScannerInUseIsTheModelMenus) {
     Program program(install);
     program.frontEnd.whileRunning = [&] {
         Session& session = program.app.GetSession();
-        const CScan& scanner = *program.app.Scanner();
+        const scanner::CScan& scanner = *program.app.Scanner();
         ASSERT_EQ(session.Choices().ModelCaption(), "Second");  // devices are listed from 6 down to 0
         ASSERT_EQ(scanner.ModelCode(), 0x52);
         for (const std::string& devices : {two + "[Device 2]\nModelCode=0x55\n", std::string()}) {
             install.Devices("Alpha", devices);
-            ScannerLibraries& managers = program.app.Libraries().ScannerManagers();
-            reinterpret_cast<scanhost::ShowScsiProbeFn>(managers.Symbol(kEditionAlpha, "ShowScsiProbe"))(nullptr);
+            scanner::ScannerLibraries& managers = program.app.Libraries().ScannerManagers();
+            reinterpret_cast<scanhost::ShowScsiProbeFn>(managers.Symbol(scanner::kEditionAlpha, "ShowScsiProbe"))(
+                nullptr);
             EXPECT_FALSE(program.app.Rescan());
             EXPECT_EQ(session.Choices().ModelCaption(), "Second");
             if (!devices.empty()) {
@@ -403,4 +405,4 @@ TEST(Application, AfterAnyProbeAnswerTheScannerInUseIsTheModelMenus) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

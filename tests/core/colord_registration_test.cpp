@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
-ScannerIdentity Identity(uint16_t code, uint16_t variant) { return {code, variant, true, 16}; }
+engine::ScannerIdentity Identity(uint16_t code, uint16_t variant) { return {code, variant, true, 16}; }
 
 TEST(ColordDevice, SaneScannerKeepsSanesVendorModelAndDeviceName) {
     const colordbus::ScannerDevice device =
@@ -40,8 +40,8 @@ TEST(ColordDevice, MakersScannerIsTheMakersUnderItsIdentity) {
 TEST(ColordWarning, SaysWhyTheProfileIsNotTheDefault) {
     using colordbus::RegistrationStatus;
     EXPECT_TRUE(ColordWarning({RegistrationStatus::Registered, {}, "tqx-2c", true}).Empty());
-    const Message refusal = ColordWarning({RegistrationStatus::Refused, "not authorized", {}, false});
-    EXPECT_EQ(refusal.kind, BoxKind::Warning);
+    const base::Message refusal = ColordWarning({RegistrationStatus::Refused, "not authorized", {}, false});
+    EXPECT_EQ(refusal.kind, base::BoxKind::Warning);
     const std::string refused = refusal.Text();
     EXPECT_NE(refused.find("not the scanner's default profile in colord"), std::string::npos) << refused;
     EXPECT_NE(refused.find("refused it (not authorized)"), std::string::npos) << refused;
@@ -50,4 +50,4 @@ TEST(ColordWarning, SaysWhyTheProfileIsNotTheDefault) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

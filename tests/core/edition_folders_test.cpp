@@ -9,7 +9,7 @@
 
 #include "program_folder.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,10 +17,10 @@ namespace fs = std::filesystem;
 class EditionFolders : public testing::ProgramFolder {
 protected:
     // An installed program: <root>/usr/bin beside <root>/usr/lib/tqx.
-    ProgramPaths Installed() const {
-        ProgramPaths paths;
+    base::ProgramPaths Installed() const {
+        base::ProgramPaths paths;
         paths.programDirectory = root_ / "usr" / "bin";
-        paths.layout = InstallLayout::kSystem;
+        paths.layout = base::InstallLayout::kSystem;
         paths.userDataDirectory = root_ / "home" / "tqx";
         return paths;
     }
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(EditionFolders, TheEditionsOfAnInstalledProgramAreServedInTheUsersCopies) {
-    const ProgramPaths paths = Installed();
+    const base::ProgramPaths paths = Installed();
     const fs::path alpha = Edition("Opticap Alpha");
     const fs::path sane = Edition("SANE");
     // Whoever runs it, root too: the installed folders are the package's.
@@ -55,14 +55,14 @@ TEST_F(EditionFolders, TheEditionsOfAnInstalledProgramAreServedInTheUsersCopies)
 }
 
 TEST_F(EditionFolders, ATreeThatRunsInPlaceWritesItsOwnEditionsAndWithoutAUserFolderNothingMoves) {
-    ProgramPaths tree;
+    base::ProgramPaths tree;
     tree.programDirectory = root_ / "stage" / "TQX";
     tree.userDataDirectory = root_ / "home" / "tqx";
     const fs::path alpha = root_ / "stage" / "Opticap Alpha";
     fs::create_directories(alpha / "DCT");
     EXPECT_EQ(TonalFolderOf(alpha, tree), alpha);
 
-    ProgramPaths noUserFolder = Installed();
+    base::ProgramPaths noUserFolder = Installed();
     noUserFolder.userDataDirectory.clear();
     const fs::path sane = Edition("SANE");
     EXPECT_EQ(TonalFolderOf(sane, noUserFolder), sane);
@@ -70,4 +70,4 @@ TEST_F(EditionFolders, ATreeThatRunsInPlaceWritesItsOwnEditionsAndWithoutAUserFo
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

@@ -18,7 +18,7 @@
 #include "scanner_fixture.h"
 #include "synthetic/synth_scan.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 using namespace scanhost;
@@ -29,20 +29,20 @@ const std::string kTargetFile = std::string(TQX_STAGE_DIR) + "/TQX/Q60/R080311.Q
 
 // The device codes the simulated scanner gives a gray step, noise-free.
 std::array<long, 3> NeutralCodes(int step) {
-    NeutralTable neutrals{};
-    MeasurementTable measurements{};
-    int n = PreparseTargetData(kTargetFile, 16, neutrals, measurements).ValueOr(0);
-    bool kodak = UpdateKodakFlag(kTargetFile, false);
-    PatchReferenceArray reference(n);
-    (void)ReadReferenceData(kTargetFile, n, kodak, reference);
-    size_t grid = PatchLayout::For(n, kodak).GridPositions().size();
+    engine::NeutralTable neutrals{};
+    engine::MeasurementTable measurements{};
+    int n = engine::PreparseTargetData(kTargetFile, 16, neutrals, measurements).ValueOr(0);
+    bool kodak = engine::UpdateKodakFlag(kTargetFile, false);
+    engine::PatchReferenceArray reference(n);
+    (void)engine::ReadReferenceData(kTargetFile, n, kodak, reference);
+    size_t grid = engine::PatchLayout::For(n, kodak).GridPositions().size();
     const auto& r = reference.records[grid + static_cast<size_t>(step)];
     auto codes = synth::DeviceCodes(synth::DefaultResponse(), r.X, r.Y, r.Z);
     return {std::lround(codes[0]), std::lround(codes[1]), std::lround(codes[2])};
 }
 
 // Pixels of the raw plane that read as the codes, within one code.
-int PixelsShowing(const TargetImage& image, const std::array<long, 3>& codes) {
+int PixelsShowing(const engine::TargetImage& image, const std::array<long, 3>& codes) {
     int count = 0;
     for (size_t i = 0; i < image.SampleCount(); i += 3) {
         bool same = true;
@@ -60,28 +60,28 @@ TEST(ProfilingSteps, PreviewFrameAndScanGiveThePlanesTheEngineSamples) {
                       "DepthWord=0x8000\nNoise=0\nTarget=R080311.Q60\nTargetLeft=1500\nTargetTop=3000\n"
                       "TargetWidth=6000\nTargetAngle=0.4\n");
         alpha.Supports(0x3C);
-        ScannerSlots slots;
+        scanner::ScannerSlots slots;
         slots[0] = alpha.Load<0>();
         testing::RecordingOperator op;
-        CScan scan(slots, true, root);
+        scanner::CScan scan(slots, true, root);
         ASSERT_TRUE(scan.EnumerateScanners());
 
-        const ViewRect view{0, 0, 576, 768};
-        const Result<RasterImage> previewed = PreviewStep{&scan, view, false}.Run(op);
+        const base::ViewRect view{0, 0, 576, 768};
+        const base::Result<engine::RasterImage> previewed = PreviewStep{&scan, view, false}.Run(op);
         ASSERT_TRUE(previewed) << previewed.Failure().Text();
-        const RasterImage& preview = *previewed;
-        ViewRect proposed = ProposeFrame(preview);
+        const engine::RasterImage& preview = *previewed;
+        base::ViewRect proposed = engine::ProposeFrame(preview);
         // The chart, not the centred half that a failed detection gives.
-        ViewRect half = CentredHalf(preview.width, preview.height);
+        base::ViewRect half = engine::CentredHalf(preview.width, preview.height);
         EXPECT_FALSE(proposed.left == half.left && proposed.right == half.right);
         auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Width() / preview.width); };
         auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Height() / preview.height); };
-        ViewRect frame{sx(proposed.left), sy(proposed.top), sx(proposed.right), sy(proposed.bottom)};
+        base::ViewRect frame{sx(proposed.left), sy(proposed.top), sx(proposed.right), sy(proposed.bottom)};
 
-        const Result<TargetImage> scanned = ScanStep{&scan, frame, view, false, 0, false}.Run(op);
+        const base::Result<engine::TargetImage> scanned = ScanStep{&scan, frame, view, false, 0, false}.Run(op);
         ASSERT_TRUE(scanned) << scanned.Failure().Text();
         EXPECT_TRUE(scanned.Notices().empty());
-        const TargetImage& image = *scanned;
+        const engine::TargetImage& image = *scanned;
         EXPECT_EQ(op.waitCursor, (std::vector<bool>{true, false, true, false}));
         ASSERT_EQ(image.bitsPerChannel, 16);
         EXPECT_GT(image.width, image.height);
@@ -106,7 +106,7 @@ TEST(ProfilingSteps, PreviewFrameAndScanGiveThePlanesTheEngineSamples) {
         // The raw plane is linear (identity table downloaded): whole patches
         // of the lightest and darkest gray steps read as the device codes.
         EXPECT_GT(PixelsShowing(image, NeutralCodes(0)), 200);
-        EXPECT_GT(PixelsShowing(image, NeutralCodes(kNeutralCount - 1)), 200);
+        EXPECT_GT(PixelsShowing(image, NeutralCodes(engine::kNeutralCount - 1)), 200);
     }
     fs::remove_all(root);
 }
@@ -124,19 +124,19 @@ protected:
         fs::remove_all(root_);
     }
 
-    CScan& Scanner(uint16_t code, const std::string& devices) {
+    scanner::CScan& Scanner(uint16_t code, const std::string& devices) {
         alpha_->Devices("[Device 0]\nModelCode=" + std::to_string(code) + "\n" + devices);
         alpha_->Supports(code);
-        ScannerSlots slots;
+        scanner::ScannerSlots slots;
         slots[0] = alpha_->Load<0>();
-        scan_ = std::make_unique<CScan>(slots, true, root_);
+        scan_ = std::make_unique<scanner::CScan>(slots, true, root_);
         EXPECT_TRUE(scan_->EnumerateScanners());
         return *scan_;
     }
 
     fs::path root_;
     std::unique_ptr<Edition> alpha_;
-    std::unique_ptr<CScan> scan_;
+    std::unique_ptr<scanner::CScan> scan_;
     testing::RecordingOperator op_;
 };
 
@@ -145,14 +145,16 @@ protected:
 // targets the other way round.
 TEST_F(ScanSteps, TallScansAreTurnedToLandscapeTheReversedModelsFilmTheOtherWay) {
     auto scanTall = [&](uint16_t code, int mediaIndex, bool kodak) {
-        CScan& scan = Scanner(code, "Noise=0\nTarget=R080311.Q60\nTargetLeft=0\nTargetTop=0\nTargetWidth=3000\n");
-        Result<TargetImage> image = ScanStep{&scan, {0, 0, 100, 300}, kDefaultPicture, false, mediaIndex, kodak}.Run(op_);
+        scanner::CScan& scan =
+            Scanner(code, "Noise=0\nTarget=R080311.Q60\nTargetLeft=0\nTargetTop=0\nTargetWidth=3000\n");
+        base::Result<engine::TargetImage> image =
+            ScanStep{&scan, {0, 0, 100, 300}, scanner::kDefaultPicture, false, mediaIndex, kodak}.Run(op_);
         EXPECT_TRUE(image) << image.Failure().Text();
-        return image ? std::move(image).Value() : TargetImage{};
+        return image ? std::move(image).Value() : engine::TargetImage{};
     };
-    const TargetImage normal = scanTall(0x3C, 1, false);
+    const engine::TargetImage normal = scanTall(0x3C, 1, false);
     EXPECT_GT(normal.width, normal.height);
-    const TargetImage reversed = scanTall(kReversedRotationModel, 1, false);
+    const engine::TargetImage reversed = scanTall(scanner::kReversedRotationModel, 1, false);
     ASSERT_EQ(normal.width, reversed.width);
     ASSERT_EQ(normal.height, reversed.height);
     // 90 and 270 degrees differ by a half turn: the first pixel of one is the
@@ -163,12 +165,13 @@ TEST_F(ScanSteps, TallScansAreTurnedToLandscapeTheReversedModelsFilmTheOtherWay)
     // Its reflective scans, and film of a Kodak target, turn as every other's.
     const std::pair<int, bool> turnedAsEveryOthers[] = {{0, false}, {1, true}};
     for (const auto& [mediaIndex, kodak] : turnedAsEveryOthers)
-        EXPECT_EQ(scanTall(kReversedRotationModel, mediaIndex, kodak).raw16[0], normal.raw16[0]);
+        EXPECT_EQ(scanTall(scanner::kReversedRotationModel, mediaIndex, kodak).raw16[0], normal.raw16[0]);
 }
 
 TEST_F(ScanSteps, AFourteenBitScanHasItsGammaTableAtItsOwnDepth) {
-    CScan& scan = Scanner(0x41, "ExtendedProtocol=1\nDepthWord=0x2000\nNoise=0\n");
-    const Result<TargetImage> image = ScanStep{&scan, {50, 80, 450, 480}, kDefaultPicture, true, 1, false}.Run(op_);
+    scanner::CScan& scan = Scanner(0x41, "ExtendedProtocol=1\nDepthWord=0x2000\nNoise=0\n");
+    const base::Result<engine::TargetImage> image =
+        ScanStep{&scan, {50, 80, 450, 480}, scanner::kDefaultPicture, true, 1, false}.Run(op_);
     ASSERT_TRUE(image) << image.Failure().Text();
     EXPECT_EQ(image->bitsPerChannel, 14);
     EXPECT_EQ(image->gamma.size(), 3u << 14);
@@ -180,8 +183,9 @@ TEST_F(ScanSteps, AFourteenBitScanHasItsGammaTableAtItsOwnDepth) {
 // the scanner manager's own text, word for word, and the program's message
 // by its id, each once, after the scanner was told that the scan is off.
 TEST_F(ScanSteps, AFailedScanReachesTheOperatorAsTheScannerObjectReturnedIt) {
-    CScan& scan = Scanner(0x3C, "Noise=0\n[Faults]\nFailCommand=4\nFailAfterCalls=5\n");
-    const Result<TargetImage> failed = ScanStep{&scan, {50, 80, 450, 480}, kDefaultPicture, false, 0, false}.Run(op_);
+    scanner::CScan& scan = Scanner(0x3C, "Noise=0\n[Faults]\nFailCommand=4\nFailAfterCalls=5\n");
+    const base::Result<engine::TargetImage> failed =
+        ScanStep{&scan, {50, 80, 450, 480}, scanner::kDefaultPicture, false, 0, false}.Run(op_);
     ASSERT_FALSE(failed);
     EXPECT_FALSE(failed.IsCancelled());
     op_.Show(failed);
@@ -196,18 +200,19 @@ TEST_F(ScanSteps, AFailedScanReachesTheOperatorAsTheScannerObjectReturnedIt) {
 
     // More than the program holds: message 2006 and nothing read.
     testing::CallLog::Codes().clear();
-    CScan& wide = Scanner(0x3C, "AnyResolution=1\nNoise=0\n");
-    const ViewRect view{0, 0, 46795, 64411};
-    const Result<TargetImage> tooLarge = ScanStep{&wide, view, view, false, 0, false}.Run(op_);
-    EXPECT_EQ(tooLarge.Failure(), Message(msg::kNotEnoughMemory));
+    scanner::CScan& wide = Scanner(0x3C, "AnyResolution=1\nNoise=0\n");
+    const base::ViewRect view{0, 0, 46795, 64411};
+    const base::Result<engine::TargetImage> tooLarge = ScanStep{&wide, view, view, false, 0, false}.Run(op_);
+    EXPECT_EQ(tooLarge.Failure(), base::Message(base::msg::kNotEnoughMemory));
     EXPECT_EQ(testing::CallLog::Count(kCmdReadLines), 0);
 }
 
 // Esc between the lines ends the step as cancelled: no message, no image.
 TEST_F(ScanSteps, ACancelledScanHasNothingToShow) {
-    CScan& scan = Scanner(0x3C, "Noise=0\n");
+    scanner::CScan& scan = Scanner(0x3C, "Noise=0\n");
     op_.cancelAtPercent = 30;
-    const Result<TargetImage> cancelled = ScanStep{&scan, {50, 80, 450, 480}, kDefaultPicture, false, 0, false}.Run(op_);
+    const base::Result<engine::TargetImage> cancelled =
+        ScanStep{&scan, {50, 80, 450, 480}, scanner::kDefaultPicture, false, 0, false}.Run(op_);
     EXPECT_TRUE(cancelled.IsCancelled());
     op_.Show(cancelled);
     EXPECT_TRUE(op_.shown.empty());
@@ -215,4 +220,4 @@ TEST_F(ScanSteps, ACancelledScanHasNothingToShow) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

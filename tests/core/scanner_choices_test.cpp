@@ -15,7 +15,7 @@
 #include "base/string_table.h"
 #include "shell_install.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 using testing::DrivenClock;
@@ -31,7 +31,7 @@ struct Core {
     Session& session() { return app.GetSession(); }
     // A Model menu command, its answer shown as the main window shows it.
     bool ChooseModel(int command) {
-        const Status chosen = session().ChooseModel(command);
+        const base::Status chosen = session().ChooseModel(command);
         op.Show(chosen);
         return chosen.Ok();
     }
@@ -176,7 +176,7 @@ TEST(ScannerChoices, ModelAndMediaChangesFollowWhatEachScannerOffers) {
     ASSERT_TRUE(core.ChooseModel(none));
     EXPECT_TRUE(choices.Media().empty());
     EXPECT_FALSE(choices.StartProfilingEnabled());
-    EXPECT_EQ(core.op.MessageIds(), std::vector<int>{msg::kSlideHolderNotReady});
+    EXPECT_EQ(core.op.MessageIds(), std::vector<int>{base::msg::kSlideHolderNotReady});
     EXPECT_EQ(choices.ModelCaption(), "None");
     EXPECT_FALSE(core.ChooseModel(none));  // already current
     EXPECT_FALSE(core.ChooseModel(kModelCommandBase + 4));
@@ -212,4 +212,4 @@ TEST(ScannerChoices, TheSmallTransparencyAreaNeedsFilmAndABedUnder5000By4000) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

@@ -11,7 +11,7 @@
 #include "scanner/cscan.h"
 #include "scanner_fixture.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,9 +24,9 @@ ScannerReport ReportOf(const std::string& devices) {
         testing::Edition alpha(root, "Opticap Alpha");
         alpha.Devices(devices);
         alpha.Supports(0x3C);
-        ScannerSlots slots;
+        scanner::ScannerSlots slots;
         slots[0] = alpha.Load<0>();
-        CScan scan(slots, true, root);
+        scanner::CScan scan(slots, true, root);
         EXPECT_TRUE(scan.EnumerateScanners());
         report = DescribeSelectedScanner(scan);
     }
@@ -47,14 +47,14 @@ TEST(ScannerReport, SimulatedScannersNameVendorAndDeviceAsTheirDevicesIniDoes) {
     const ScannerReport bundled =
         ReportOf(testing::SlurpFile(TQX_SOURCE_DIR "/plugins/scanhost/config/devices-alpha.ini"));
     EXPECT_EQ(bundled.name, "Opticap 4800 Pro");
-    EXPECT_EQ(Fact(bundled, ui::kInfoVendor), "Veltrano");
-    EXPECT_EQ(Fact(bundled, ui::kInfoSystemName), "sim:alpha:0");
-    EXPECT_EQ(Fact(bundled, ui::kInfoModel), "003C_0001");
+    EXPECT_EQ(Fact(bundled, base::ui::kInfoVendor), "Veltrano");
+    EXPECT_EQ(Fact(bundled, base::ui::kInfoSystemName), "sim:alpha:0");
+    EXPECT_EQ(Fact(bundled, base::ui::kInfoModel), "003C_0001");
 
     const ScannerReport plain = ReportOf("[Device 0]\nModelCode=0x3C\nModelVariant=1\nName=Flatbed\n");
-    EXPECT_EQ(Fact(plain, ui::kInfoVendor), StringText(quality::kUnknown));
-    EXPECT_EQ(Fact(plain, ui::kInfoSystemName), StringText(quality::kUnknown));
+    EXPECT_EQ(Fact(plain, base::ui::kInfoVendor), base::StringText(base::quality::kUnknown));
+    EXPECT_EQ(Fact(plain, base::ui::kInfoSystemName), base::StringText(base::quality::kUnknown));
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

@@ -6,25 +6,25 @@
 
 #include "base/program_paths.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 TEST(Session, AStepKeepsTheImageItWasGivenWhateverTheWindowDoesMeanwhile) {
-    const ProgramPaths paths;
+    const base::ProgramPaths paths;
     Session session(paths);
-    TargetImage scanned;
+    engine::TargetImage scanned;
     scanned.width = 40;
     scanned.height = 30;
     session.TakeScan(scanned);
-    const RegistrationMarks placed{{1, 2}, {38, 2}, {38, 27}};
+    const engine::RegistrationMarks placed{{1, 2}, {38, 2}, {38, 27}};
     session.SetMarks(placed);
-    const CreationStep step = session.CreationAnswered(PreparedCreation{}, SaveProfileAnswer{});
+    const CreationStep step = session.CreationAnswered(engine::PreparedCreation{}, engine::SaveProfileAnswer{});
     EXPECT_EQ(step.image.get(), session.SharedImage().get()) << "shared, not copied, while nothing changes";
 
     // The operator moves a mark, then goes back to step 1: the step still
     // reads the image and the marks it started with.
     session.SetMarks({{5, 5}, {38, 2}, {38, 27}});
-    EXPECT_EQ(session.Image().marks.UL, (PixelPoint{5, 5}));
+    EXPECT_EQ(session.Image().marks.UL, (base::PixelPoint{5, 5}));
     EXPECT_EQ(step.image->marks.UL, placed.UL);
     session.DiscardScan();
     EXPECT_EQ(session.Image().width, 0);
@@ -34,24 +34,24 @@ TEST(Session, AStepKeepsTheImageItWasGivenWhateverTheWindowDoesMeanwhile) {
 // The creation step asks colord for the scanner it profiles, unless the
 // front end turned that off.
 TEST(Session, TheCreationStepRegistersWithColordUnlessTurnedOff) {
-    const ProgramPaths paths;
+    const base::ProgramPaths paths;
     Session session(paths);
     session.SetIdentity({0x4B17, 3, true, 16});
-    const CreationStep registering = session.CreationAnswered(PreparedCreation{}, SaveProfileAnswer{});
+    const CreationStep registering = session.CreationAnswered(engine::PreparedCreation{}, engine::SaveProfileAnswer{});
     ASSERT_TRUE(registering.colord.has_value());
     EXPECT_EQ(registering.colord->identity.Text(), session.Identity().Text());
     session.SetColordRegistration(false);
-    EXPECT_FALSE(session.CreationAnswered(PreparedCreation{}, SaveProfileAnswer{}).colord.has_value());
+    EXPECT_FALSE(session.CreationAnswered(engine::PreparedCreation{}, engine::SaveProfileAnswer{}).colord.has_value());
 }
 
 TEST(Session, WhatACreationMadeIsKeptOnlyWhenItIsTakenBack) {
-    const ProgramPaths paths;
+    const base::ProgramPaths paths;
     Session session(paths);
-    CreatedProfiles created;
+    engine::CreatedProfiles created;
     created.profile = "/colour/x.icm";
     created.measurements[0].R = 12.5;
     created.calibrationFiles.toneFile = "/edition/DCT/SM4B17_0003R.DCT";
-    const ProfileCreationJob before = session.CreationJob();
+    const engine::ProfileCreationJob before = session.CreationJob();
     EXPECT_EQ(before.measurements[0].R, 0.0);
     session.TakeCreation(created);
     EXPECT_EQ(session.Measurements()[0].R, 12.5);
@@ -61,4 +61,4 @@ TEST(Session, WhatACreationMadeIsKeptOnlyWhenItIsTakenBack) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

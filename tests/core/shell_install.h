@@ -21,10 +21,10 @@ class ShellInstall : public StagedCopy {
 public:
     explicit ShellInstall(const std::string& tag) : StagedCopy(tag) {}
 
-    ProgramPaths Paths() const {
-        ProgramPaths paths;
+    base::ProgramPaths Paths() const {
+        base::ProgramPaths paths;
         paths.programDirectory = Program();
-        paths.settingsFile = Program() / kSettingsFileName;
+        paths.settingsFile = Program() / base::kSettingsFileName;
         paths.colourDirectory = Root() / "icc";
         paths.registryFile = Registry();
         paths.windowsFolder = Root() / "windows";

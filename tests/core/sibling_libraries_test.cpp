@@ -15,7 +15,7 @@
 #include "shell_install.h"
 #include "vtxcms.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 using testing::RecordingOperator;
@@ -37,20 +37,20 @@ void Replace(const fs::path& from, const fs::path& to) {
 }
 
 // Binds, showing what binding returns as start-up shows it.
-Status BindShown(SiblingLibraries& libraries, const ProgramPaths& paths, RecordingOperator& op) {
-    Status bound = libraries.Bind(paths);
+base::Status BindShown(SiblingLibraries& libraries, const base::ProgramPaths& paths, RecordingOperator& op) {
+    base::Status bound = libraries.Bind(paths);
     op.Show(bound);
     return bound;
 }
 
 // Binds, expecting a failure with exactly one message.
-void ExpectBindingFails(const ProgramPaths& paths, int message, const std::string& what) {
+void ExpectBindingFails(const base::ProgramPaths& paths, int message, const std::string& what) {
     SiblingLibraries libraries;
     RecordingOperator op;
     EXPECT_FALSE(BindShown(libraries, paths, op)) << what;
     // One message, of that id (with the system's reason below its text).
     std::vector<int> shown;
-    for (const Message& m : op.shown) shown.push_back(m.id);
+    for (const base::Message& m : op.shown) shown.push_back(m.id);
     EXPECT_EQ(shown, std::vector<int>{message}) << what;
     EXPECT_EQ(op.messages.size(), 1u) << what;
     ExpectNothingLoaded(libraries);
@@ -62,28 +62,28 @@ void ExpectBindingFails(const ProgramPaths& paths, int message, const std::strin
 // a new path of the same file is the same library.
 enum LayoutFile { kBuilderFile, kDisplayFile, kColourMatchingFile, kScannerManagerFile };
 struct Layout {
-    ProgramPaths paths;
+    base::ProgramPaths paths;
     fs::path files[4];
 };
 
 Layout FreshLayout(const ShellInstall& install, const std::string& name) {
     const fs::path root = install.Root() / name;
     Layout layout;
-    ProgramPaths& paths = layout.paths;
+    base::ProgramPaths& paths = layout.paths;
     paths.programDirectory = root / "TQX";
-    paths.settingsFile = paths.programDirectory / kSettingsFileName;
+    paths.settingsFile = paths.programDirectory / base::kSettingsFileName;
     paths.colourDirectory = root / "icc";
     paths.registryFile = root / "registry.ini";
-    const fs::path alpha = root / EditionFolderName(kEditionAlpha);
+    const fs::path alpha = root / scanner::EditionFolderName(scanner::kEditionAlpha);
     fs::create_directories(paths.programDirectory);
     fs::create_directories(alpha / "Scanners");
-    layout.files[kBuilderFile] = paths.programDirectory / kProfgenFileName;
+    layout.files[kBuilderFile] = paths.programDirectory / engine::kProfgenFileName;
     layout.files[kDisplayFile] = paths.programDirectory / kPicshowLibrary;
     layout.files[kColourMatchingFile] = alpha / kVtxCmsLibrary;
-    layout.files[kScannerManagerFile] = alpha / "Scanners" / kScanhostLibrary;
-    const fs::path installed[4] = {install.Program() / kProfgenFileName, install.Program() / kPicshowLibrary,
+    layout.files[kScannerManagerFile] = alpha / "Scanners" / scanner::kScanhostLibrary;
+    const fs::path installed[4] = {install.Program() / engine::kProfgenFileName, install.Program() / kPicshowLibrary,
                                    install.Edition("Alpha") / kVtxCmsLibrary,
-                                   install.Scanners("Alpha") / kScanhostLibrary};
+                                   install.Scanners("Alpha") / scanner::kScanhostLibrary};
     for (int f = 0; f < 4; ++f) fs::create_hard_link(installed[f], layout.files[f]);
     std::ofstream(paths.registryFile) << "[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" << alpha.string()
                                       << "\nVersion=7.5\n";
@@ -91,7 +91,7 @@ Layout FreshLayout(const ShellInstall& install, const std::string& name) {
 }
 
 LayoutFile ServedBy(const std::string& entry) {
-    if (entry == kBuilderEntryName) return kBuilderFile;
+    if (entry == engine::kBuilderEntryName) return kBuilderFile;
     if (entry.rfind("CM_", 0) == 0) return kColourMatchingFile;
     if (entry.find("ShowImage") != std::string::npos) return kDisplayFile;
     return kScannerManagerFile;
@@ -102,10 +102,10 @@ const struct {
     LayoutFile file;
     int message;
 } kLibraryMessages[] = {
-    {kBuilderFile, msg::kNoColorMatching},
-    {kScannerManagerFile, msg::kNoScanhost},
-    {kDisplayFile, msg::kNoPicshow},
-    {kColourMatchingFile, msg::kNoVtxCms},
+    {kBuilderFile, base::msg::kNoColorMatching},
+    {kScannerManagerFile, base::msg::kNoScanhost},
+    {kDisplayFile, base::msg::kNoPicshow},
+    {kColourMatchingFile, base::msg::kNoVtxCms},
 };
 
 TEST(SiblingLibraries, EachMissingLibraryStopsBindingWithItsOwnMessage) {
@@ -118,9 +118,9 @@ TEST(SiblingLibraries, EachMissingLibraryStopsBindingWithItsOwnMessage) {
     // Editions that are not usable load no copy either.
     install.WriteRegistry("[Software\\Veltrano\\Opticap Alpha]\nInstallPath=" + install.Edition("Alpha").string() +
                           "\nVersion=6.5\n");
-    ExpectBindingFails(install.Paths(), msg::kNoScanhost, "Alpha 6.5 only");
+    ExpectBindingFails(install.Paths(), base::msg::kNoScanhost, "Alpha 6.5 only");
     install.WriteRegistry("");
-    ExpectBindingFails(install.Paths(), msg::kNoScanhost, "empty registry");
+    ExpectBindingFails(install.Paths(), base::msg::kNoScanhost, "empty registry");
 }
 
 // Each library cut to 4 KiB, as a broken copy or a full disk leaves it: the
@@ -131,13 +131,13 @@ TEST(SiblingLibraries, ACutShortLibraryStopsBindingWithItsMessageNamingTheFile) 
     for (const auto& c : kLibraryMessages) {
         const Layout layout = FreshLayout(install, "cut_" + std::to_string(c.file));
         const fs::path cut = layout.files[c.file];
-        const fs::path installed[4] = {install.Program() / kProfgenFileName, install.Program() / kPicshowLibrary,
-                                       install.Edition("Alpha") / kVtxCmsLibrary,
-                                       install.Scanners("Alpha") / kScanhostLibrary};
+        const fs::path installed[4] = {install.Program() / engine::kProfgenFileName,
+                                       install.Program() / kPicshowLibrary, install.Edition("Alpha") / kVtxCmsLibrary,
+                                       install.Scanners("Alpha") / scanner::kScanhostLibrary};
         Replace(installed[c.file], cut);
         fs::resize_file(cut, 4096);
         SiblingLibraries libraries;
-        const Status bound = libraries.Bind(layout.paths);
+        const base::Status bound = libraries.Bind(layout.paths);
         ASSERT_FALSE(bound) << cut;
         EXPECT_EQ(bound.Failure().id, c.message) << cut;
         EXPECT_NE(bound.Failure().Text().find(cut.string() + ": "), std::string::npos) << bound.Failure().Text();
@@ -158,7 +158,7 @@ TEST(SiblingLibraries, WhatDidNotLoadIsNamedAndNoEditionIsDroppedWithoutAWord) {
         RecordingOperator op;
         EXPECT_FALSE(BindShown(libraries, layout.paths, op));
         ASSERT_EQ(op.shown.size(), 1u);
-        EXPECT_NE(op.shown[0].reason.find(kProfgenFileName), std::string::npos) << op.shown[0].reason;
+        EXPECT_NE(op.shown[0].reason.find(engine::kProfgenFileName), std::string::npos) << op.shown[0].reason;
     }
     {
         install.WriteRegistry("");
@@ -166,21 +166,21 @@ TEST(SiblingLibraries, WhatDidNotLoadIsNamedAndNoEditionIsDroppedWithoutAWord) {
         RecordingOperator op;
         EXPECT_FALSE(BindShown(libraries, install.Paths(), op));
         ASSERT_EQ(op.shown.size(), 1u);
-        EXPECT_EQ(op.shown[0].id, msg::kNoScanhost);
+        EXPECT_EQ(op.shown[0].id, base::msg::kNoScanhost);
         EXPECT_NE(op.shown[0].reason.find(install.Registry().string()), std::string::npos) << op.shown[0].reason;
     }
     {
         // Alpha's copy cut to nothing, Gamma's whole: Gamma serves, Alpha is said.
         install.AddEdition("Gamma");
         install.WriteRegistry(install.EditionKey("Alpha", "7.5") + install.EditionKey("Gamma", ""));
-        const fs::path alpha = install.Scanners("Alpha") / kScanhostLibrary;
+        const fs::path alpha = install.Scanners("Alpha") / scanner::kScanhostLibrary;
         fs::remove(alpha);
         std::ofstream(alpha) << "";
         SiblingLibraries libraries;
         RecordingOperator op;
         EXPECT_TRUE(BindShown(libraries, install.Paths(), op));
         ASSERT_EQ(op.shown.size(), 1u);
-        EXPECT_EQ(op.shown[0].id, msg::kEditionNotLoaded);
+        EXPECT_EQ(op.shown[0].id, base::msg::kEditionNotLoaded);
         EXPECT_EQ(op.shown[0].detail, "Opticap Alpha");
         EXPECT_NE(op.shown[0].reason.find(alpha.string()), std::string::npos) << op.shown[0].reason;
     }
@@ -192,23 +192,17 @@ TEST(SiblingLibraries, WhatDidNotLoadIsNamedAndNoEditionIsDroppedWithoutAWord) {
         RecordingOperator op;
         EXPECT_TRUE(BindShown(libraries, fresh.Paths(), op));
         EXPECT_TRUE(op.shown.empty());
-        EXPECT_TRUE(libraries.ScannerManagers().Loaded(kEditionAlpha));
+        EXPECT_TRUE(libraries.ScannerManagers().Loaded(scanner::kEditionAlpha));
         EXPECT_TRUE(libraries.Editions().newDriverGeneration);
     }
 }
 
 std::vector<std::string> BoundEntries() {
-    std::vector<std::string> names = {kBuilderEntryName,
-                                      scanhost::kExportScannerCall,
-                                      scanhost::kExportShowScsiProbe,
-                                      scanhost::kExportShowInterfaceInfo,
-                                      scanhost::kExportShowScannerInfo,
-                                      scanhost::kExportGetScsiChainInfo,
-                                      scanhost::kExportGetScsiChainInfo2,
-                                      scanhost::kExportGetErrorMsg,
-                                      picshow::kExportStartShowImage,
-                                      picshow::kExportShowImage,
-                                      picshow::kExportEndShowImage};
+    std::vector<std::string> names = {
+        engine::kBuilderEntryName,          scanhost::kExportScannerCall,     scanhost::kExportShowScsiProbe,
+        scanhost::kExportShowInterfaceInfo, scanhost::kExportShowScannerInfo, scanhost::kExportGetScsiChainInfo,
+        scanhost::kExportGetScsiChainInfo2, scanhost::kExportGetErrorMsg,     picshow::kExportStartShowImage,
+        picshow::kExportShowImage,          picshow::kExportEndShowImage};
     for (const char* name : vtxcms::kEntryPoints) names.push_back(name);
     return names;
 }
@@ -218,7 +212,7 @@ TEST(SiblingLibraries, EachMissingEntryPointIsTheWrongLibrary) {
     for (const std::string& entry : BoundEntries()) {
         const Layout layout = FreshLayout(install, "without_" + entry);
         Replace(fs::path(TQX_FAKE_SIBLINGS_DIR) / ("without_" + entry + ".so"), layout.files[ServedBy(entry)]);
-        const ProgramPaths& paths = layout.paths;
+        const base::ProgramPaths& paths = layout.paths;
         if (entry == scanhost::kExportGetScsiChainInfo2) {
             // Only the newer driver generation asks for it, and only when it is there.
             SiblingLibraries libraries;
@@ -227,7 +221,9 @@ TEST(SiblingLibraries, EachMissingEntryPointIsTheWrongLibrary) {
             EXPECT_TRUE(op.messages.empty());
         } else {
             // The builder that lacks its entry is as good as none.
-            ExpectBindingFails(paths, entry == kBuilderEntryName ? msg::kNoColorMatching : msg::kWrongLibraries, entry);
+            ExpectBindingFails(
+                paths, entry == engine::kBuilderEntryName ? base::msg::kNoColorMatching : base::msg::kWrongLibraries,
+                entry);
         }
     }
 }
@@ -252,13 +248,13 @@ TEST(SiblingLibraries, ScannerManagerEntriesComeFromAlphaThenDeltaBetaGamma) {
         int entryEdition;
         const char* what;
     } cases[] = {
-        {edition("Alpha", "Version=7.5\n") + edition("Gamma"), kEditionAlpha, "Alpha and Gamma"},
-        {edition("Alpha", "Version=6.51\n") + edition("Gamma"), kEditionAlpha, "Alpha 6.51"},
-        {edition("Alpha", "Version=6.5\n") + edition("Gamma"), kEditionGamma, "Alpha 6.5"},
-        {edition("Gamma") + beta67, kEditionBeta, "Beta Common+6.7"},
-        {edition("Gamma") + beta66, kEditionGamma, "Beta Common+6.6"},
-        {edition("Gamma") + beta67 + delta + epsilon, kEditionDelta, "Delta with Epsilon"},
-        {edition("Gamma") + beta67 + delta, kEditionBeta, "Delta without Epsilon"},
+        {edition("Alpha", "Version=7.5\n") + edition("Gamma"), scanner::kEditionAlpha, "Alpha and Gamma"},
+        {edition("Alpha", "Version=6.51\n") + edition("Gamma"), scanner::kEditionAlpha, "Alpha 6.51"},
+        {edition("Alpha", "Version=6.5\n") + edition("Gamma"), scanner::kEditionGamma, "Alpha 6.5"},
+        {edition("Gamma") + beta67, scanner::kEditionBeta, "Beta Common+6.7"},
+        {edition("Gamma") + beta66, scanner::kEditionGamma, "Beta Common+6.6"},
+        {edition("Gamma") + beta67 + delta + epsilon, scanner::kEditionDelta, "Delta with Epsilon"},
+        {edition("Gamma") + beta67 + delta, scanner::kEditionBeta, "Delta without Epsilon"},
     };
     for (const Case& c : cases) {
         install.WriteRegistry(c.registry);
@@ -280,12 +276,12 @@ TEST(SiblingLibraries, ScannerManagerEntriesComeFromAlphaThenDeltaBetaGamma) {
     SiblingLibraries libraries;
     RecordingOperator op;
     EXPECT_TRUE(BindShown(libraries, install.Paths(), op));
-    EXPECT_EQ(libraries.EntryEdition(), kEditionAlpha);
+    EXPECT_EQ(libraries.EntryEdition(), scanner::kEditionAlpha);
     libraries.FreeAll();
     Replace(complete, install.Scanners("Gamma") / "libScanhost32.so");
     Replace(without, install.Scanners("Alpha") / "libScanhost32.so");
-    ExpectBindingFails(install.Paths(), msg::kWrongLibraries, "Alpha without GetErrorMsg");
+    ExpectBindingFails(install.Paths(), base::msg::kWrongLibraries, "Alpha without GetErrorMsg");
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

@@ -13,7 +13,7 @@
 
 #include "program_folder.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -203,4 +203,4 @@ TEST_F(Q60Folder, GarbageEmptyHugeAndOddEntriesNeitherCrashNorHangNorGetCut) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

@@ -18,7 +18,7 @@
 #include "base/settings_file.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,7 +120,7 @@ TEST_F(TypeMenuTest, TheStoredIndexOfEachMediaIsUsedWhenItNamesAnEntry) {
         // Stored under the media's own key, as it reads it.
         ASSERT_TRUE(menu.ChooseEntry(10001));
         ASSERT_TRUE(menu.StoreTypeIndex(Settings()));
-        EXPECT_EQ(ReadProfileInt(Settings(), "Target", TypeMenu::TypeKey(c.media)), 1) << c.settings;
+        EXPECT_EQ(base::ReadProfileInt(Settings(), "Target", TypeMenu::TypeKey(c.media)), 1) << c.settings;
     }
     std::ofstream(Settings()) << "[Target]\nQ60R1 Type=2\n";
     const TypeMenu menu = Built(kReflective);
@@ -142,7 +142,7 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
 
     // The operator sees what the front end shows of the answer.
     auto accept = [&](const fs::path& file) {
-        const Status accepted = menu.AcceptCustomFile(file);
+        const base::Status accepted = menu.AcceptCustomFile(file);
         op.Show(accepted);
         return accepted.Ok();
     };
@@ -150,8 +150,8 @@ TEST_F(TypeMenuTest, ACustomFileIsCheckedForItsMediaAndTakesTheChoiceUntilAnEntr
     EXPECT_FALSE(accept(root_ / "missing.it8"));
     EXPECT_FALSE(accept(film));
     EXPECT_FALSE(accept(File("short", "IT8.7")));
-    EXPECT_EQ(op.MessageIds(), (std::vector<int>{msg::kCannotOpenFile, msg::kInvalidTargetFile,
-                                                 msg::kInvalidTargetFile}));
+    EXPECT_EQ(op.MessageIds(), (std::vector<int>{base::msg::kCannotOpenFile, base::msg::kInvalidTargetFile,
+                                                 base::msg::kInvalidTargetFile}));
     EXPECT_EQ(CommandsOf(menu), before);
     EXPECT_EQ(menu.CheckedCommand(), 10000);
     EXPECT_FALSE(menu.CustomActive());
@@ -238,13 +238,13 @@ TEST_F(TypeMenuTest, ThousandsOfFilesAreListedInOrderUpToTheLastCatalogueCommand
 // beside the installed ones, by the same rules; the choice hands on the
 // user's file.
 TEST_F(TypeMenuTest, AnInstalledProgramListsTheUsersReferenceFilesBesideItsOwn) {
-    ProgramPaths paths;
+    base::ProgramPaths paths;
     paths.programDirectory = root_ / "usr" / "bin";
     paths.userDataDirectory = root_ / "home" / "tqx";
     fs::create_directories(paths.programDirectory);
     fs::create_directories(root_ / "usr" / "lib" / "tqx");
-    paths.layout = LayoutOf(paths.programDirectory);
-    ASSERT_EQ(paths.layout, InstallLayout::kSystem);
+    paths.layout = base::LayoutOf(paths.programDirectory);
+    ASSERT_EQ(paths.layout, base::InstallLayout::kSystem);
     const fs::path installed = paths.ReferenceFolder();
     const fs::path user = paths.userDataDirectory / "Q60";
     fs::create_directories(installed.parent_path());
@@ -279,4 +279,4 @@ TEST_F(TypeMenuTest, AnInstalledProgramListsTheUsersReferenceFilesBesideItsOwn) 
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::core

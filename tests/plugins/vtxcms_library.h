@@ -37,7 +37,7 @@ public:
         return paths;
     }
 
-    tqx::DynamicLibrary library;
+    tqx::base::DynamicLibrary library;
     CM_InitializeFn initialize = nullptr;
     CM_TerminateFn terminate = nullptr;
     CM_EnumInputProfileFn enumerate = nullptr;

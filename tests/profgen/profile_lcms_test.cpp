@@ -34,9 +34,9 @@ DeltaE Evaluate(const fs::path& path, const synthetic::Target& original) {
     EXPECT_EQ(cmsGetColorSpace(device), cmsSigRgbData);
     EXPECT_EQ(cmsGetPCS(device), cmsSigLabData);
     cmsCloseProfile(device);
-    tqx::ProfileAccuracy accuracy;
-    const bool measured = tqx::MeasureProfileAccuracy(path, original.measurements.data(), original.references.data(),
-                                                      original.count(), accuracy);
+    tqx::accuracy::ProfileAccuracy accuracy;
+    const bool measured = tqx::accuracy::MeasureProfileAccuracy(path, original.measurements.data(),
+                                                                original.references.data(), original.count(), accuracy);
     EXPECT_TRUE(measured) << path;
     return measured ? DeltaE{accuracy.mean, accuracy.max} : DeltaE{1e9, 1e9};
 }

@@ -20,7 +20,8 @@ constexpr double kWritten = 0.5e-6 + 1e-9;
 
 TEST_F(MeasurementFile, LittleCmsReadsBackEveryValueSampled) {
     const std::filesystem::path file = dir_ / "target.ti3";
-    const Status written = WriteMeasurementFile(file, *patches_, {"scan.tif", testing::kReflectiveTarget, "2024-03-09"});
+    const base::Status written =
+        WriteMeasurementFile(file, *patches_, {"scan.tif", testing::kReflectiveTarget, "2024-03-09"});
     ASSERT_TRUE(written.Ok()) << written.Failure().Text();
     cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, file.c_str());
     ASSERT_NE(it8, nullptr);
@@ -65,23 +66,25 @@ TEST_F(MeasurementFile, NamesAreTheReferenceFilesAndMeansWhatTheBuilderGets) {
 }
 
 TEST(WindowSpread, UniformAndSplitWindows) {
-    TargetImage image;
+    engine::TargetImage image;
     image.width = 2400;
     image.height = 1600;
     image.sampling.assign(image.SampleCount(), 200);
     image.marks = {{50, 50}, {2350, 50}, {2350, 1350}};
-    const std::vector<WindowSpread> uniform = SamplePatchSpread(image, SamplePlane::Sampling, 288, false);
+    const std::vector<engine::WindowSpread> uniform =
+        engine::SamplePatchSpread(image, engine::SamplePlane::Sampling, 288, false);
     ASSERT_EQ(uniform.size(), 288u);
     EXPECT_EQ(uniform[0].mean[1], 200.0);
     EXPECT_EQ(uniform[0].deviation[1], 0.0);
     // Half of the first patch's window at 0, half at 200: mean 100, deviation 100.
     for (int y = 145; y < 150; ++y)
         for (int x = 145; x < 155; ++x) image.sampling[(static_cast<size_t>(y) * image.width + x) * 3] = 0;
-    const std::vector<WindowSpread> split = SamplePatchSpread(image, SamplePlane::Sampling, 288, false);
+    const std::vector<engine::WindowSpread> split =
+        engine::SamplePatchSpread(image, engine::SamplePlane::Sampling, 288, false);
     EXPECT_DOUBLE_EQ(split[0].mean[0], 100.0);
     EXPECT_DOUBLE_EQ(split[0].deviation[0], 100.0);
     image.marks.UL.x = 2;  // a window past the left edge
-    EXPECT_TRUE(SamplePatchSpread(image, SamplePlane::Sampling, 288, false).empty());
+    EXPECT_TRUE(engine::SamplePatchSpread(image, engine::SamplePlane::Sampling, 288, false).empty());
 }
 
 }  // namespace

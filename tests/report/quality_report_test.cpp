@@ -79,9 +79,10 @@ TEST_F(QualityReport, RendersInHeadlessChromiumWithoutErrors) {
     const fs::path out = fs::path(TQX_BINARY_DIR) / "report";
     fs::create_directories(out);
     const fs::path page = out / "quality-report.html", shot = out / "quality-report.png";
-    const Status written = WriteQualityReport(page, {"Test scanner (4B17_0003)", false, "2024-03-09", profile_,
-                                                     "/scans/target.tif", testing::kReflectiveTarget},
-                                              *patches_, *accuracy_);
+    const base::Status written = WriteQualityReport(
+        page,
+        {"Test scanner (4B17_0003)", false, "2024-03-09", profile_, "/scans/target.tif", testing::kReflectiveTarget},
+        *patches_, *accuracy_);
     ASSERT_TRUE(written.Ok()) << written.Failure().Text();
     fs::remove(shot);
     const fs::path profileDir = dir_ / "chromium-profile";
@@ -96,7 +97,7 @@ TEST_F(QualityReport, RendersInHeadlessChromiumWithoutErrors) {
     ASSERT_EQ(run.status, 0) << run.err;
     for (const char* failure : {"Uncaught", "Failed to load", "net::ERR_", "CONSOLE", "Refused"})
         EXPECT_EQ(run.err.find(failure), std::string::npos) << failure << "\n" << run.err;
-    RasterImage picture;
+    engine::RasterImage picture;
     std::string error;
     ASSERT_TRUE(testing::ReadImageInto(shot, picture, error)) << error;
     EXPECT_EQ(picture.width, 1100);

@@ -22,24 +22,25 @@ class ScannedTarget : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         const synth::SynthScan scan = ScanOfTarget(kReflectiveTarget, ScanOptionsFor(false));
-        image_ = new TargetImage(ImageOfScan(scan, false));
-        Result<TargetPatches> read = ReadTargetPatches(*image_, kReflectiveTarget, SamplePlane::Sampling);
+        image_ = new engine::TargetImage(ImageOfScan(scan, false));
+        base::Result<engine::TargetPatches> read =
+            engine::ReadTargetPatches(*image_, kReflectiveTarget, engine::SamplePlane::Sampling);
         ASSERT_TRUE(read.Ok()) << read.Failure().Text();
-        patches_ = new TargetPatches(std::move(read).Value());
+        patches_ = new engine::TargetPatches(std::move(read).Value());
         dir_ = std::filesystem::temp_directory_path() / ("tqx_report_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
         profile_ = dir_ / "scanner.icm";
         ProfgenLibrary profgen;
         ASSERT_NE(profgen.create, nullptr);
-        MeasurementTable device = patches_->device;
+        engine::MeasurementTable device = patches_->device;
         BuildOptions options{};
         options.useDefaults = 1;
         ASSERT_EQ(profgen.create(profile_.c_str(), device.data(), patches_->references.data(), patches_->count,
                                  0x4B170003, 0, "Report test", options),
                   1);
-        Result<TargetAccuracy> measured = MeasurePatchAccuracy(profile_, *patches_, false);
+        base::Result<accuracy::TargetAccuracy> measured = accuracy::MeasurePatchAccuracy(profile_, *patches_, false);
         ASSERT_TRUE(measured.Ok()) << measured.Failure().Text();
-        accuracy_ = new TargetAccuracy(std::move(measured).Value());
+        accuracy_ = new accuracy::TargetAccuracy(std::move(measured).Value());
     }
     static void TearDownTestSuite() {
         delete image_;
@@ -48,15 +49,15 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    static TargetImage* image_;
-    static TargetPatches* patches_;
-    static TargetAccuracy* accuracy_;
+    static engine::TargetImage* image_;
+    static engine::TargetPatches* patches_;
+    static accuracy::TargetAccuracy* accuracy_;
     static std::filesystem::path dir_, profile_;
 };
 
-inline TargetImage* ScannedTarget::image_ = nullptr;
-inline TargetPatches* ScannedTarget::patches_ = nullptr;
-inline TargetAccuracy* ScannedTarget::accuracy_ = nullptr;
+inline engine::TargetImage* ScannedTarget::image_ = nullptr;
+inline engine::TargetPatches* ScannedTarget::patches_ = nullptr;
+inline accuracy::TargetAccuracy* ScannedTarget::accuracy_ = nullptr;
 inline std::filesystem::path ScannedTarget::dir_, ScannedTarget::profile_;
 
 }  // namespace tqx::testing

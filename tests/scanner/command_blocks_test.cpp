@@ -6,7 +6,7 @@
 
 #include "scanhost_protocol.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 using namespace scanhost;
@@ -44,4 +44,4 @@ TEST(CommandBlocks, AFailureTheStatusWordDoesNotShowKeepsTheManagersStatus) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -12,15 +12,15 @@
 
 #include "comma_locale.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 namespace fs = std::filesystem;
 
-DriverEditions Read(const std::string& text) { return ReadDriverEditions(Registry::Parse(text)); }
+DriverEditions Read(const std::string& text) { return ReadDriverEditions(base::Registry::Parse(text)); }
 
 TEST(Registry, KeysOpenBySectionAndListTheirDirectSubkeysInFileOrder) {
-    Registry r = Registry::Parse(
+    base::Registry r = base::Registry::Parse(
         "[Software\\Veltrano\\Opticap Beta]\nInstallPath=/opt/beta\n"
         "[Software\\Veltrano\\Opticap Beta\\Common]\n"
         "[Software\\Veltrano\\Opticap Beta\\6.7\\Deeper]\n"
@@ -44,12 +44,12 @@ TEST(Registry, GarbageEmptyAndOversizedFilesOpenNoKey) {
         std::ofstream huge(dir / "huge.ini");
         huge << "[Software\\Veltrano\\Opticap Gamma]\nInstallPath=/opt/g\n";
     }
-    fs::resize_file(dir / "huge.ini", Registry::kMaxFileBytes + 1);
+    fs::resize_file(dir / "huge.ini", base::Registry::kMaxFileBytes + 1);
     for (const char* name : {"garbage.ini", "empty.ini", "huge.ini", "missing.ini"}) {
-        const DriverEditions editions = ReadDriverEditions(Registry::Load(dir / name));
+        const DriverEditions editions = ReadDriverEditions(base::Registry::Load(dir / name));
         EXPECT_TRUE(editions.KnownFolders().empty()) << name;
     }
-    EXPECT_TRUE(Registry::Load(dir).SubkeyNames("Software").empty());  // a directory
+    EXPECT_TRUE(base::Registry::Load(dir).SubkeyNames("Software").empty());  // a directory
     fs::remove_all(dir);
 }
 
@@ -136,4 +136,4 @@ TEST(DriverEditions, TonalFilesGoToTheScannersEditionOrElseAlpha) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::scanner

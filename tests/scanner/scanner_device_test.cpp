@@ -3,7 +3,7 @@
 
 #include "scanner_object.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 using testing::ScannerObject;
@@ -28,4 +28,4 @@ TEST_F(ScannerObject, AnyResolutionScannersKeepTheRequest) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -8,7 +8,7 @@
 #include "base/string_table.h"
 #include "scanner_object.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 using testing::CallLog;
@@ -18,7 +18,7 @@ using testing::ScannerObject;
 
 TEST_F(ScannerObject, EnumerationFindsNothingWithoutDevices) {
     alpha_->Devices("");
-    EXPECT_EQ(Search(Make()), msg::kNoScanners);
+    EXPECT_EQ(Search(Make()), base::msg::kNoScanners);
 }
 
 TEST_F(ScannerObject, EnumerationOpensTheSupportedScanner) {
@@ -33,19 +33,19 @@ TEST_F(ScannerObject, EnumerationWithOnlyUnsupportedModelsAnswersTwo) {
     alpha_->Devices("[Device 0]\nModelCode=0x55\n[Device 1]\nModelCode=0x56\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    EXPECT_EQ(Search(scan), msg::kScannersUnsupported);
+    EXPECT_EQ(Search(scan), base::msg::kScannersUnsupported);
     EXPECT_EQ(scan.UnsupportedModels().size(), 2u);
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kScannersUnsupported});
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kScannersUnsupported});
 }
 
 TEST_F(ScannerObject, EnumerationWithSupportedAndUnsupportedAnswersFour) {
     alpha_->Devices(std::string("[Device 0]\nModelCode=0x55\n") + "[Device 1]\nModelCode=0x3C\n");
     alpha_->Supports(0x3C);
     CScan& scan = Make();
-    EXPECT_EQ(Search(scan), msg::kSomeScannersUnsupported);
+    EXPECT_EQ(Search(scan), base::msg::kSomeScannersUnsupported);
     EXPECT_EQ(scan.CurrentDevice(), 1);
     // Start-up goes on after telling the operator once.
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kSomeScannersUnsupported});
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kSomeScannersUnsupported});
     EXPECT_TRUE(scan.SomeUnsupported());
 }
 
@@ -61,7 +61,7 @@ TEST_F(ScannerObject, ModelUnsupportedInOneEditionButServedByAnotherDoesNotCount
 TEST_F(ScannerObject, ExtendedProtocolModelThatCannotOpenNeedsItsHolder) {
     alpha_->Devices("[Device 0]\nModelCode=0x41\n[Faults]\nFailCommand=0\n");
     alpha_->Supports(0x41);
-    EXPECT_EQ(Search(Make()), msg::kSlideHolderNotReady);
+    EXPECT_EQ(Search(Make()), base::msg::kSlideHolderNotReady);
 }
 
 TEST_F(ScannerObject, AllSevenDeviceSlotsAreListed) {
@@ -70,7 +70,7 @@ TEST_F(ScannerObject, AllSevenDeviceSlotsAreListed) {
     alpha_->Devices(ini);
     alpha_->Supports(0x36);
     CScan& scan = Make();
-    EXPECT_EQ(Search(scan), msg::kSomeScannersUnsupported);
+    EXPECT_EQ(Search(scan), base::msg::kSomeScannersUnsupported);
     EXPECT_EQ(scan.CurrentDevice(), 6);
     EXPECT_EQ(scan.UnsupportedModels().size(), 6u);
 }
@@ -79,7 +79,7 @@ TEST_F(ScannerObject, MissingEntryPointLeavesTheSlotUnbound) {
     alpha_->Devices(kFlatbed);
     alpha_->Supports(0x3C);
     CScan& scan = Make(true, {"GetErrorMsg"});
-    EXPECT_EQ(Search(scan), msg::kNoScanners);
+    EXPECT_EQ(Search(scan), base::msg::kNoScanners);
     EXPECT_FALSE(scan.BindScannerSlot(0));
     EXPECT_TRUE(CallLog::Codes().empty());
 }
@@ -113,4 +113,4 @@ TEST_F(ScannerObject, ScannerMapValuesWithALeadingZeroAreDecimal) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::scanner

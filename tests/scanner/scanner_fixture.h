@@ -88,13 +88,13 @@ public:
     // Loads the copy; ScannerCall goes through the recorder of the slot.
     // Entry points listed in missing are not found.
     template <int Slot>
-    ScannerSlot Load(std::vector<std::string> missing = {}) {
+    scanner::ScannerSlot Load(std::vector<std::string> missing = {}) {
         // A fresh load, so the copy reads its configuration again.
         if (handle_) dlclose(handle_);
         handle_ = dlopen((folder_ / "Scanners" / "libScanhost32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
         Recorder<Slot>::Real() = reinterpret_cast<scanhost::ScannerCallFn>(dlsym(handle_, "ScannerCall"));
         void* handle = handle_;
-        ScannerSlot slot;
+        scanner::ScannerSlot slot;
         slot.driverFolder = folder_;
         slot.lookup = [handle, missing = std::move(missing)](const char* name) -> void* {
             for (const auto& m : missing)
@@ -117,7 +117,7 @@ private:
 // its failure, the notice of unsupported scanners beside the open one, or
 // kScannerOpened when a scanner opened and there is nothing to say.
 inline constexpr int kScannerOpened = 0;
-inline int SearchOutcome(const Status& found) {
+inline int SearchOutcome(const base::Status& found) {
     if (!found) return found.Failure().id;
     return found.Notices().empty() ? kScannerOpened : found.Notices().front().id;
 }

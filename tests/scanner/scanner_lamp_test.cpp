@@ -3,7 +3,7 @@
 
 #include "scanner_object.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 using testing::kScannerOpened;
@@ -55,4 +55,4 @@ TEST_F(ScannerObject, CalibrationPromptsForAMissingAdapterFirst) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::scanner

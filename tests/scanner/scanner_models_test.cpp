@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 TEST(ScannerDepth, DeepestDepthFromTheCapabilityWord) {
@@ -15,4 +15,4 @@ TEST(ScannerDepth, DeepestDepthFromTheCapabilityWord) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::scanner

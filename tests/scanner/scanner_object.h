@@ -40,42 +40,43 @@ protected:
         std::filesystem::remove_all(root_);
     }
 
-    CScan& Make(bool newGeneration = true, std::vector<std::string> missing = {}, bool withGamma = false) {
+    scanner::CScan& Make(bool newGeneration = true, std::vector<std::string> missing = {}, bool withGamma = false) {
         scan_.reset();
-        ScannerSlots slots;
+        scanner::ScannerSlots slots;
         slots[0] = alpha_->Load<0>(std::move(missing));
         if (withGamma) slots[2] = gamma_->Load<2>();
-        scan_ = std::make_unique<CScan>(slots, newGeneration, root_);
+        scan_ = std::make_unique<scanner::CScan>(slots, newGeneration, root_);
         return *scan_;
     }
 
     // The search for scanners, what it found shown as start-up shows it.
-    int Search(CScan& scan) {
-        const Status found = scan.EnumerateScanners();
+    int Search(scanner::CScan& scan) {
+        const base::Status found = scan.EnumerateScanners();
         op_.Show(found);
         return SearchOutcome(found);
     }
 
     // The preview and the final scan of a frame as the application core's
     // steps make them; a failure is shown.
-    bool Preview(CScan& scan, const ViewRect& picture, bool film, RasterImage& preview) {
-        Result<RasterImage> previewed = PreviewBed(scan, picture, film, op_);
+    bool Preview(scanner::CScan& scan, const base::ViewRect& picture, bool film, engine::RasterImage& preview) {
+        base::Result<engine::RasterImage> previewed = scanner::PreviewBed(scan, picture, film, op_);
         op_.Show(previewed);
-        preview = previewed ? std::move(previewed).Value() : RasterImage{};
+        preview = previewed ? std::move(previewed).Value() : engine::RasterImage{};
         return previewed.Ok();
     }
-    bool Scan(CScan& scan, const ViewRect& frame, const ViewRect& picture, bool film, RasterImage& raw) {
-        Result<RasterImage> scanned = ScanFrame(scan, frame, picture, film, op_);
+    bool Scan(scanner::CScan& scan, const base::ViewRect& frame, const base::ViewRect& picture, bool film,
+              engine::RasterImage& raw) {
+        base::Result<engine::RasterImage> scanned = scanner::ScanFrame(scan, frame, picture, film, op_);
         op_.Show(scanned);
-        raw = scanned ? std::move(scanned).Value() : RasterImage{};
+        raw = scanned ? std::move(scanned).Value() : engine::RasterImage{};
         return scanned.Ok();
     }
 
     // Enumerates and opens the flatbed, ready to scan.
-    CScan& Flatbed() {
+    scanner::CScan& Flatbed() {
         alpha_->Devices(kFlatbed);
         alpha_->Supports(0x3C);
-        CScan& scan = Make();
+        scanner::CScan& scan = Make();
         EXPECT_EQ(Search(scan), kScannerOpened);
         EXPECT_TRUE(scan.SelectDevice(0, false));
         return scan;
@@ -84,7 +85,7 @@ protected:
     std::filesystem::path root_;
     std::unique_ptr<Edition> alpha_, gamma_;
     RecordingOperator op_;
-    std::unique_ptr<CScan> scan_;
+    std::unique_ptr<scanner::CScan> scan_;
 };
 
 }  // namespace tqx::testing

@@ -9,7 +9,7 @@
 #include "base/string_table.h"
 #include "scanner_object.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 using namespace scanhost;
@@ -20,7 +20,7 @@ using testing::ScannerObject;
 
 TEST_F(ScannerObject, PreviewWritesThePreviewFieldsAndDownloadsAnEightBitGamma) {
     CScan& scan = Flatbed();
-    RasterImage preview;
+    engine::RasterImage preview;
     ASSERT_TRUE(Preview(scan, kDefaultPicture, false, preview));
     const auto* block = CallLog::Last(kCmdStartScan);
     ASSERT_NE(block, nullptr);
@@ -42,8 +42,8 @@ TEST_F(ScannerObject, PreviewWritesThePreviewFieldsAndDownloadsAnEightBitGamma) 
 
 TEST_F(ScannerObject, FinalScanWritesTheFinalFieldsAndAnIdentityTable) {
     CScan& scan = Flatbed();
-    RasterImage raw;
-    ViewRect frame{50, 80, 450, 480};
+    engine::RasterImage raw;
+    base::ViewRect frame{50, 80, 450, 480};
     ASSERT_TRUE(Scan(scan, frame, kDefaultPicture, false, raw));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     EXPECT_EQ(Get<uint16_t>(b, kParScanFlags), kScanFlagFinal | kScanFlagGammaFields | kScanFlagGammaSupplied);
@@ -68,8 +68,8 @@ TEST_F(ScannerObject, ExtendedProtocolModelsStartWithCommand200AndItsBlock) {
     CScan& scan = Make();
     ASSERT_EQ(Search(scan), kScannerOpened);
     ASSERT_TRUE(scan.extendedProtocol());
-    RasterImage raw;
-    ASSERT_TRUE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, true, raw));
+    engine::RasterImage raw;
+    ASSERT_TRUE(Scan(scan, base::ViewRect{50, 80, 450, 480}, kDefaultPicture, true, raw));
     EXPECT_EQ(CallLog::Count(kCmdStartScan), 0);
     ASSERT_EQ(CallLog::Count(kCmdStartScanExtended), 1);
     const uint8_t* b = CallLog::Last(kCmdStartScanExtended)->data();
@@ -89,9 +89,9 @@ TEST_F(ScannerObject, ExtendedProtocolModelsStartWithCommand200AndItsBlock) {
 TEST_F(ScannerObject, EmptyFrameShowsMessageAndSendsNothing) {
     CScan& scan = Flatbed();
     size_t before = CallLog::Codes().size();
-    RasterImage raw;
-    EXPECT_FALSE(Scan(scan, ViewRect{10, 10, 10, 200}, ViewRect{}, false, raw));
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kEmptyScanRect});
+    engine::RasterImage raw;
+    EXPECT_FALSE(Scan(scan, base::ViewRect{10, 10, 10, 200}, base::ViewRect{}, false, raw));
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kEmptyScanRect});
     EXPECT_EQ(CallLog::Codes().size(), before);
 }
 
@@ -99,8 +99,8 @@ TEST_F(ScannerObject, EmptyFrameShowsMessageAndSendsNothing) {
 
 TEST_F(ScannerObject, ATallFrameComesAsTheScannerDeliversIt) {
     CScan& scan = Flatbed();
-    RasterImage raw;
-    ASSERT_TRUE(Scan(scan, ViewRect{0, 0, 200, 400}, kDefaultPicture, false, raw));
+    engine::RasterImage raw;
+    ASSERT_TRUE(Scan(scan, base::ViewRect{0, 0, 200, 400}, kDefaultPicture, false, raw));
     EXPECT_LT(raw.width, raw.height);
 }
 
@@ -119,8 +119,8 @@ TEST_F(ScannerObject, NegativeStatusAtAnyStepEndsTheScanWithTheLibraryText) {
         CScan& scan = Make();
         ASSERT_EQ(Search(scan), kScannerOpened);
         op_.messages.clear();
-        RasterImage raw;
-        EXPECT_FALSE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw)) << failing;
+        engine::RasterImage raw;
+        EXPECT_FALSE(Scan(scan, base::ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw)) << failing;
         EXPECT_EQ(CallLog::Count(kCmdEndScan), 1) << failing;
         ASSERT_EQ(op_.messages.size(), 1u) << failing;
         EXPECT_EQ(op_.messages[0].id, 0);
@@ -136,10 +136,10 @@ TEST_F(ScannerObject, ScanTooLargeForMemoryEndsCleanlyWithMessage2006) {
     ASSERT_EQ(Search(scan), kScannerOpened);
     // A view so wide that the whole bed is scanned at about 5000 dpi:
     // 42495 x 58495 pixels of 6 bytes, far more than the program holds.
-    const ViewRect view{0, 0, 46795, 64411};
-    RasterImage raw;
+    const base::ViewRect view{0, 0, 46795, 64411};
+    engine::RasterImage raw;
     EXPECT_FALSE(Scan(scan, view, view, false, raw));
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNotEnoughMemory});
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kNotEnoughMemory});
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     EXPECT_EQ(CallLog::Count(kCmdReadLines), 0);
     EXPECT_EQ(raw.width, 0);
@@ -150,22 +150,22 @@ TEST_F(ScannerObject, ScanTooLargeForMemoryEndsCleanlyWithMessage2006) {
 // ($TQX_MAX_IMAGE_MB over its default): a scan beyond it is refused too.
 TEST_F(ScannerObject, AScanBeyondTheImageCeilingIsRefusedWith2006) {
     CScan& scan = Flatbed();
-    RasterImage raw;
-    ASSERT_TRUE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw));
+    engine::RasterImage raw;
+    ASSERT_TRUE(Scan(scan, base::ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw));
     const size_t bytes = raw.pixels.size();
     ASSERT_GT(bytes, size_t{2} << 20) << "the test needs a scan of a few megabytes";
     setenv("TQX_MAX_IMAGE_MB", std::to_string(bytes / (1u << 20) - 1).c_str(), 1);
-    const bool scanned = Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw);
+    const bool scanned = Scan(scan, base::ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw);
     unsetenv("TQX_MAX_IMAGE_MB");
     EXPECT_FALSE(scanned);
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNotEnoughMemory});
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kNotEnoughMemory});
     EXPECT_TRUE(raw.pixels.empty());
 }
 
 TEST_F(ScannerObject, FrameBeyondTheViewIsCutAtTheBedEdges) {
     CScan& scan = Flatbed();
-    RasterImage raw;
-    ASSERT_TRUE(Scan(scan, ViewRect{-40, -60, 300, 900}, kDefaultPicture, false, raw));
+    engine::RasterImage raw;
+    ASSERT_TRUE(Scan(scan, base::ViewRect{-40, -60, 300, 900}, kDefaultPicture, false, raw));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     EXPECT_EQ(Get<uint16_t>(b, kParLeft), 0);
     EXPECT_EQ(Get<uint16_t>(b, kParTop), 0);
@@ -178,8 +178,8 @@ TEST_F(ScannerObject, ShortReadEndsTheScan) {
     alpha_->Supports(0x3C);
     CScan& scan = Make();
     ASSERT_EQ(Search(scan), kScannerOpened);
-    RasterImage raw;
-    EXPECT_FALSE(Scan(scan, ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw));
+    engine::RasterImage raw;
+    EXPECT_FALSE(Scan(scan, base::ViewRect{50, 80, 450, 480}, kDefaultPicture, false, raw));
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
     ASSERT_EQ(op_.messages.size(), 1u);
     EXPECT_NE(op_.messages[0].text.find("fewer lines"), std::string::npos);
@@ -189,11 +189,11 @@ TEST_F(ScannerObject, ShortReadEndsTheScan) {
 TEST_F(ScannerObject, EscCancelsWithoutAMessage) {
     CScan& scan = Flatbed();
     op_.cancelAtPercent = 30;
-    const Result<RasterImage> preview = PreviewBed(scan, kDefaultPicture, false, op_);
+    const base::Result<engine::RasterImage> preview = PreviewBed(scan, kDefaultPicture, false, op_);
     EXPECT_TRUE(preview.IsCancelled());
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
-    EXPECT_EQ(preview.Failure(), Message()) << "nothing to show";
+    EXPECT_EQ(preview.Failure(), base::Message()) << "nothing to show";
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -12,9 +12,9 @@
 
 namespace tqx::testing {
 
-inline bool ReadImageInto(const std::filesystem::path& path, RasterImage& image, std::string& error,
-                          const ImageLimits& limits = ImageLimits::FromEnvironment()) {
-    Result<RasterImage> read = ReadImageFile(path, limits);
+inline bool ReadImageInto(const std::filesystem::path& path, engine::RasterImage& image, std::string& error,
+                          const engine::ImageLimits& limits = engine::ImageLimits::FromEnvironment()) {
+    base::Result<engine::RasterImage> read = engine::ReadImageFile(path, limits);
     if (!read) {
         error = read.Failure().Text();
         return false;
@@ -23,22 +23,22 @@ inline bool ReadImageInto(const std::filesystem::path& path, RasterImage& image,
     return true;
 }
 
-inline bool Answer(const Status& status, std::string& error) {
+inline bool Answer(const base::Status& status, std::string& error) {
     if (!status) error = status.Failure().Text();
     return status.Ok();
 }
 
-inline bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
-    return Answer(WriteTiff(path, image), error);
+inline bool WriteTiffFile(const std::filesystem::path& path, const engine::RasterImage& image, std::string& error) {
+    return Answer(engine::WriteTiff(path, image), error);
 }
 
-inline bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, std::string& error) {
-    return Answer(WritePng(path, image), error);
+inline bool WritePngFile(const std::filesystem::path& path, const engine::RasterImage& image, std::string& error) {
+    return Answer(engine::WritePng(path, image), error);
 }
 
-inline bool LoadRawPlaneInto(const RasterImage& scan, int bitsPerChannel, TargetImage& image, std::string& error,
-                             int16_t turn = 0) {
-    Result<TargetImage> loaded = LoadRawPlane(scan, bitsPerChannel, turn);
+inline bool LoadRawPlaneInto(const engine::RasterImage& scan, int bitsPerChannel, engine::TargetImage& image,
+                             std::string& error, int16_t turn = 0) {
+    base::Result<engine::TargetImage> loaded = engine::LoadRawPlane(scan, bitsPerChannel, turn);
     if (!loaded) {
         error = loaded.Failure().Text();
         return false;

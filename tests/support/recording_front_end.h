@@ -14,7 +14,7 @@
 
 namespace tqx::testing {
 
-class DrivenClock : public Clock {
+class DrivenClock : public base::Clock {
 public:
     int64_t NowMilliseconds() override { return now; }
     void SleepMilliseconds(int64_t milliseconds) override {
@@ -26,14 +26,14 @@ public:
     int64_t slept = 0;
 };
 
-class RecordingFrontEnd : public ApplicationFrontEnd {
+class RecordingFrontEnd : public core::ApplicationFrontEnd {
 public:
     struct Call {
         std::string name;
         int64_t at;
     };
 
-    RecordingFrontEnd(Application& app, DrivenClock& clock) : app_(app), clock_(clock) {}
+    RecordingFrontEnd(core::Application& app, DrivenClock& clock) : app_(app), clock_(clock) {}
 
     void CreateMainWindow() override { Record("CreateMainWindow"); }
     void ShowSplash() override { Record("ShowSplash"); }
@@ -67,7 +67,7 @@ public:
 private:
     void Record(const char* name) { calls.push_back({name, clock_.now}); }
 
-    Application& app_;
+    core::Application& app_;
     DrivenClock& clock_;
 };
 

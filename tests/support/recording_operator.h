@@ -9,10 +9,10 @@
 
 namespace tqx::testing {
 
-class RecordingOperator : public Operator {
+class RecordingOperator : public base::Operator {
 public:
     struct Box {
-        BoxKind kind;
+        base::BoxKind kind;
         int caption;
         std::string text;
     };
@@ -21,27 +21,27 @@ public:
         std::string text;     // the formatted text
     };
 
-    using Operator::Show;
+    using base::Operator::Show;
     // Every message as it arrives, before it becomes a box.
-    void Show(const tqx::Message& message) override {
+    void Show(const tqx::base::Message& message) override {
         shown.push_back(message);
         // A program message with its reason below it is still that message.
-        if (message.kind == BoxKind::Error && message.id != 0 && !message.reason.empty()) {
+        if (message.kind == base::BoxKind::Error && message.id != 0 && !message.reason.empty()) {
             messages.push_back({message.id, message.Text()});
             return;
         }
-        Operator::Show(message);
+        base::Operator::Show(message);
     }
     void ShowMessage(int stringId, const std::string& argument = {}) override {
-        messages.push_back({stringId, FormatMessage(stringId, argument)});
+        messages.push_back({stringId, base::FormatMessage(stringId, argument)});
     }
     void ShowText(const std::string& text) override { messages.push_back({0, text}); }
-    void ShowBox(BoxKind kind, int captionId, const std::string& text) override {
+    void ShowBox(base::BoxKind kind, int captionId, const std::string& text) override {
         boxes.push_back({kind, captionId, text});
     }
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     bool AskYesNo(int stringId, const std::string& argument = {}) override {
-        questions.push_back({stringId, FormatMessage(stringId, argument)});
+        questions.push_back({stringId, base::FormatMessage(stringId, argument)});
         return answerYes;
     }
     void BeginProgress(const std::string& title) override { progressTitles.push_back(title); }
@@ -59,7 +59,7 @@ public:
         return ids;
     }
 
-    std::vector<tqx::Message> shown;
+    std::vector<tqx::base::Message> shown;
     std::vector<Message> messages;
     std::vector<Message> questions;
     std::vector<Box> boxes;  // warnings and information

@@ -8,10 +8,10 @@
 
 namespace tqx::testing {
 
-inline ProgramPaths PathsOf(const StagedCopy& copy) {
-    ProgramPaths paths;
+inline base::ProgramPaths PathsOf(const StagedCopy& copy) {
+    base::ProgramPaths paths;
     paths.programDirectory = copy.Program();
-    paths.settingsFile = copy.Program() / kSettingsFileName;
+    paths.settingsFile = copy.Program() / base::kSettingsFileName;
     paths.colourDirectory = copy.Root() / "icc";
     paths.registryFile = copy.Registry();
     paths.windowsFolder = copy.Root() / "windows";

@@ -18,18 +18,19 @@
 namespace tqx::testing {
 
 // The planes of a 16-bit synthetic scan, marks included.
-inline TargetImage ImageOfScan(const synth::SynthScan& scan, bool film, const PresentRenderer& renderPresent = {}) {
-    RasterImage raster;
+inline engine::TargetImage ImageOfScan(const synth::SynthScan& scan, bool film,
+                                       const engine::PresentRenderer& renderPresent = {}) {
+    engine::RasterImage raster;
     raster.width = scan.width;
     raster.height = scan.height;
     raster.bitsPerSample = 16;
     raster.channels = 3;
     raster.pixels.resize(scan.pixels.size() * 2);
     std::memcpy(raster.pixels.data(), scan.pixels.data(), raster.pixels.size());
-    Result<TargetImage> loaded = LoadRawPlane(raster, 0);
+    base::Result<engine::TargetImage> loaded = engine::LoadRawPlane(raster, 0);
     EXPECT_TRUE(loaded) << loaded.Failure().Text();
-    TargetImage image = loaded ? std::move(loaded).Value() : TargetImage{};
-    BuildPlanes(image, film, renderPresent);
+    engine::TargetImage image = loaded ? std::move(loaded).Value() : engine::TargetImage{};
+    engine::BuildPlanes(image, film, renderPresent);
     image.marks = {{scan.UL.x, scan.UL.y}, {scan.UR.x, scan.UR.y}, {scan.BR.x, scan.BR.y}};
     return image;
 }
@@ -58,17 +59,17 @@ inline synth::SynthScan ScanOfTarget(const std::string& file, const synth::ScanO
 struct TargetReference {
     int count = 0;
     bool kodak = false;
-    PatchReferenceArray values;
+    engine::PatchReferenceArray values;
 };
 
 inline TargetReference ReferenceOf(const std::string& file) {
     TargetReference reference;
-    NeutralTable neutrals{};
-    MeasurementTable measurements{};
-    reference.count = PreparseTargetData(file, 16, neutrals, measurements).ValueOr(0);
-    reference.kodak = UpdateKodakFlag(file, true);
-    reference.values = PatchReferenceArray(reference.count);
-    (void)ReadReferenceData(file, reference.count, reference.kodak, reference.values);
+    engine::NeutralTable neutrals{};
+    engine::MeasurementTable measurements{};
+    reference.count = engine::PreparseTargetData(file, 16, neutrals, measurements).ValueOr(0);
+    reference.kodak = engine::UpdateKodakFlag(file, true);
+    reference.values = engine::PatchReferenceArray(reference.count);
+    (void)engine::ReadReferenceData(file, reference.count, reference.kodak, reference.values);
     return reference;
 }
 

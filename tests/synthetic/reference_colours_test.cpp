@@ -28,7 +28,7 @@ synth::TargetColours ProgramColours(const std::string& file) {
     const testing::TargetReference reference = testing::ReferenceOf(file);
     synth::TargetColours colours;
     size_t record = 0;
-    for (const GridPosition& p : PatchLayout::For(reference.count, reference.kodak).GridPositions()) {
+    for (const engine::GridPosition& p : engine::PatchLayout::For(reference.count, reference.kodak).GridPositions()) {
         const PatchReference& r = reference.values.records[record++];
         colours.grid[static_cast<size_t>(p.row - 1)][static_cast<size_t>(p.column - 1)] = {r.X, r.Y, r.Z, true};
     }

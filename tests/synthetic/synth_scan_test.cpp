@@ -21,13 +21,13 @@ using synth::TargetColours;
 // neighbour's place shows.
 TargetColours DistinctColours(bool kodakGap) {
     TargetColours colours;
-    for (int r = 0; r < kGridRows; ++r) {
-        for (int c = 0; c < kGridColumns; ++c) {
+    for (int r = 0; r < engine::kGridRows; ++r) {
+        for (int c = 0; c < engine::kGridColumns; ++c) {
             const bool gap = kodakGap && r < 8 && c >= 19;
             colours.grid[r][c] = {4.0 + 3.5 * c, 3.0 + 2.0 * c + 5.0 * r, 2.0 + 6.5 * r, !gap};
         }
     }
-    for (int i = 0; i < kNeutralCount; ++i) {
+    for (int i = 0; i < engine::kNeutralCount; ++i) {
         const double y = 90.0 * std::pow(0.83, i);
         colours.neutrals[i] = {0.9642 * y, y, 0.8251 * y, true};
     }
@@ -35,7 +35,7 @@ TargetColours DistinctColours(bool kodakGap) {
 }
 
 // What sampling must find at a patch: its noise-free codes through the gamma table.
-std::array<double, 3> ExpectedSampling(const TargetImage& image, const synth::ScanOptions& options,
+std::array<double, 3> ExpectedSampling(const engine::TargetImage& image, const synth::ScanOptions& options,
                                        const PatchColour& colour) {
     const auto codes = synth::DeviceCodes(options.response, colour.X, colour.Y, colour.Z);
     std::array<double, 3> expected{};
@@ -49,25 +49,25 @@ void ExpectSampledLikeRendered(const TargetColours& colours, const synth::ScanOp
                                bool kodak) {
     synth::SynthScan scan;
     ASSERT_EQ(synth::RenderScan(colours, options, scan), 1);
-    const TargetImage image = testing::ImageOfScan(scan, false);
-    ASSERT_TRUE(SamplingAreaInside(image, entryCount, kodak));
-    MeasurementTable table{};
-    const int count = SamplePatches(image, SamplePlane::Sampling, entryCount, kodak, table).ValueOr(0);
-    ASSERT_EQ(count, PatchLayout::For(entryCount, kodak).PatchCount());
+    const engine::TargetImage image = testing::ImageOfScan(scan, false);
+    ASSERT_TRUE(engine::SamplingAreaInside(image, entryCount, kodak));
+    engine::MeasurementTable table{};
+    const int count = engine::SamplePatches(image, engine::SamplePlane::Sampling, entryCount, kodak, table).ValueOr(0);
+    ASSERT_EQ(count, engine::PatchLayout::For(entryCount, kodak).PatchCount());
     int m = 0;
-    for (const GridPosition& p : PatchLayout::For(entryCount, kodak).GridPositions()) {
+    for (const engine::GridPosition& p : engine::PatchLayout::For(entryCount, kodak).GridPositions()) {
         const auto expected = ExpectedSampling(image, options, colours.grid[p.row - 1][p.column - 1]);
         ASSERT_NEAR(table[m].R, expected[0], 1.0) << "row " << p.row << " column " << p.column;
         ASSERT_NEAR(table[m].G, expected[1], 1.0) << "row " << p.row << " column " << p.column;
         ASSERT_NEAR(table[m].B, expected[2], 1.0) << "row " << p.row << " column " << p.column;
         ++m;
     }
-    const GridGeometry grid = MeasureGrid(image.marks);
-    for (int i = 0; i < kNeutralCount; ++i, ++m) {
+    const engine::GridGeometry grid = engine::MeasureGrid(image.marks);
+    for (int i = 0; i < engine::kNeutralCount; ++i, ++m) {
         const auto expected = ExpectedSampling(image, options, colours.neutrals[i]);
         ASSERT_NEAR(table[m].G, expected[1], 1.0) << "gray step " << i;
         uint16_t raw[3];
-        ASSERT_TRUE(SampleRawWindow(image, NeutralCentre(grid, image.marks, i), raw));
+        ASSERT_TRUE(engine::SampleRawWindow(image, engine::NeutralCentre(grid, image.marks, i), raw));
         const auto codes = synth::DeviceCodes(options.response, colours.neutrals[i].X, colours.neutrals[i].Y,
                                               colours.neutrals[i].Z);
         EXPECT_NEAR(raw[0], codes[0], 4.0 * options.noise / 10.0 + 1.0) << "gray step " << i;
@@ -136,7 +136,8 @@ TEST(SynthScanTest, MarksSpanTheGridRectangleAtTheTilt) {
     options.angleDegrees = 3.0;
     synth::SynthScan scan;
     ASSERT_EQ(synth::RenderScan(DistinctColours(false), options, scan), 1);
-    const GridGeometry grid = MeasureGrid({{scan.UL.x, scan.UL.y}, {scan.UR.x, scan.UR.y}, {scan.BR.x, scan.BR.y}});
+    const engine::GridGeometry grid =
+        engine::MeasureGrid({{scan.UL.x, scan.UL.y}, {scan.UR.x, scan.UR.y}, {scan.BR.x, scan.BR.y}});
     EXPECT_NEAR(grid.W / grid.H, 23.0 / 13.0, 0.005);
     EXPECT_NEAR(grid.rowAngle * 180.0 / std::numbers::pi, 3.0, 0.05);
     EXPECT_NEAR(grid.columnAngle - grid.rowAngle, std::numbers::pi / 2, 0.002);

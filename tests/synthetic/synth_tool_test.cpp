@@ -64,39 +64,39 @@ TEST_F(SynthToolTest, WritesAScanWhoseMarksFindTheReferenceColours) {
         const RunResult run = RunTool("--target " + target.string() + " --out " + out.string() +
                                   " --width 1200 --height 800 --angle -1.2 --noise 30 --seed 5");
         ASSERT_EQ(run.status, 0);
-        RegistrationMarks marks;
+        engine::RegistrationMarks marks;
         ASSERT_EQ(std::sscanf(run.out.c_str(), "%d,%d,%d,%d,%d,%d", &marks.UL.x, &marks.UL.y, &marks.UR.x,
                               &marks.UR.y, &marks.BR.x, &marks.BR.y),
                   6)
             << run.out;
 
-        RasterImage raster;
+        engine::RasterImage raster;
         std::string error;
         ASSERT_TRUE(testing::ReadImageInto(out, raster, error)) << error;
         EXPECT_EQ(raster.width, 1200);
         EXPECT_EQ(raster.bitsPerSample, 16);
-        TargetImage image;
+        engine::TargetImage image;
         ASSERT_TRUE(testing::LoadRawPlaneInto(raster, 0, image, error)) << error;
         image.marks = marks;
 
-        NeutralTable neutrals{};
-        MeasurementTable measurements{};
-        const int count = PreparseTargetData(target.string(), 16, neutrals, measurements).ValueOr(0);
-        const bool kodak = UpdateKodakFlag(target.string(), true);
-        PatchReferenceArray reference(count);
-        ASSERT_TRUE(ReadReferenceData(target.string(), count, kodak, reference));
+        engine::NeutralTable neutrals{};
+        engine::MeasurementTable measurements{};
+        const int count = engine::PreparseTargetData(target.string(), 16, neutrals, measurements).ValueOr(0);
+        const bool kodak = engine::UpdateKodakFlag(target.string(), true);
+        engine::PatchReferenceArray reference(count);
+        ASSERT_TRUE(engine::ReadReferenceData(target.string(), count, kodak, reference));
         ASSERT_EQ(reference.StoredRecords(), count);
-        ASSERT_TRUE(SamplingAreaInside(image, count, kodak));
+        ASSERT_TRUE(engine::SamplingAreaInside(image, count, kodak));
 
-        const GridGeometry grid = MeasureGrid(marks);
+        const engine::GridGeometry grid = engine::MeasureGrid(marks);
         const synth::DeviceResponse response = synth::DefaultResponse();
-        const auto positions = PatchLayout::For(count, kodak).GridPositions();
-        for (size_t m = 0; m < positions.size() + kNeutralCount; ++m) {
-            const PixelPoint centre =
-                m < positions.size() ? PatchCentre(grid, marks, positions[m].row, positions[m].column)
-                                     : NeutralCentre(grid, marks, static_cast<int>(m - positions.size()));
+        const auto positions = engine::PatchLayout::For(count, kodak).GridPositions();
+        for (size_t m = 0; m < positions.size() + engine::kNeutralCount; ++m) {
+            const base::PixelPoint centre =
+                m < positions.size() ? engine::PatchCentre(grid, marks, positions[m].row, positions[m].column)
+                                     : engine::NeutralCentre(grid, marks, static_cast<int>(m - positions.size()));
             uint16_t rgb[3];
-            ASSERT_TRUE(SampleRawWindow(image, centre, rgb));
+            ASSERT_TRUE(engine::SampleRawWindow(image, centre, rgb));
             const PatchReference& r = reference.records[m];
             const auto codes = synth::DeviceCodes(response, r.X, r.Y, r.Z);
             for (int c = 0; c < 3; ++c) {

@@ -14,8 +14,8 @@ namespace {
 using workflow::ProfilingEffect;
 using workflow::ProfilingEffects;
 
-constexpr ViewRect kView{0, 0, 576, 768};
-constexpr ViewRect kProposal{100, 100, 300, 250};
+constexpr base::ViewRect kView{0, 0, 576, 768};
+constexpr base::ViewRect kProposal{100, 100, 300, 250};
 
 // Collects the regions the view is asked to paint.
 class PaintLog : public QObject {
@@ -49,10 +49,10 @@ private:
         QTest::mouseMove(view_.get(), to);
         QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, to);
     }
-    ViewRect Frame() const { return model_->Frame().Frame(); }
+    base::ViewRect Frame() const { return model_->Frame().Frame(); }
 
-    DynamicLibrary picshow_;
-    DisplayEntries display_;
+    base::DynamicLibrary picshow_;
+    core::DisplayEntries display_;
     std::unique_ptr<workflow::ProfilingWindowModel> model_;
     std::unique_ptr<ui::CImageWnd> view_;
 };
@@ -62,13 +62,13 @@ void ImageViewTest::init() {
     model_->StartFirstPreview();
     model_->PreviewFinished(workflow::PreviewOutcome{true, 425, 585, kProposal});
     QVERIFY(picshow_.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so").Ok());
-    display_ = DisplayEntries{picshow_.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
-                              picshow_.Entry<ShowImageFn>(picshow::kExportShowImage),
-                              picshow_.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};
+    display_ = core::DisplayEntries{picshow_.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
+                                    picshow_.Entry<ShowImageFn>(picshow::kExportShowImage),
+                                    picshow_.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};
     view_ = std::make_unique<ui::CImageWnd>(display_);
     view_->resize(kView.Width(), kView.Height());
     view_->Attach(model_.get());
-    RasterImage preview;
+    engine::RasterImage preview;
     preview.width = 425;
     preview.height = 585;
     preview.pixels.assign(preview.RowBytes() * 585, 0x80);
@@ -84,26 +84,26 @@ void ImageViewTest::cleanup() {
 
 void ImageViewTest::ACornerIsGrabbedUpToThreePixelsOutsideIt() {
     Drag(QPoint(97, 97), QPoint(50, 60));
-    QCOMPARE(Frame(), (ViewRect{50, 60, 300, 250}));
+    QCOMPARE(Frame(), (base::ViewRect{50, 60, 300, 250}));
     Drag(QPoint(303, 253), QPoint(320, 270));  // the bottom-right corner, 3 pixels out both ways
-    QCOMPARE(Frame(), (ViewRect{50, 60, 320, 270}));
+    QCOMPARE(Frame(), (base::ViewRect{50, 60, 320, 270}));
 }
 
 void ImageViewTest::FourPixelsAwayAPressStartsANewFrame() {
     Drag(QPoint(96, 96), QPoint(150, 160));
-    QCOMPARE(Frame(), (ViewRect{96, 96, 150, 160}));
+    QCOMPARE(Frame(), (base::ViewRect{96, 96, 150, 160}));
     // Dragged up and left of its start, it is still ordered.
     Drag(QPoint(400, 500), QPoint(350, 420));
-    QCOMPARE(Frame(), (ViewRect{350, 420, 400, 500}));
+    QCOMPARE(Frame(), (base::ViewRect{350, 420, 400, 500}));
 }
 
 void ImageViewTest::AnEdgeMovesAloneAndTheWholeFrameMovesFromInside() {
     Drag(QPoint(103, 175), QPoint(120, 190));  // 3 pixels inside the left edge
-    QCOMPARE(Frame(), (ViewRect{120, 100, 300, 250}));
+    QCOMPARE(Frame(), (base::ViewRect{120, 100, 300, 250}));
     Drag(QPoint(200, 247), QPoint(210, 300));  // the bottom edge
-    QCOMPARE(Frame(), (ViewRect{120, 100, 300, 300}));
+    QCOMPARE(Frame(), (base::ViewRect{120, 100, 300, 300}));
     Drag(QPoint(200, 200), QPoint(230, 180));  // inside: moves, keeps its size
-    QCOMPARE(Frame(), (ViewRect{150, 80, 330, 280}));
+    QCOMPARE(Frame(), (base::ViewRect{150, 80, 330, 280}));
     Drag(QPoint(200, 200), QPoint(-500, 200));  // kept inside the picture
     QCOMPARE(Frame().left, 0);
     QCOMPARE(Frame().Width(), 180);

@@ -26,8 +26,8 @@ QAction* Entry(ui::CMenuButton& button, int command) {
     return nullptr;
 }
 
-int Command(const std::vector<ModelEntry>& models, uint16_t code) {
-    for (const ModelEntry& entry : models)
+int Command(const std::vector<core::ModelEntry>& models, uint16_t code) {
+    for (const core::ModelEntry& entry : models)
         if (entry.modelCode == code) return entry.command;
     return 0;
 }
@@ -50,7 +50,7 @@ private slots:
 void MainWindowTest::MediaAndModelChangesRebuildTheMenusTheyAffect() {
     TestProgram program("ui_menus");
     const int status = program.Run([&](ui::CMain& main) {
-        Session& session = program.GetSession();
+        core::Session& session = program.GetSession();
         ui::CMenuButton& media = *main.MenuButton(ctl::kMediaButton);
         ui::CMenuButton& type = *main.MenuButton(ctl::kTypeButton);
         ui::CMenuButton& model = *main.MenuButton(ctl::kModelButton);
@@ -60,10 +60,10 @@ void MainWindowTest::MediaAndModelChangesRebuildTheMenusTheyAffect() {
         QVERIFY(QFontMetrics(model.Menu()->font()).horizontalAdvance(first->text()) >= model.width());
 
         const QString reflectiveType = type.ShownCaption();
-        Entry(media, kMediaCommandBase + 1)->trigger();
+        Entry(media, core::kMediaCommandBase + 1)->trigger();
         QVERIFY(session.film());
         QCOMPARE(media.ShownCaption(), QString("Positive Film"));
-        QVERIFY(Entry(media, kMediaCommandBase + 1)->isChecked());
+        QVERIFY(Entry(media, core::kMediaCommandBase + 1)->isChecked());
         QVERIFY(type.ShownCaption() != reflectiveType);
         // Too long for the button: shortened, the whole caption in the tooltip.
         QVERIFY(type.ShownCaption().endsWith("..."));
@@ -93,31 +93,33 @@ void MainWindowTest::ACustomTargetIsCheckedBeforeItIsTaken() {
     const std::filesystem::path custom = program.Copy().Root() / "lot 42.txt";
     std::filesystem::copy_file(program.Copy().Program() / "Q60" / "R080311.Q60", custom);
     const int status = program.Run([&](ui::CMain& main) {
-        Session& session = program.GetSession();
+        core::Session& session = program.GetSession();
         ui::CMenuButton& type = *main.MenuButton(ctl::kTypeButton);
         const int before = session.Types().CheckedCommand();
         program.nextFile = ui::FromPath(notATarget);
-        Entry(type, kSelectTargetFileCommand)->trigger();
+        Entry(type, core::kSelectTargetFileCommand)->trigger();
         QCOMPARE(program.op.RecordedBoxes().size(), 1);
-        QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kInvalidTargetFile)));
+        QCOMPARE(program.op.RecordedBoxes()[0].text,
+                 QString::fromUtf8(base::StringText(base::msg::kInvalidTargetFile)));
         QCOMPARE(session.Types().CheckedCommand(), before);
 
-        Entry(type, kSelectTargetFileCommand)->trigger();  // cancelled: nothing changes
+        Entry(type, core::kSelectTargetFileCommand)->trigger();  // cancelled: nothing changes
         QCOMPARE(session.Types().CheckedCommand(), before);
 
         // A FIFO is refused before anything opens it (which would wait for a writer).
         const std::filesystem::path fifo = program.Copy().Root() / "pipe.Q60";
         QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
         program.nextFile = ui::FromPath(fifo);
-        Entry(type, kSelectTargetFileCommand)->trigger();
+        Entry(type, core::kSelectTargetFileCommand)->trigger();
         QCOMPARE(program.op.RecordedBoxes().size(), 2);
-        QVERIFY2(program.op.RecordedBoxes()[1].text.startsWith(QString::fromUtf8(StringText(msg::kCannotOpenFile))),
+        QVERIFY2(program.op.RecordedBoxes()[1].text.startsWith(
+                     QString::fromUtf8(base::StringText(base::msg::kCannotOpenFile))),
                  qPrintable(program.op.RecordedBoxes()[1].text));
         QCOMPARE(session.Types().CheckedCommand(), before);
 
         program.nextFile = ui::FromPath(custom);
-        Entry(type, kSelectTargetFileCommand)->trigger();
-        QCOMPARE(session.Types().CheckedCommand(), kSelectTargetFileCommand);
+        Entry(type, core::kSelectTargetFileCommand)->trigger();
+        QCOMPARE(session.Types().CheckedCommand(), core::kSelectTargetFileCommand);
         // The accepted file's entry goes to the end of the menu; the button
         // shows the menu's first "Select Target Data File..." entry.
         QCOMPARE(type.Menu()->actions().last()->text(), QString("Select Target Data File... (lot 42.txt)"));
@@ -138,7 +140,8 @@ void MainWindowTest::StartProfilingWithoutATargetShowsItsMessageOnly() {
         QCOMPARE(program.op.RecordedBoxes().size(), 1);
         // It names the folder where this program's reference files may be added.
         QCOMPARE(program.op.RecordedBoxes()[0].text,
-                 QString::fromUtf8(FormatMessage(msg::kNoTargetType, program.App().Paths().ReferenceFolder().string())));
+                 QString::fromUtf8(
+                     base::FormatMessage(base::msg::kNoTargetType, program.App().Paths().ReferenceFolder().string())));
         QVERIFY(!main.Model().Profiling());
         QVERIFY(main.Profiling() == nullptr);
     });
@@ -156,7 +159,7 @@ void MainWindowTest::HelpAndAboutComeFromTheWindow() {
         TestProgram::Click(main, ctl::kMainHelp);
         QCOMPARE(program.op.RecordedBoxes().size(), 1);
         QVERIFY2(program.op.RecordedBoxes()[0].text.contains("tqx.htm"), qPrintable(program.op.RecordedBoxes()[0].text));
-        QAction* about = main.WindowMenu()->findChild<QAction*>(ui::ControlName(text::kAbout));
+        QAction* about = main.WindowMenu()->findChild<QAction*>(ui::ControlName(base::text::kAbout));
         QVERIFY(about && about->isEnabled());
         about->trigger();
         CAbout* box = main.findChild<CAbout*>();
@@ -222,13 +225,14 @@ void MainWindowTest::AScannerThatDoesNotAnswerShows2018AndKeepsTheMainWindow() {
     bool opened = false;
     const int status = program.Run([&](ui::CMain& main) {
         opened = main.isVisible();
-        QCOMPARE(main.MenuButton(ctl::kModelButton)->ShownCaption(), QString::fromUtf8(StringText(ui::kNoScannerConnected)));
+        QCOMPARE(main.MenuButton(ctl::kModelButton)->ShownCaption(),
+                 QString::fromUtf8(base::StringText(base::ui::kNoScannerConnected)));
         QVERIFY(ui::Control<QWidget>(main, ctl::kStartProfiling)->isEnabled());
     });
     QCOMPARE(status, 0);
     QVERIFY(opened);
     QCOMPARE(program.op.RecordedBoxes().size(), 1);
-    QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kSlideHolderNotReady)));
+    QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(base::StringText(base::msg::kSlideHolderNotReady)));
 }
 
 // Neither bundled scanner manager has windows of its own: the program shows
@@ -246,7 +250,7 @@ void MainWindowTest::ScannerInfoAndProbeShowWhatTheManagerReportsInTheProgramsWi
             for (const QGroupBox* group : window.findChildren<QGroupBox*>()) names << group->title();
             return names;
         };
-        main.WindowMenu()->findChild<QAction*>(ui::ControlName(text::kGetScannerInfo))->trigger();
+        main.WindowMenu()->findChild<QAction*>(ui::ControlName(base::text::kGetScannerInfo))->trigger();
         ui::CScannerInfo* info = shown();
         QVERIFY(info);
         QCOMPARE(titles(*info), QStringList{"Opticap 4800 Pro"});
@@ -257,7 +261,7 @@ void MainWindowTest::ScannerInfoAndProbeShowWhatTheManagerReportsInTheProgramsWi
         info->accept();
         QTRY_VERIFY(!shown());
 
-        main.WindowMenu()->findChild<QAction*>(ui::ControlName(text::kScannerProbe))->trigger();
+        main.WindowMenu()->findChild<QAction*>(ui::ControlName(base::text::kScannerProbe))->trigger();
         QTRY_VERIFY(shown());
         QCOMPARE(titles(*shown()).size(), int(program.GetSession().Choices().Models().size()));
         QVERIFY(titles(*shown()).size() >= 2);

@@ -63,7 +63,7 @@ void SaveDialogTest::cleanup() {
 }
 
 void SaveDialogTest::EmptyNameOrDescriptionIsRefusedWith2015() {
-    const QString refusal = QString::fromUtf8(StringText(msg::kEnterNameAndDescription));
+    const QString refusal = QString::fromUtf8(base::StringText(base::msg::kEnterNameAndDescription));
     Type("", "A description");
     TestProgram::Click(*dialog_, ctl::kOk);
     QCOMPARE(LastBox(), refusal);
@@ -106,7 +106,7 @@ void SaveDialogTest::ATooLongFolderIsRefusedAndAChosenOneClearsTheTexts() {
     Type("typed", "typed too");
     program_->nextFile = "/" + QString(256, 'f');
     TestProgram::Click(*dialog_, ctl::kBrowse);
-    QCOMPARE(LastBox(), QString::fromUtf8(StringText(msg::kFolderPathTooLong)));
+    QCOMPARE(LastBox(), QString::fromUtf8(base::StringText(base::msg::kFolderPathTooLong)));
     QCOMPARE(folder->text(), ui::FromPath(Colours()));
     QCOMPARE(ui::Control<QComboBox>(*dialog_, ctl::kFileName)->currentText(), QString("typed"));
 
@@ -130,7 +130,7 @@ void SaveDialogTest::TheDescriptionTakesAtMost26Bytes() {
     QCOMPARE(field->text(), QString::fromUtf8("ÄÖÜäöüßÄÖÜäöü"));
     // The dialog says why the field takes no more.
     QCOMPARE(ui::Control<QLabel>(*dialog_, ctl::kDescriptionLimit)->text(),
-             QString::fromUtf8(FormatMessage(ui::kDescriptionLimit, "26")));
+             QString::fromUtf8(base::FormatMessage(base::ui::kDescriptionLimit, "26")));
 }
 
 void SaveDialogTest::ANewNameIsSavedInTheCurrentFolder() {
@@ -159,7 +159,8 @@ void SaveDialogTest::ANameThatCannotBeUsedOrAFileThatIsNoProfileIsRefusedWithAWo
     TestProgram::Click(*dialog_, ctl::kOk);
     QCOMPARE(program_->op.RecordedBoxes().size(), 3);  // the question (Yes), then why not
     QVERIFY(program_->op.RecordedBoxes()[1].text.contains("notes.icm already exists"));
-    QCOMPARE(LastBox(), QString::fromUtf8(FormatMessage(msg::kNotAProfile, (Colours() / "notes.icm").string())));
+    QCOMPARE(LastBox(),
+             QString::fromUtf8(base::FormatMessage(base::msg::kNotAProfile, (Colours() / "notes.icm").string())));
     QVERIFY(!dialog_->Answer());
     QVERIFY(dialog_->isVisible());
 }

@@ -37,7 +37,7 @@ namespace tqx::testing {
 namespace ctl = workflow::control;
 
 // Every reading is 5 s after the one before: the splash never waits.
-class JumpingClock : public Clock {
+class JumpingClock : public base::Clock {
 public:
     int64_t NowMilliseconds() override { return now_ += 5000; }
     void SleepMilliseconds(int64_t) override {}
@@ -95,8 +95,8 @@ public:
         return true;
     }
 
-    Application& App() { return app_; }
-    Session& GetSession() { return app_.GetSession(); }
+    core::Application& App() { return app_; }
+    core::Session& GetSession() { return app_.GetSession(); }
     const StagedCopy& Copy() const { return copy_; }
 
     // An edition's scanner manager supports the model (a scanner file).
@@ -130,7 +130,7 @@ public:
 private:
     StagedCopy copy_;
     JumpingClock clock_;
-    Application app_;
+    core::Application app_;
     ui::DesktopFrontEnd frontEnd_;
 };
 
@@ -141,7 +141,8 @@ inline bool Idle(ui::CMain& main) { return Profiling(main) && !Profiling(main)->
 // Where the target's marks lie in the scan of a frame: the bed position of
 // each mark, through the scanner object's mapping of a view frame onto the
 // bed (the preview's picture is the whole bed) and the scan's resolution.
-inline RegistrationMarks ExpectedMarks(const ViewRect& frame, const ViewRect& picture, const TargetImage& scan) {
+inline engine::RegistrationMarks ExpectedMarks(const base::ViewRect& frame, const base::ViewRect& picture,
+                                               const engine::TargetImage& scan) {
     const double left = std::clamp(double(frame.left - picture.left) * kBedWidth / picture.Width(), 0.0,
                                    double(kBedWidth - 1));
     const double top = std::clamp(double(frame.top - picture.top) * kBedHeight / picture.Height(), 0.0,
@@ -149,17 +150,17 @@ inline RegistrationMarks ExpectedMarks(const ViewRect& frame, const ViewRect& pi
     const double right = std::min(left + double(frame.Width()) * kBedWidth / picture.Width(), double(kBedWidth - 1));
     const double perThousandth = scan.width / (std::floor(right) - std::floor(left));
     auto at = [&](double x, double y) {
-        return PixelPoint{static_cast<int32_t>(std::lround((x - std::floor(left)) * perThousandth - 0.5)),
-                          static_cast<int32_t>(std::lround((y - std::floor(top)) * perThousandth - 0.5))};
+        return base::PixelPoint{static_cast<int32_t>(std::lround((x - std::floor(left)) * perThousandth - 0.5)),
+                                static_cast<int32_t>(std::lround((y - std::floor(top)) * perThousandth - 0.5))};
     };
     const double down = kTargetWidth * 13.0 / 23.0;  // the marks span 23 pitches across, 13 down
-    return RegistrationMarks{at(kTargetLeft, kTargetTop), at(kTargetLeft + kTargetWidth, kTargetTop),
-                             at(kTargetLeft + kTargetWidth, kTargetTop + down)};
+    return engine::RegistrationMarks{at(kTargetLeft, kTargetTop), at(kTargetLeft + kTargetWidth, kTargetTop),
+                                     at(kTargetLeft + kTargetWidth, kTargetTop + down)};
 }
 
 // A left click on the image view at the view position of an image pixel of
 // the current corner.
-inline void ClickImage(ui::CMain& main, const PixelPoint& image) {
+inline void ClickImage(ui::CMain& main, const base::PixelPoint& image) {
     const workflow::ViewPoint at = Profiling(main)->Alignment().ImageToView(image);
     QTest::mouseClick(main.Profiling()->ImageView(), Qt::LeftButton, {}, ui::ToQPoint(at));
 }

@@ -65,27 +65,27 @@ void OpenAndScan(ui::CMain& main) {
 
 // A synthetic scan of the bundled target, as another scanner program would
 // leave it, and where its marks are.
-RegistrationMarks MakeScanFile(TestProgram& program, const std::filesystem::path& scan) {
+engine::RegistrationMarks MakeScanFile(TestProgram& program, const std::filesystem::path& scan) {
     const CliRun made = RunProgram(TQX_SYNTHSCAN_PATH, "--target " + Quoted(program.Copy().Program() / "Q60" /
                                                                             "R080311.Q60") +
                                                           " --out " + Quoted(scan) + " --width 1500 --height 1000");
-    RegistrationMarks marks;
+    engine::RegistrationMarks marks;
     const int read = std::sscanf(made.out.c_str(), "%d,%d,%d,%d,%d,%d", &marks.UL.x, &marks.UL.y, &marks.UR.x,
                                  &marks.UR.y, &marks.BR.x, &marks.BR.y);
-    return made.status == 0 && read == 6 ? marks : RegistrationMarks{};
+    return made.status == 0 && read == 6 ? marks : engine::RegistrationMarks{};
 }
 
 // The scan file opened through "Open scanned target...", its marks clicked
 // and the profile created and confirmed.
 void ProfileAScanFile(ui::CMain& main, TestProgram& program, const std::filesystem::path& scan,
-                      const RegistrationMarks& marks, const QString& name) {
+                      const engine::RegistrationMarks& marks, const QString& name) {
     ui::CCalibrate& profiling = *main.Profiling();
     program.nextFile = ui::FromPath(scan);
     TestProgram::Click(profiling, ctl::kOpenScan);
     QTRY_VERIFY_WITH_TIMEOUT(Idle(main) && Profiling(main)->Alignment().HasScan(), 20000);
     QCOMPARE(program.GetSession().Image().width, uint16_t{1500});
     QVERIFY(!ui::Control<QWidget>(profiling, ctl::kOpenScan)->isVisible());
-    for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
+    for (const base::PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
     ui::CResult* result = CreateProfile(main, name, "Scanned elsewhere");
     QVERIFY(result);
     TestProgram::Click(*result, ctl::kOk);
@@ -94,9 +94,9 @@ void ProfileAScanFile(ui::CMain& main, TestProgram& program, const std::filesyst
 
 void ClickTheMarks(ui::CMain& main, TestProgram& program) {
     const workflow::ProfilingWindowModel& model = *Profiling(main);
-    const RegistrationMarks marks =
+    const engine::RegistrationMarks marks =
         ExpectedMarks(model.Frame().Frame(), model.Frame().Picture(), program.GetSession().Image());
-    for (const PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
+    for (const base::PixelPoint& mark : {marks.UL, marks.UR, marks.BR}) ClickImage(main, mark);
     QCOMPARE(model.Alignment().MarksPlaced(), 3);
 }
 
@@ -128,20 +128,20 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
         // The button column keeps its width when "Open scanned target..." hides.
         QCOMPARE(profiling.width(), phaseOneWidth);
         // The proposed frame holds the whole target, and its scan is what is shown.
-        const ViewRect frame = Profiling(main)->Frame().Frame();
+        const base::ViewRect frame = Profiling(main)->Frame().Frame();
         QVERIFY(frame.left * kBedWidth / Profiling(main)->Frame().Picture().Width() < kTargetLeft);
         QVERIFY(Profiling(main)->Alignment().HasScan());
         QCOMPARE(Profiling(main)->Alignment().ComputedCentres(), size_t{0});
         // The marks found in the scan are proposed where the target's are.
-        const RegistrationMarks expected = ExpectedMarks(frame, Profiling(main)->Frame().Picture(),
-                                                         program.GetSession().Image());
-        const RegistrationMarks& proposed = Profiling(main)->Alignment().Marks();
+        const engine::RegistrationMarks expected =
+            ExpectedMarks(frame, Profiling(main)->Frame().Picture(), program.GetSession().Image());
+        const engine::RegistrationMarks& proposed = Profiling(main)->Alignment().Marks();
         QCOMPARE(Profiling(main)->Alignment().MarksPlaced(), 3);
         for (auto [a, b] : {std::pair{proposed.UL, expected.UL}, {proposed.UR, expected.UR}, {proposed.BR, expected.BR}})
             QVERIFY2(std::abs(a.x - b.x) <= 3 && std::abs(a.y - b.y) <= 3, qPrintable(QString("%1,%2 %3,%4")
                                                                                   .arg(a.x).arg(a.y).arg(b.x).arg(b.y)));
         QCOMPARE(profiling.Instruction()->findChild<QLabel*>(ui::ControlName(ctl::kInstructionText))->text(),
-                 QString::fromUtf8(StringText(tqx::ui::kMarksProposedText)));
+                 QString::fromUtf8(base::StringText(tqx::base::ui::kMarksProposedText)));
         QVERIFY(profiling.ImageView()->PicturesDrawn() > 0);
         QCOMPARE(ButtonText(profiling, ctl::kPreviewOrCreate), QString("Create Profile..."));
         QCOMPARE(ButtonText(profiling, ctl::kScanOrPrevious), QString("<<Previous Mark"));
@@ -149,7 +149,7 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
         ClickTheMarks(main, program);
         QVERIFY(ui::Control<QAbstractButton>(profiling, ctl::kPreviewOrCreate)->isEnabled());
         QCOMPARE(profiling.Instruction()->findChild<QLabel*>(ui::ControlName(ctl::kInstructionText))->text(),
-                 QString::fromUtf8(StringText(4055)));
+                 QString::fromUtf8(base::StringText(4055)));
         TestProgram::Click(profiling, ctl::kShowPatches);
         QVERIFY(!Profiling(main)->Alignment().OverlayCentres().empty());
 
@@ -189,25 +189,25 @@ void WorkflowTest::ProfilesTheScannedTargetFromStartUpToTheResult() {
     const std::filesystem::path colours = program.Copy().Root() / "icc";
     QVERIFY(std::filesystem::file_size(colours / "TQX test.icm") > 128);
     QVERIFY(std::filesystem::file_size(colours / "sm003C_0001rk_present.icm") > 128);
-    const CreatedProfiles& created = program.GetSession().LastResult();
+    const engine::CreatedProfiles& created = program.GetSession().LastResult();
     QCOMPARE(created.profile, colours / "TQX test.icm");
     QVERIFY(std::filesystem::exists(program.GetSession().ToneFile()));
     QVERIFY(std::filesystem::exists(program.GetSession().ColourFile()));
     QVERIFY(program.GetSession().ToneFile().string().find(program.Copy().Edition("Alpha").string()) == 0);
     // The marks were the target's: the profile reproduces its patches.
-    const Result<TargetAccuracy> measured =
-        MeasureTargetAccuracy(created.profile, program.GetSession().Image(),
-                              program.GetSession().TargetFile().string(), false, SamplePlane::Sampling);
+    const base::Result<accuracy::TargetAccuracy> measured = accuracy::MeasureTargetAccuracy(
+        created.profile, program.GetSession().Image(), program.GetSession().TargetFile().string(), false,
+        engine::SamplePlane::Sampling);
     QVERIFY2(measured.Ok(), measured.Failure().Text().c_str());
-    const TargetAccuracy& accuracy = *measured;
+    const accuracy::TargetAccuracy& accuracy = *measured;
     QVERIFY2(accuracy.overall.mean < 3.0, qPrintable(QString::number(accuracy.overall.mean)));
     // Each difference has its patch's place: the grid's, then the gray scale's.
     QCOMPARE(accuracy.places.size(), accuracy.overall.differences.size());
     QCOMPARE(accuracy.places.size(), size_t(created.patchCount));
     QVERIFY(accuracy.places.front().row == 1 && accuracy.places.front().column == 1);
-    QVERIFY(accuracy.places.back().Neutral() && accuracy.places.back().column == kNeutralCount);
-    const std::string settings = Slurp(program.Copy().Program() / kSettingsFileName);
-    const std::string date = "003C_0001_R=" + CalibrationTimeValue(LocalToday());
+    QVERIFY(accuracy.places.back().Neutral() && accuracy.places.back().column == engine::kNeutralCount);
+    const std::string settings = Slurp(program.Copy().Program() / base::kSettingsFileName);
+    const std::string date = "003C_0001_R=" + engine::CalibrationTimeValue(engine::LocalToday());
     QVERIFY2(settings.find("[Calibration Time]") != std::string::npos && settings.find(date) != std::string::npos,
              settings.c_str());
 }
@@ -229,7 +229,7 @@ void WorkflowTest::GotoStep1LeavesNoTraceOfTheScan() {
         auto* patches = ui::Control<QAbstractButton>(profiling, ctl::kShowPatches);
         QVERIFY(!patches->isVisible() && !patches->isChecked());
         QVERIFY(!ui::Control<QWidget>(profiling, ctl::kGotoStep1)->isVisible());
-        QCOMPARE(profiling.Instruction()->windowTitle(), QString::fromUtf8(StringText(4001)));
+        QCOMPARE(profiling.Instruction()->windowTitle(), QString::fromUtf8(base::StringText(4001)));
 
         // The frame stays until a new preview replaces it: Scan takes it
         // again at once, and the scan starts over at mark 1 with only the
@@ -293,7 +293,7 @@ void WorkflowTest::AScanFileIsProfiledAndTheGenericScannerGetsNoCalibrationFiles
     TestProgram program("ui_file", AlphaDevices({}, "ModelCode=0x0060\nModelVariant=0x0000\nName=Generic scanner\n"));
     program.Supports("Alpha", scanhost::kGenericModelCode);
     const std::filesystem::path scan = program.Copy().Root() / "from another program.tif";
-    const RegistrationMarks marks = MakeScanFile(program, scan);
+    const engine::RegistrationMarks marks = MakeScanFile(program, scan);
     QVERIFY(marks.BR.x > 0);
     auto calibrationFiles = [&] {
         std::set<std::filesystem::path> files;
@@ -324,13 +324,14 @@ void WorkflowTest::WithoutAScannerTheProgramProfilesAScanFileAsTheGenericScanner
     TestProgram program("ui_no_scanner", "");
     std::ofstream(program.Copy().Edition("Gamma") / "Scanners" / "devices.ini") << "";
     const std::filesystem::path scan = program.Copy().Root() / "scanned elsewhere.tif";
-    const RegistrationMarks marks = MakeScanFile(program, scan);
+    const engine::RegistrationMarks marks = MakeScanFile(program, scan);
     QVERIFY(marks.BR.x > 0);
     const int status = program.Run([&](ui::CMain& main) {
         QCOMPARE(program.op.RecordedBoxes().size(), 1);
-        QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(StringText(msg::kNoScanners)));
+        QCOMPARE(program.op.RecordedBoxes()[0].text, QString::fromUtf8(base::StringText(base::msg::kNoScanners)));
         QVERIFY(main.isVisible());
-        QCOMPARE(main.MenuButton(ctl::kModelButton)->ShownCaption(), QString::fromUtf8(StringText(ui::kNoScannerConnected)));
+        QCOMPARE(main.MenuButton(ctl::kModelButton)->ShownCaption(),
+                 QString::fromUtf8(base::StringText(base::ui::kNoScannerConnected)));
         QCOMPARE(main.MenuButton(ctl::kMediaButton)->Menu()->actions().size(), 2);
 
         TestProgram::Click(main, ctl::kStartProfiling);
@@ -340,7 +341,7 @@ void WorkflowTest::WithoutAScannerTheProgramProfilesAScanFileAsTheGenericScanner
         QVERIFY(!ui::Control<QWidget>(profiling, ctl::kScanOrPrevious)->isEnabled());
         QVERIFY(ui::Control<QWidget>(profiling, ctl::kOpenScan)->isEnabled());
         QCOMPARE(profiling.Instruction()->findChild<QLabel*>(ui::ControlName(ctl::kInstructionText))->text(),
-                 QString::fromUtf8(StringText(ui::kOpenScanStepText)));
+                 QString::fromUtf8(base::StringText(base::ui::kOpenScanStepText)));
         // A FIFO never reaches the worker, which would wait in open() for a writer.
         const std::filesystem::path fifo = program.Copy().Root() / "pipe.tif";
         QCOMPARE(mkfifo(fifo.c_str(), 0600), 0);
@@ -353,7 +354,7 @@ void WorkflowTest::WithoutAScannerTheProgramProfilesAScanFileAsTheGenericScanner
     });
     QCOMPARE(status, 0);
     QCOMPARE(program.op.RecordedBoxes().size(), 2);
-    const CreatedProfiles& created = program.GetSession().LastResult();
+    const engine::CreatedProfiles& created = program.GetSession().LastResult();
     QCOMPARE(created.profile, program.Copy().Root() / "icc" / "No scanner.icm");
     QVERIFY2(created.presentProfile.filename().string().find("0060") != std::string::npos,
              created.presentProfile.c_str());

@@ -59,12 +59,12 @@ class CalibrationWorkerTest : public QObject {
     Q_OBJECT
 
 private:
-    tqx::CScan& Scanner(const std::string& devices) {
+    tqx::scanner::CScan& Scanner(const std::string& devices) {
         alpha_->Devices(devices);
         alpha_->Supports(0x47);
-        tqx::ScannerSlots editions;
+        tqx::scanner::ScannerSlots editions;
         editions[0] = alpha_->Load<0>();
-        scan_ = std::make_unique<tqx::CScan>(editions, true, root_);
+        scan_ = std::make_unique<tqx::scanner::CScan>(editions, true, root_);
         opened_ = scan_->EnumerateScanners().Ok();
         return *scan_;
     }
@@ -72,7 +72,7 @@ private:
     std::filesystem::path root_;
     std::unique_ptr<tqx::testing::Edition> alpha_;
     tqx::testing::RecordingOperator op_;
-    std::unique_ptr<tqx::CScan> scan_;
+    std::unique_ptr<tqx::scanner::CScan> scan_;
     bool opened_ = false;
     QWidget main_;
 
@@ -90,7 +90,7 @@ private slots:
     }
 
     void ProgressReachesOneHundredOnTheWorkerWhileTheWindowThreadRuns() {
-        tqx::CScan& scanner = Scanner(CalibrationModel(300, true));
+        tqx::scanner::CScan& scanner = Scanner(CalibrationModel(300, true));
         QVERIFY(opened_);
         CalibrationWorker worker(op_);
         worker.Start();
@@ -144,7 +144,7 @@ private slots:
     }
 
     void MissingAdapterKeepsItsPromptUntilTheAdapterIsThere() {
-        tqx::CScan& scanner = Scanner(CalibrationModel(10, false));
+        tqx::scanner::CScan& scanner = Scanner(CalibrationModel(10, false));
         QVERIFY(opened_);
         CalibrationWorker worker(op_);
         PromptPresser presser;
@@ -161,19 +161,19 @@ private slots:
     }
 
     void FailedCalibrationShowsItsMessageAndAnswersFalse() {
-        tqx::CScan& scanner = Scanner(CalibrationModel(10, true, true, "[Faults]\nFailCommand=115\n"));
+        tqx::scanner::CScan& scanner = Scanner(CalibrationModel(10, true, true, "[Faults]\nFailCommand=115\n"));
         QVERIFY(opened_);
         CalibrationWorker worker(op_);
         PromptPresser presser;
         QVERIFY(!worker.RunStartUpCheck(scanner, &main_));
-        QCOMPARE(op_.MessageIds(), std::vector<int>{tqx::text::kCalibrationFailed});
+        QCOMPARE(op_.MessageIds(), std::vector<int>{tqx::base::text::kCalibrationFailed});
         QCOMPARE(presser.modes, std::vector<int>{1});
         QVERIFY(!main_.isVisible());  // the caller closes it
         QVERIFY(!worker.ProgressWindow()->isVisible());
     }
 
     void NothingIsShownWhenNoCalibrationIsDue() {
-        tqx::CScan& scanner = Scanner(CalibrationModel(10, true, false));
+        tqx::scanner::CScan& scanner = Scanner(CalibrationModel(10, true, false));
         QVERIFY(opened_);
         CalibrationWorker worker(op_);
         worker.Start();
@@ -188,7 +188,7 @@ private slots:
 
     // Last: once the application is told to end, no event loop runs again.
     void AnApplicationEndingDuringTheCalibrationStillWaitsForItsAnswer() {
-        tqx::CScan& scanner = Scanner(CalibrationModel(200, true));
+        tqx::scanner::CScan& scanner = Scanner(CalibrationModel(200, true));
         QVERIFY(opened_);
         CalibrationWorker worker(op_);
         PromptPresser presser;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class DrivenClock : public tqx::Clock {
+class DrivenClock : public tqx::base::Clock {
 public:
     int64_t NowMilliseconds() override { return now; }
     void SleepMilliseconds(int64_t ms) override { now += ms; }

@@ -24,9 +24,9 @@ TEST(ChosenFile, OnlyARegularFileGoesOnAndTheRestSayWhy) {
     EXPECT_TRUE(CheckChosenFile(folder / "target.Q60"));
     EXPECT_TRUE(CheckChosenFile(folder / "link"));
     for (const fs::path& refused : {folder / "pipe", fs::path("/dev/zero"), folder, folder / "gone"}) {
-        const Status checked = CheckChosenFile(refused);
+        const base::Status checked = CheckChosenFile(refused);
         ASSERT_FALSE(checked) << refused;
-        EXPECT_EQ(checked.Failure().id, msg::kCannotOpenFile) << refused;
+        EXPECT_EQ(checked.Failure().id, base::msg::kCannotOpenFile) << refused;
         EXPECT_EQ(checked.Failure().reason.rfind(refused.string() + ": ", 0), 0u) << checked.Failure().reason;
     }
     fs::remove_all(folder);

@@ -18,8 +18,8 @@ TEST(HelpCommand, NetscapeGetsThePageInPlaceOfPercentOneAndOthersAppendIt) {
 }
 
 TEST(HelpCommand, WithoutARegisteredCommandTheDesktopDefaultOpensThePage) {
-    EXPECT_FALSE(RegisteredHelpCommand(Registry{}, "/p.htm"));
-    Registry r = Registry::Parse("[HKCR\\HTTP\\SHELL\\OPEN\\COMMAND]\n@=firefox\n");
+    EXPECT_FALSE(RegisteredHelpCommand(base::Registry{}, "/p.htm"));
+    base::Registry r = base::Registry::Parse("[HKCR\\HTTP\\SHELL\\OPEN\\COMMAND]\n@=firefox\n");
     EXPECT_EQ(RegisteredHelpCommand(r, "/p.htm"), "firefox /p.htm");
     EXPECT_EQ(HelpPagePath("/opt/tqx"), std::filesystem::path("/opt/tqx/Help/tqx.htm"));
 }

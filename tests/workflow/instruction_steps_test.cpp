@@ -17,7 +17,7 @@ TEST(InstructionSteps, InnerMarksChangeOnlyTheThreeMarkSteps) {
     EXPECT_EQ(StepTexts(4, true)->textId, 4058);
     EXPECT_EQ(StepTexts(4, false)->textId, 4054);
     EXPECT_EQ(StepTexts(5, true)->textId, 4055);
-    EXPECT_STREQ(StringText(StepTexts(3, false)->captionId), "Profiling Procedure Step2: Align target image");
+    EXPECT_STREQ(base::StringText(StepTexts(3, false)->captionId), "Profiling Procedure Step2: Align target image");
 }
 
 TEST(InstructionSteps, InnerMarksNeedFilmAndAQ60E3NameInTheFirst63Bytes) {

@@ -12,8 +12,8 @@ namespace {
 
 using namespace control;
 
-const ScreenRect kMain{100, 80, 600, 400};
-const ProfilingSetup kSetup{ViewRect{0, 0, 576, 368}};
+const base::ScreenRect kMain{100, 80, 600, 400};
+const ProfilingSetup kSetup{base::ViewRect{0, 0, 576, 368}};
 
 // The gate passed and the effects carried out as the main window carries
 // them: the profiling window opens and runs its first preview.
@@ -31,7 +31,7 @@ TEST(MainWindow, NoReferenceFileShowsMessage2020AndOpensNothing) {
     MainWindowModel m;
     testing::RecordingOperator op;
     EXPECT_TRUE(m.PressStartProfiling(false, op).empty());
-    EXPECT_EQ(op.MessageIds(), std::vector<int>{msg::kNoTargetType});
+    EXPECT_EQ(op.MessageIds(), std::vector<int>{base::msg::kNoTargetType});
     EXPECT_FALSE(m.Profiling());
 }
 
@@ -65,7 +65,7 @@ TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
     OpenProfiling(m);
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_FALSE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_FALSE(m.WindowCommandEnabled(c));
-    EXPECT_TRUE(m.WindowCommand(text::kScannerProbe).empty());
+    EXPECT_TRUE(m.WindowCommand(base::text::kScannerProbe).empty());
     // Close (Esc and the close box press it too) never ends the program
     // while a profiling window holds the run.
     EXPECT_TRUE(m.Press(kCancel).empty());
@@ -74,7 +74,7 @@ TEST(MainWindow, WindowMenuIsGrayedExactlyWhileProfiling) {
     EXPECT_EQ(m.Press(kCancel), MainWindowEffects{MainWindowEffect::EndProgram});
     for (int p : {kRestore, kMove, kMinimise, kClose}) EXPECT_TRUE(m.WindowMenuItemEnabled(p));
     for (int c : kAddedWindowCommands) EXPECT_TRUE(m.WindowCommandEnabled(c));
-    EXPECT_EQ(m.WindowCommand(text::kScannerProbe), MainWindowEffects{MainWindowEffect::RunScannerProbe});
+    EXPECT_EQ(m.WindowCommand(base::text::kScannerProbe), MainWindowEffects{MainWindowEffect::RunScannerProbe});
 }
 
 TEST(MainWindow, AFailedFirstPreviewRestoresTheMainWindowWithoutAnInstructionWindow) {
@@ -94,7 +94,7 @@ TEST(MainWindow, CloseAfterTheFirstPreviewDestroysBothWindows) {
     testing::RecordingOperator op;
     m.PressStartProfiling(true, op);
     OpenProfiling(m);
-    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
+    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, base::ViewRect{1, 1, 200, 200}});
     EXPECT_EQ(m.ProfilingWindow()->Press(kCancel), ProfilingEffects{ProfilingEffect::EndProfiling});
     EXPECT_EQ(m.EndProfiling(), (MainWindowEffects{MainWindowEffect::DestroyInstructionWindow,
                                                    MainWindowEffect::DestroyProfilingWindow,
@@ -111,7 +111,7 @@ TEST(MainWindow, StartProfilingNeedsAMediaAndWaitsForARunningStep) {
     m.PressStartProfiling(true, op);
     OpenProfiling(m);
     EXPECT_TRUE(m.PressStartProfiling(true, op).empty());  // the first preview still runs
-    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{1, 1, 200, 200}});
+    m.ProfilingWindow()->PreviewFinished(PreviewOutcome{true, 500, 360, base::ViewRect{1, 1, 200, 200}});
     // A profiling window left over is replaced.
     m.PressStartProfiling(true, op);
     MainWindowEffects again = OpenProfiling(m);

@@ -14,7 +14,7 @@ namespace {
 
 using namespace control;
 
-constexpr ViewRect kView{0, 0, 576, 368};
+constexpr base::ViewRect kView{0, 0, 576, 368};
 
 bool Has(const ProfilingEffects& effects, ProfilingEffect e) { return std::find(effects.begin(), effects.end(), e) != effects.end(); }
 
@@ -27,7 +27,7 @@ protected:
 
     void Open() {
         w.StartFirstPreview();
-        w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{100, 80, 400, 300}});
+        w.PreviewFinished(PreviewOutcome{true, 500, 360, base::ViewRect{100, 80, 400, 300}});
     }
     void Scan(bool ok = true) {
         w.Press(kScanOrPrevious);
@@ -36,8 +36,8 @@ protected:
     }
     // A click 100 pixels inside the current corner's picture.
     ProfilingEffects Click() {
-        const ViewRect p = w.Alignment().Picture();
-        return w.ImagePress(ViewPoint{p.left + 100, p.top + 100});
+        const base::ViewRect p = w.Alignment().Picture();
+        return w.ImagePress(base::ViewPoint{p.left + 100, p.top + 100});
     }
     void ExpectFocusAndDefault(int id) const {
         EXPECT_EQ(w.Controls().Focus(), id);
@@ -51,8 +51,8 @@ TEST_F(ProfilingWindow, OpensInPhaseOneWithOnlyPreviewScanCloseAndHelp) {
     for (int id : {kPreviewOrCreate, kScanOrPrevious, kCancel, kProfilingHelp}) EXPECT_TRUE(Enabled(id)) << id;
     for (int id : {kNextMark, kGotoStep1, kShowPatches, kCreateCaption, kPreviousCaption, kProgressBar})
         EXPECT_FALSE(C(id).visible) << id;
-    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kPreview);
-    EXPECT_STREQ(StringText(C(kScanOrPrevious).captionId), "Scan");
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, base::ui::kPreview);
+    EXPECT_STREQ(base::StringText(C(kScanOrPrevious).captionId), "Scan");
     EXPECT_FALSE(w.InstructionWindowOpen());
 }
 
@@ -60,7 +60,7 @@ TEST_F(ProfilingWindow, FirstPreviewOpensTheInstructionWindowAtStepOneOrEndsProf
     ProfilingEffects run = w.StartFirstPreview();
     EXPECT_EQ(run, ProfilingEffects{ProfilingEffect::RunPreview});
     EXPECT_TRUE(w.Busy());
-    ProfilingEffects done = w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
+    ProfilingEffects done = w.PreviewFinished(PreviewOutcome{true, 500, 360, base::ViewRect{10, 10, 200, 150}});
     EXPECT_TRUE(Has(done, ProfilingEffect::CreateInstructionWindow));
     EXPECT_TRUE(Has(done, ProfilingEffect::PlaceInstructionWindow));
     EXPECT_EQ(w.InstructionStepNumber(), 1);
@@ -85,7 +85,7 @@ TEST_F(ProfilingWindow, PreviewAndScanRunTheWarmUpGateFirstAndACancelDoesNothing
     EXPECT_EQ(w.WarmUpEnded(true), ProfilingEffects{ProfilingEffect::RunPreview});
     EXPECT_FALSE(w.Frame().HasFrame());  // the preview starts by clearing the frame
 
-    w.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{125, 90, 375, 270}});
+    w.PreviewFinished(PreviewOutcome{true, 500, 360, base::ViewRect{125, 90, 375, 270}});
     w.Press(kScanOrPrevious);
     EXPECT_TRUE(w.WarmUpEnded(false).empty());
     EXPECT_EQ(w.Phase(), 1);
@@ -101,7 +101,7 @@ TEST_F(ProfilingWindow, ScanEntersPhaseTwoAndCentresAFollowingInstructionWindow)
 
     ProfilingWindowModel moved{ProfilingSetup{kView}};
     moved.StartFirstPreview();
-    moved.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
+    moved.PreviewFinished(PreviewOutcome{true, 500, 360, base::ViewRect{10, 10, 200, 150}});
     moved.InstructionMovedByOperator();
     moved.Press(kScanOrPrevious);
     EXPECT_EQ(moved.WarmUpEnded(true), (ProfilingEffects{ProfilingEffect::NoteInstructionPlace, ProfilingEffect::RunScan}));
@@ -134,7 +134,7 @@ TEST_F(ProfilingWindow, AScanFileGoesOnAsAScanWithoutTheWarmUpGateAndOnlyInPhase
 }
 
 TEST_F(ProfilingWindow, FoundMarksArePlacedForTheOperatorToCheckAndClickAgain) {
-    const RegistrationMarks found{{40, 30}, {2950, 40}, {2940, 1700}};
+    const engine::RegistrationMarks found{{40, 30}, {2950, 40}, {2940, 1700}};
     EXPECT_TRUE(w.MarksProposed(found).empty());  // no scan yet
     Open();
     Scan();
@@ -147,7 +147,7 @@ TEST_F(ProfilingWindow, FoundMarksArePlacedForTheOperatorToCheckAndClickAgain) {
     for (int id : {kPreviewOrCreate, kShowPatches, kNextMark}) EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(kScanOrPrevious));
     ExpectFocusAndDefault(kPreviewOrCreate);
-    EXPECT_EQ(w.InstructionTexts()->textId, ui::kMarksProposedText);
+    EXPECT_EQ(w.InstructionTexts()->textId, base::ui::kMarksProposedText);
     EXPECT_TRUE(w.MarksProposed(found).empty());  // only once, before any click
 
     w.Press(kNextMark);  // checking the second: its own step's text
@@ -163,7 +163,7 @@ TEST_F(ProfilingWindow, FailedScanReturnsToPhaseOneWithTheFrameMarchingAgain) {
     Scan(false);
     EXPECT_EQ(w.Phase(), 1);
     EXPECT_TRUE(w.Frame().Animating());
-    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kPreview);
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, base::ui::kPreview);
     EXPECT_FALSE(C(kGotoStep1).visible);
     EXPECT_FALSE(w.Busy());
 }
@@ -171,8 +171,8 @@ TEST_F(ProfilingWindow, FailedScanReturnsToPhaseOneWithTheFrameMarchingAgain) {
 TEST_F(ProfilingWindow, AfterTheScanOnlyGotoStep1IsUsableAndHasTheFocus) {
     Open();
     Scan();
-    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kCreateProfile);
-    EXPECT_EQ(C(kScanOrPrevious).captionId, ui::kPreviousMark);
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, base::ui::kCreateProfile);
+    EXPECT_EQ(C(kScanOrPrevious).captionId, base::ui::kPreviousMark);
     for (int id : {kNextMark, kShowPatches, kGotoStep1, kPreviewOrCreate, kScanOrPrevious})
         EXPECT_TRUE(C(id).visible) << id;
     for (int id : {kShowPatches, kPreviewOrCreate, kScanOrPrevious, kNextMark}) EXPECT_FALSE(C(id).enabled) << id;
@@ -261,8 +261,8 @@ TEST_F(ProfilingWindow, GotoStep1LeavesNoTraceOfTheMarksOrTheOverlay) {
     EXPECT_TRUE(Has(back, ProfilingEffect::PlaceInstructionWindow));
     EXPECT_TRUE(Has(back, ProfilingEffect::ActivateInstructionWindow));
     EXPECT_EQ(w.Phase(), 1);
-    EXPECT_EQ(C(kPreviewOrCreate).captionId, ui::kPreview);
-    EXPECT_EQ(C(kScanOrPrevious).captionId, ui::kScan);
+    EXPECT_EQ(C(kPreviewOrCreate).captionId, base::ui::kPreview);
+    EXPECT_EQ(C(kScanOrPrevious).captionId, base::ui::kScan);
     EXPECT_TRUE(Enabled(kPreviewOrCreate));
     EXPECT_TRUE(Enabled(kScanOrPrevious));
     for (int id : {kNextMark, kShowPatches, kGotoStep1}) EXPECT_FALSE(C(id).visible) << id;
@@ -311,7 +311,7 @@ TEST_F(ProfilingWindow, NoPressOrClickIsTakenWhileAStepRunsAndACloseWaitsForItsE
     w.Press(kScanOrPrevious);
     w.WarmUpEnded(true);
     EXPECT_TRUE(w.Press(kProfilingHelp).empty());
-    EXPECT_TRUE(w.ImagePress(ViewPoint{200, 200}).empty());
+    EXPECT_TRUE(w.ImagePress(base::ViewPoint{200, 200}).empty());
     EXPECT_TRUE(w.Press(kCancel).empty());
     EXPECT_TRUE(w.CloseWaiting());
     EXPECT_TRUE(Has(w.ScanFinished(true, 3000, 2000), ProfilingEffect::EndProfiling));
@@ -372,7 +372,7 @@ TEST_F(ProfilingWindow, WhileAStepRunsEveryButtonButCloseIsGrayed) {
     ProfilingWindowModel creating{ProfilingSetup{kView}};
     creating.StartFirstPreview();
     EXPECT_FALSE(creating.Controls()[kPreviewOrCreate].enabled);
-    creating.PreviewFinished(PreviewOutcome{true, 500, 360, ViewRect{10, 10, 200, 150}});
+    creating.PreviewFinished(PreviewOutcome{true, 500, 360, base::ViewRect{10, 10, 200, 150}});
     EXPECT_TRUE(creating.Controls()[kPreviewOrCreate].enabled);
 }
 
@@ -422,7 +422,7 @@ TEST_F(ProfilingWindow, WithoutAScannerOnlyTheScanFileLeadsOn) {
     EXPECT_FALSE(file.Busy());
     EXPECT_EQ(file.InstructionStepNumber(), 1);
     EXPECT_EQ(file.InstructionTexts()->captionId, 4001);
-    EXPECT_EQ(file.InstructionTexts()->textId, ui::kOpenScanStepText);
+    EXPECT_EQ(file.InstructionTexts()->textId, base::ui::kOpenScanStepText);
     EXPECT_TRUE(file.Press(kPreviewOrCreate).empty());
     EXPECT_TRUE(file.Press(kScanOrPrevious).empty());
 
@@ -438,20 +438,20 @@ TEST_F(ProfilingWindow, WithoutAScannerOnlyTheScanFileLeadsOn) {
 
 TEST_F(ProfilingWindow, ClicksDrawTheFrameInPhaseOneAndPlaceMarksInPhaseTwo) {
     Open();
-    EXPECT_EQ(w.ImageCursor(ViewPoint{450, 200}), CursorKind::Draw);
-    EXPECT_EQ(w.ImageCursor(ViewPoint{550, 200}), CursorKind::Arrow);  // beside the 500-pixel preview
-    w.ImagePress(ViewPoint{20, 20});
-    w.ImageDrag(ViewPoint{300, 250});
-    EXPECT_TRUE(Has(w.ImageRelease(ViewPoint{320, 260}), ProfilingEffect::RepaintImage));
+    EXPECT_EQ(w.ImageCursor(base::ViewPoint{450, 200}), CursorKind::Draw);
+    EXPECT_EQ(w.ImageCursor(base::ViewPoint{550, 200}), CursorKind::Arrow);  // beside the 500-pixel preview
+    w.ImagePress(base::ViewPoint{20, 20});
+    w.ImageDrag(base::ViewPoint{300, 250});
+    EXPECT_TRUE(Has(w.ImageRelease(base::ViewPoint{320, 260}), ProfilingEffect::RepaintImage));
     EXPECT_EQ(w.Frame().Frame().right, 320);
     EXPECT_TRUE(w.AnimationTick());
 
     Scan();
     EXPECT_FALSE(w.AnimationTick());
-    EXPECT_EQ(w.ImageCursor(ViewPoint{100, 50}), CursorKind::MarkUpperLeft);
-    w.ImagePress(ViewPoint{100, 50});
-    EXPECT_EQ(w.Alignment().Marks().UL, (PixelPoint{100, 50}));
-    EXPECT_EQ(w.ImageCursor(ViewPoint{100, 50}), CursorKind::MarkUpperRight);
+    EXPECT_EQ(w.ImageCursor(base::ViewPoint{100, 50}), CursorKind::MarkUpperLeft);
+    w.ImagePress(base::ViewPoint{100, 50});
+    EXPECT_EQ(w.Alignment().Marks().UL, (base::PixelPoint{100, 50}));
+    EXPECT_EQ(w.ImageCursor(base::ViewPoint{100, 50}), CursorKind::MarkUpperRight);
 }
 
 }  // namespace

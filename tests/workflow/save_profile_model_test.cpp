@@ -42,14 +42,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    std::optional<SaveProfileAnswer> Ok(const std::string& name, const std::string& description = "Flatbed") {
+    std::optional<engine::SaveProfileAnswer> Ok(const std::string& name, const std::string& description = "Flatbed") {
         dialog.SetFileNameText(name);
         dialog.SetDescriptionText(description);
         return dialog.Ok(op);
     }
 
     fs::path folder;
-    ProfileOwner owner{ScannerIdentity{0x2C, 0, false}, false, 0, false};
+    ProfileOwner owner{engine::ScannerIdentity{0x2C, 0, false}, false, 0, false};
     SaveProfileModel dialog{fs::path{}, owner};
     testing::RecordingOperator op;
 };
@@ -92,7 +92,8 @@ TEST(InstalledProfiles, TitlesComeFromThePathAtByte192OfEach448ByteRecord) {
 TEST_F(SaveDialog, EmptyNameOrDescriptionStaysWithMessage2015) {
     EXPECT_FALSE(Ok("a", ""));
     EXPECT_FALSE(Ok("", "Flatbed"));
-    EXPECT_EQ(op.MessageIds(), (std::vector<int>{msg::kEnterNameAndDescription, msg::kEnterNameAndDescription}));
+    EXPECT_EQ(op.MessageIds(),
+              (std::vector<int>{base::msg::kEnterNameAndDescription, base::msg::kEnterNameAndDescription}));
 }
 
 TEST_F(SaveDialog, ANewFileIsAcceptedInTheCurrentFolder) {
@@ -117,9 +118,12 @@ TEST_F(SaveDialog, NamesOfNoFileOfTheirOwnStayWithTheirReason) {
         const char* typed;
         int message;
     } cases[] = {
-        {"sm2Crk_present", msg::kProfileNameIsPresent}, {"sm2Crk_present.icc", msg::kProfileNameIsPresent},
-        {"../x", msg::kProfileNameLeavesFolder},        {"a\nb", msg::kProfileNameControl},
-        {"   ", msg::kProfileNameBlank},                {"sub/", msg::kProfileNameFolder},
+        {"sm2Crk_present", base::msg::kProfileNameIsPresent},
+        {"sm2Crk_present.icc", base::msg::kProfileNameIsPresent},
+        {"../x", base::msg::kProfileNameLeavesFolder},
+        {"a\nb", base::msg::kProfileNameControl},
+        {"   ", base::msg::kProfileNameBlank},
+        {"sub/", base::msg::kProfileNameFolder},
     };
     for (const auto& c : cases) {
         op.messages.clear();
@@ -138,7 +142,7 @@ TEST_F(SaveDialog, OverwritingAskesFirstAndNoStays) {
     op.answerYes = false;
     EXPECT_FALSE(Ok(file.string()));
     ASSERT_EQ(op.questions.size(), 1u);
-    EXPECT_EQ(op.questions[0].id, msg::kFileExistsOverwrite);
+    EXPECT_EQ(op.questions[0].id, base::msg::kFileExistsOverwrite);
     EXPECT_NE(op.questions[0].text.find(file.string()), std::string::npos);
     op.answerYes = true;
     auto answer = Ok(file.string());
@@ -159,7 +163,7 @@ TEST_F(SaveDialog, AProfileOfAnotherMediaDeviceOrScannerIsRefusedWith2017) {
         WriteHeader(file, c.cls, c.space, c.model, c.film);
         op.messages.clear();
         EXPECT_FALSE(Ok(file.string())) << c.cls << c.model;
-        ASSERT_EQ(op.MessageIds(), std::vector<int>{msg::kFileOfOtherScanner});
+        ASSERT_EQ(op.MessageIds(), std::vector<int>{base::msg::kFileOfOtherScanner});
         EXPECT_FALSE(dialog.IsNew());
     }
 }
@@ -175,9 +179,9 @@ TEST_F(SaveDialog, ItsOwnProfilesOfTheOlderGenerationMayBeReplaced) {
 }
 
 TEST(ProfileOwnerModel, TwoModesAndTheNewGenerationChangeTheIdentification) {
-    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{ScannerIdentity{0x12C, 0, false}, true, 1, false}), 0x2Cu + 256u);
-    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{ScannerIdentity{0x4B17, 3, true}, false, 0, true}), 0x4B170003u);
-    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{ScannerIdentity{0x2C, 0, false}, false, 0, false}), 0x2Cu);
+    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{engine::ScannerIdentity{0x12C, 0, false}, true, 1, false}), 0x2Cu + 256u);
+    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{engine::ScannerIdentity{0x4B17, 3, true}, false, 0, true}), 0x4B170003u);
+    EXPECT_EQ(OwnerDeviceModel(ProfileOwner{engine::ScannerIdentity{0x2C, 0, false}, false, 0, false}), 0x2Cu);
 }
 
 // Yes to replacing a file that is no profile never ends without a word.
@@ -189,14 +193,14 @@ TEST_F(SaveDialog, AShortFileADirectoryOrAPipeStaysAndIsSaidToBeNoProfile) {
         EXPECT_FALSE(Ok((folder / name).string())) << name;
         EXPECT_FALSE(dialog.IsNew());
     }
-    EXPECT_EQ(op.MessageIds(), std::vector<int>(3, msg::kNotAProfile));
+    EXPECT_EQ(op.MessageIds(), std::vector<int>(3, base::msg::kNotAProfile));
     EXPECT_EQ(op.questions.size(), 3u);
 }
 
 TEST_F(SaveDialog, AFolderOf256CharactersIsRefusedWith2016AndAShorterOneClearsTheTexts) {
     SaveProfileModel d{folder, owner};
     EXPECT_FALSE(d.FolderChosen(std::string("/").append(255, 'f'), op));
-    EXPECT_EQ(op.MessageIds(), std::vector<int>{msg::kFolderPathTooLong});
+    EXPECT_EQ(op.MessageIds(), std::vector<int>{base::msg::kFolderPathTooLong});
     EXPECT_EQ(d.CurrentFolder(), folder);
 
     d.SetFileNameText("a");

@@ -7,7 +7,7 @@
 namespace tqx::workflow {
 namespace {
 
-using R = ScreenRect;
+using R = base::ScreenRect;
 const R kScreen{0, 0, 1280, 1024};
 
 TEST(WindowPlacement, CentredWindowsStayOnTheScreen) {
@@ -21,8 +21,8 @@ TEST(WindowPlacement, CentredWindowsStayOnTheScreen) {
 }
 
 TEST(WindowPlacement, InstructionWindowEndsTwoPixelsLeftOfTheImageFrameRightEdge) {
-    const ScreenRect frame{50, 60, 650, 460};
-    ScreenRect placed = InstructionPlace(R{0, 0, 300, 100}, frame, kScreen);
+    const base::ScreenRect frame{50, 60, 650, 460};
+    base::ScreenRect placed = InstructionPlace(R{0, 0, 300, 100}, frame, kScreen);
     EXPECT_EQ(placed.right, 648);
     EXPECT_EQ(placed.top, 210);
     EXPECT_EQ(placed.Width(), 300);
@@ -31,7 +31,7 @@ TEST(WindowPlacement, InstructionWindowEndsTwoPixelsLeftOfTheImageFrameRightEdge
 TEST(WindowPlacement, AboutBoxIsCentredWithoutClampingAndTheViewStartsAtItsOrigin) {
     EXPECT_EQ(AboutWindowPlace(std::nullopt, kScreen), (R{390, 312, 890, 712}));
     EXPECT_EQ(AboutWindowPlace(R{0, 0, 400, 300}, kScreen), (R{-50, -50, 450, 350}));
-    EXPECT_EQ(ImageViewClient(R{10, 10, 592, 384}), (ViewRect{0, 0, 576, 368}));
+    EXPECT_EQ(ImageViewClient(R{10, 10, 592, 384}), (base::ViewRect{0, 0, 576, 368}));
 }
 
 }  // namespace

@@ -35,8 +35,9 @@ bool BuildAndReport(VtxCreatInputProfileFn create, const fs::path& path, const s
         std::fprintf(stderr, "profile_demo: %s was not written\n", path.c_str());
         return false;
     }
-    tqx::ProfileAccuracy a;
-    if (!tqx::MeasureProfileAccuracy(path, sampled.measurements.data(), sampled.references.data(), sampled.count(), a)) {
+    tqx::accuracy::ProfileAccuracy a;
+    if (!tqx::accuracy::MeasureProfileAccuracy(path, sampled.measurements.data(), sampled.references.data(),
+                                               sampled.count(), a)) {
         std::fprintf(stderr, "profile_demo: LittleCMS cannot use %s\n", path.c_str());
         return false;
     }

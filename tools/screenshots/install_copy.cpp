@@ -41,14 +41,16 @@ private:
 
 }  // namespace
 
-bool CopyInstall(const ProgramPaths& original, const fs::path& root, ProgramPaths& copy, std::string& error) {
+bool CopyInstall(const base::ProgramPaths& original, const fs::path& root, base::ProgramPaths& copy,
+                 std::string& error) {
     std::error_code ignored;
     fs::create_directories(root, ignored);
     Copier copier(root, error);
     copy = original;
     copy.programDirectory = copier.CopyOf(original.programDirectory);
     if (copy.programDirectory.empty()) return false;
-    const fs::path colourMatching = original.programDirectory.parent_path() / EditionFolderName(kEditionAlpha);
+    const fs::path colourMatching =
+        original.programDirectory.parent_path() / scanner::EditionFolderName(scanner::kEditionAlpha);
     if (fs::is_directory(colourMatching, ignored) && copier.CopyOf(colourMatching).empty()) return false;
 
     std::ifstream in(original.registryFile);
@@ -66,7 +68,7 @@ bool CopyInstall(const ProgramPaths& original, const fs::path& root, ProgramPath
     }
     copy.registryFile = root / "registry.ini";
     std::ofstream(copy.registryFile) << registry.str();
-    copy.settingsFile = copy.programDirectory / kSettingsFileName;
+    copy.settingsFile = copy.programDirectory / base::kSettingsFileName;
     copy.colourDirectory = root / "icc";
     fs::create_directories(copy.colourDirectory, ignored);
     return true;

@@ -13,7 +13,7 @@
 namespace tqx::ui {
 
 // False, with a reason, when a folder cannot be copied.
-bool CopyInstall(const ProgramPaths& original, const std::filesystem::path& root, ProgramPaths& copy,
+bool CopyInstall(const base::ProgramPaths& original, const std::filesystem::path& root, base::ProgramPaths& copy,
                  std::string& error);
 
 }  // namespace tqx::ui

@@ -92,13 +92,13 @@ bool WriteTargetScan(const fs::path& reference, const fs::path& file, synth::Syn
     options.width = 1500;
     options.height = 1000;
     if (!synth::ReadReferenceColours(reference.string(), colours) || !synth::RenderScan(colours, options, scan)) return false;
-    RasterImage image;
+    engine::RasterImage image;
     image.width = scan.width;
     image.height = scan.height;
     image.bitsPerSample = 16;
     image.pixels.resize(scan.pixels.size() * sizeof(uint16_t));
     std::memcpy(image.pixels.data(), scan.pixels.data(), image.pixels.size());
-    return WriteTiff(file, image).Ok();
+    return engine::WriteTiff(file, image).Ok();
 }
 
 class Tour {
@@ -106,7 +106,7 @@ public:
     Tour(fs::path folder, fs::path work, QString& nextFile)
         : folder_(std::move(folder)), work_(std::move(work)), nextFile_(nextFile) {}
 
-    void Run(CMain& main, Application& app);
+    void Run(CMain& main, core::Application& app);
     void ShootDialogs(QWidget& owner);
     const std::vector<std::string>& Failures() const { return failures_; }
 
@@ -166,14 +166,14 @@ void Tour::Shoot(const char* name, QWidget& window, const std::vector<QWidget*>&
     if (!picture.save(FromPath(file), "PNG")) failures_.push_back("could not write " + file.string());
 }
 
-void Tour::Run(CMain& main, Application& app) {
+void Tour::Run(CMain& main, core::Application& app) {
     Shoot("main", main);
     QMenu* types = main.MenuButton(ctl::kTypeButton)->Menu();
     types->popup(main.MenuButton(ctl::kTypeButton)->mapToGlobal(QPoint(0, main.MenuButton(ctl::kTypeButton)->height())));
     if (Await("the Type menu", [&] { return types->isVisible(); })) Shoot("type-menu", main, {types});
     types->hide();
     // The program's own scanner information window (the managers have none).
-    main.WindowMenu()->findChild<QAction*>(ControlName(text::kGetScannerInfo))->trigger();
+    main.WindowMenu()->findChild<QAction*>(ControlName(base::text::kGetScannerInfo))->trigger();
     if (auto* info = main.findChild<CScannerInfo*>(); info && Await("the scanner information", [&] { return info->isVisible(); })) {
         Shoot("scanner-info", *info);
         info->accept();
@@ -206,7 +206,7 @@ void Tour::Run(CMain& main, Application& app) {
 
 void Tour::PlaceMarks(CMain& main, const synth::SynthScan& scan) {
     for (const synth::MarkPoint& mark : {scan.UL, scan.UR, scan.BR}) {
-        const workflow::ViewPoint at = Profiling(main)->Alignment().ImageToView(PixelPoint{mark.x, mark.y});
+        const workflow::ViewPoint at = Profiling(main)->Alignment().ImageToView(base::PixelPoint{mark.x, mark.y});
         ClickAt(*main.Profiling()->ImageView(), ToQPoint(at));
     }
     Await("the three marks", [&] { return Profiling(main)->Alignment().MarksPlaced() == 3; });
@@ -236,9 +236,9 @@ void Tour::ShootDialogs(QWidget& owner) {
     warmUp.show();
     Shoot("warm-up", warmUp);
     warmUp.reject();
-    QMessageBox box(QMessageBox::Critical, Text(msg::kErrorCaption),
-                    FromUtf8(FormatMessage(msg::kNoTargetType, "/home/operator/.local/share/tqx/Q60")), QMessageBox::Ok,
-                    &owner);
+    QMessageBox box(QMessageBox::Critical, Text(base::msg::kErrorCaption),
+                    FromUtf8(base::FormatMessage(base::msg::kNoTargetType, "/home/operator/.local/share/tqx/Q60")),
+                    QMessageBox::Ok, &owner);
     box.show();
     Shoot("message", box);
     box.close();
@@ -251,7 +251,7 @@ void Tour::ShootDialogs(QWidget& owner) {
         Shoot(name, prompt);
         prompt.hide();
     }
-    CalibrationProgress progress;
+    scanner::CalibrationProgress progress;
     progress.value = kCalibrationShown;
     WholeCaliProgress calibrating(progress, &owner);
     calibrating.Begin();
@@ -291,17 +291,17 @@ int RunScreenshotTour(const fs::path& programDirectory, const fs::path& folder) 
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     QTemporaryDir work;
-    ProgramPaths paths;
+    base::ProgramPaths paths;
     std::string error;
-    if (!work.isValid() ||
-        !CopyInstall(ProgramPaths::ForProgramIn(programDirectory), ToPath(work.path()) / "install", paths, error)) {
+    if (!work.isValid() || !CopyInstall(base::ProgramPaths::ForProgramIn(programDirectory),
+                                        ToPath(work.path()) / "install", paths, error)) {
         std::fprintf(stderr, "tqx-screenshots: no private copy of the install: %s\n", error.c_str());
         return 1;
     }
     QtOperator op;
     op.Record(true);
-    SteadyClock clock;
-    Application app(paths, op, clock);
+    base::SteadyClock clock;
+    core::Application app(paths, op, clock);
     // The tour's profiles are pictures' props, not the user's scanner's.
     app.GetSession().SetColordRegistration(false);
     QString nextFile;

@@ -82,14 +82,15 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
 }
 
 bool WriteScan(const tqx::synth::SynthScan& scan, const std::string& path, std::string& error) {
-    tqx::RasterImage image;
+    tqx::engine::RasterImage image;
     image.width = scan.width;
     image.height = scan.height;
     image.bitsPerSample = 16;
     image.channels = 3;
     image.pixels.resize(scan.pixels.size() * sizeof(uint16_t));
     std::memcpy(image.pixels.data(), scan.pixels.data(), image.pixels.size());
-    const tqx::Status written = EndsWith(path, ".png") ? tqx::WritePng(path, image) : tqx::WriteTiff(path, image);
+    const tqx::base::Status written =
+        EndsWith(path, ".png") ? tqx::engine::WritePng(path, image) : tqx::engine::WriteTiff(path, image);
     if (!written) error = written.Failure().Text();
     return written.Ok();
 }

@@ -10,7 +10,7 @@
 
 #include "chart/it8_chart.h"
 
-namespace tqx {
+namespace tqx::accuracy {
 namespace {
 
 constexpr int kGrayScale = it8chart::kGraySteps;  // the last entries of a target
@@ -104,4 +104,4 @@ bool MeasureFilmProfileAccuracy(const std::filesystem::path& profile, const Patc
     return true;
 }
 
-}  // namespace tqx
+}  // namespace tqx::accuracy

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace tqx {
+namespace tqx::base {
 
 int64_t SteadyClock::NowMilliseconds() {
     using namespace std::chrono;
@@ -14,4 +14,4 @@ void SteadyClock::SleepMilliseconds(int64_t milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

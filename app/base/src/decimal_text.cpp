@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace tqx {
+namespace tqx::base {
 
 std::string Fixed(double value, int decimals) {
     if (!std::isfinite(value)) return "0";
@@ -23,4 +23,4 @@ std::string ShortestFloat(float value) {
     return ec == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -6,7 +6,7 @@
 
 #include "base/library_file_check.h"
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 Message LastLoaderError(const char* fallback) {
@@ -57,4 +57,4 @@ Result<void*> DynamicLibrary::Symbol(const char* name) {
     return address;
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

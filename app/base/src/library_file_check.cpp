@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 // The native header types: ElfW(Ehdr) is Elf64_Ehdr on a 64-bit machine.
@@ -94,4 +94,4 @@ Status CheckLibraryFile(const std::filesystem::path& file) {
     return {};
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -1,6 +1,6 @@
 #include "base/operator.h"
 
-namespace tqx {
+namespace tqx::base {
 
 void Operator::Show(const Message& message) {
     if (message.Empty()) return;
@@ -28,4 +28,4 @@ void Operator::ShowInformation(int stringId, const std::string& argument, int ca
     ShowBox(BoxKind::Information, captionId, FormatMessage(stringId, argument));
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,4 +158,4 @@ ProgramPaths ProgramPaths::ForProgramIn(const fs::path& programDirectory) {
 
 ProgramPaths ProgramPaths::OfRunningProgram() { return ForProgramIn(ExecutableDirectory()); }
 
-}  // namespace tqx
+}  // namespace tqx::base

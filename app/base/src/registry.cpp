@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 // Registry names compare without regard to case; a trailing "\" is no part
@@ -69,4 +69,4 @@ std::vector<std::string> Registry::SubkeyNames(const std::string& key) const {
     return names;
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

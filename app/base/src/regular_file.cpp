@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tqx {
+namespace tqx::base {
 
 bool IsRegularFile(const std::filesystem::path& path) {
     struct stat info {};
@@ -27,4 +27,4 @@ std::FILE* OpenRegularFile(const std::filesystem::path& path) {
     return file;
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

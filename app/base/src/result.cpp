@@ -2,7 +2,7 @@
 
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::base {
 
 Message Message::Verbatim(std::string text) { return Message(0, std::move(text)); }
 
@@ -41,4 +41,4 @@ Status& Status::Cancel() {
     return *this;
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

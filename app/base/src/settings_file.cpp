@@ -15,7 +15,7 @@
 
 #include "base/temporary_file.h"
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 constexpr size_t npos = std::string::npos;
@@ -299,4 +299,4 @@ Status WriteProfileString(const std::filesystem::path& file, std::string_view se
     return changed.Save(file);
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <iterator>
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 struct StringEntry {
@@ -55,4 +55,4 @@ std::string FormatMessage(int stringId, const std::string& argument) {
     return text;
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace tqx {
+namespace tqx::base {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,4 +112,4 @@ Status RenameOver(const fs::path& from, const fs::path& to) {
     return Message::Verbatim(to.string() + ": " + ec.message());
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -74,7 +74,7 @@ int RunApply(const std::vector<std::string>& args) {
     conversion::ConversionRequest request;
     if (int status = ParseRequest(args, request); status != kExitOk) return status;
     CliOperator op;
-    const Status converted = conversion::ConvertScan(request, op);
+    const base::Status converted = conversion::ConvertScan(request, op);
     op.Show(converted);
     if (!converted) return kExitFailure;
     std::printf("%s\n", request.output.c_str());

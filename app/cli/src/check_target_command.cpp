@@ -22,7 +22,7 @@ const Command kCheckTarget{
     "  file can be used, 1 when it is refused, 2 for bad usage.\n",
     RunCheckTarget};
 
-int Refuse(const Message& why) {
+int Refuse(const base::Message& why) {
     std::fprintf(stderr, "%s\n", why.Text().c_str());
     return kExitFailure;
 }
@@ -47,7 +47,7 @@ int RunCheckTarget(const std::vector<std::string>& args) {
     if (media != "reflective" && media != "film") return UsageError(kCheckTarget, "--media must be reflective or film");
 
     const bool film = media == "film";
-    const Result<TargetDataSummary> usable = CheckCustomTargetFile(path, film);
+    const base::Result<engine::TargetDataSummary> usable = engine::CheckCustomTargetFile(path, film);
     if (!usable) return Refuse(usable.Failure());
     std::printf("%s: %s target data, %d entries, %s maker\n", path.c_str(), film ? "IT8.7/1 film" : "IT8.7/2 reflective",
                 usable->entries, usable->kodakTarget ? "Kodak" : "other");

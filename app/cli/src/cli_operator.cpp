@@ -8,7 +8,7 @@ CliOperator::CliOperator(bool answerYes, std::FILE* out)
     : out_(out), answerYes_(answerYes), terminal_(isatty(fileno(out)) != 0) {}
 
 void CliOperator::ShowMessage(int stringId, const std::string& argument) {
-    ShowText(FormatMessage(stringId, argument));
+    ShowText(base::FormatMessage(stringId, argument));
 }
 
 void CliOperator::ShowText(const std::string& text) {
@@ -18,18 +18,18 @@ void CliOperator::ShowText(const std::string& text) {
     reported_ = true;
 }
 
-void CliOperator::ShowBox(BoxKind kind, int /*captionId*/, const std::string& text) {
-    if (kind == BoxKind::Error) {
+void CliOperator::ShowBox(base::BoxKind kind, int /*captionId*/, const std::string& text) {
+    if (kind == base::BoxKind::Error) {
         ShowText(text);
         return;
     }
     if (shown_ >= 0 && terminal_) std::fputc('\n', out_);
-    std::fprintf(out_, "%s%s\n", kind == BoxKind::Warning ? "warning: " : "", text.c_str());
+    std::fprintf(out_, "%s%s\n", kind == base::BoxKind::Warning ? "warning: " : "", text.c_str());
     std::fflush(out_);
 }
 
 bool CliOperator::AskYesNo(int stringId, const std::string& argument) {
-    std::fprintf(out_, "%s [%s]\n", FormatMessage(stringId, argument).c_str(), answerYes_ ? "yes" : "no");
+    std::fprintf(out_, "%s [%s]\n", base::FormatMessage(stringId, argument).c_str(), answerYes_ ? "yes" : "no");
     return answerYes_;
 }
 

@@ -10,7 +10,7 @@
 
 namespace tqx::cli {
 
-class CliOperator : public Operator {
+class CliOperator : public base::Operator {
 public:
     // answerYes: the reply to every Yes/No question (--yes).
     explicit CliOperator(bool answerYes = false, std::FILE* out = stderr);
@@ -18,7 +18,7 @@ public:
     void ShowMessage(int stringId, const std::string& argument = {}) override;
     void ShowText(const std::string& text) override;
     // Warnings and information are printed too, but are no failure.
-    void ShowBox(BoxKind kind, int captionId, const std::string& text) override;
+    void ShowBox(base::BoxKind kind, int captionId, const std::string& text) override;
     bool AskYesNo(int stringId, const std::string& argument = {}) override;
     void BeginProgress(const std::string& title) override;
     void UpdateProgress(int percent) override;

@@ -2,18 +2,18 @@
 
 namespace tqx::cli {
 
-CliStart::CliStart(bool answerYes) : op_(answerYes), app_(ProgramPaths::OfRunningProgram(), op_, clock_) {
+CliStart::CliStart(bool answerYes) : op_(answerYes), app_(base::ProgramPaths::OfRunningProgram(), op_, clock_) {
     // A command writes what it was asked to, never the windows' choices.
     app_.GetSession().KeepChoicesToThisRun();
 }
 
-bool CliStart::Start(bool withScanner, Application::WithoutScanner without) {
+bool CliStart::Start(bool withScanner, core::Application::WithoutScanner without) {
     app_.LoadResources();
-    const Status bound = app_.BindLibraries();
+    const base::Status bound = app_.BindLibraries();
     op_.Show(bound);
     if (!bound) return false;
     if (withScanner) {
-        const Status scanner = app_.InitialiseScanner(without);
+        const base::Status scanner = app_.InitialiseScanner(without);
         op_.Show(scanner);
         if (!scanner) return false;
     } else {

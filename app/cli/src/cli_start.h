@@ -18,17 +18,17 @@ public:
     // would have ended the program (its message has been shown). A command
     // that can do without a scanner goes on, as the desktop program does,
     // when none is found.
-    bool Start(bool withScanner, Application::WithoutScanner without = Application::WithoutScanner::kFail);
+    bool Start(bool withScanner, core::Application::WithoutScanner without = core::Application::WithoutScanner::kFail);
 
-    Application& App() { return app_; }
-    Session& GetSession() { return app_.GetSession(); }
+    core::Application& App() { return app_; }
+    core::Session& GetSession() { return app_.GetSession(); }
     CliOperator& Op() { return op_; }
-    Clock& GetClock() { return clock_; }
+    base::Clock& GetClock() { return clock_; }
 
 private:
     CliOperator op_;
-    SteadyClock clock_;
-    Application app_;
+    base::SteadyClock clock_;
+    core::Application app_;
 };
 
 }  // namespace tqx::cli

@@ -7,7 +7,7 @@
 namespace tqx::cli {
 
 void UseDemoRegistry() {
-    const std::filesystem::path file = DemoRegistryFileFor(ExecutableDirectory());
+    const std::filesystem::path file = base::DemoRegistryFileFor(base::ExecutableDirectory());
     setenv("TQX_REGISTRY", file.c_str(), 1);
 }
 

@@ -37,7 +37,7 @@ int Fail(const std::string& reason) {
 }
 
 // The detection reads 8-bit samples, as the preview scan delivers them.
-void ReduceToEightBits(RasterImage& image) {
+void ReduceToEightBits(engine::RasterImage& image) {
     if (image.bitsPerSample != 16) return;
     const size_t samples = image.pixels.size() / 2;
     std::vector<uint8_t> reduced(samples);
@@ -50,13 +50,12 @@ void ReduceToEightBits(RasterImage& image) {
     image.bitsPerSample = 8;
 }
 
-void PrintProposed(const ViewRect& proposed) {
+void PrintProposed(const base::ViewRect& proposed) {
     std::printf("proposed: left %d top %d right %d bottom %d\n", proposed.left, proposed.top,
                 proposed.right, proposed.bottom);
 }
 
-void Print(const analysis::TargetFrame& f, const analysis::FramePoint (&p)[4],
-           const ViewRect& proposed) {
+void Print(const analysis::TargetFrame& f, const analysis::FramePoint (&p)[4], const base::ViewRect& proposed) {
     std::printf("frame: left %d top %d right %d bottom %d\n", f.left, f.top, f.right, f.bottom);
     for (int k = 0; k < 4; ++k) std::printf("P%d: %d %d\n", k, p[k].x, p[k].y);
     PrintProposed(proposed);
@@ -69,21 +68,21 @@ int RunDetectFrame(const std::vector<std::string>& args) {
     const std::optional<std::string> file = options.Value("--scan");
     if (!file) return UsageError(kDetectFrame, "--scan FILE is required");
 
-    Result<RasterImage> read = ReadImageFile(*file);
-    if (!read) return Fail(AboutFile(*file, read.Failure()).Text());
-    RasterImage image = std::move(read).Value();
+    base::Result<engine::RasterImage> read = engine::ReadImageFile(*file);
+    if (!read) return Fail(base::AboutFile(*file, read.Failure()).Text());
+    engine::RasterImage image = std::move(read).Value();
     analysis::TargetFrame frame;
     analysis::FramePoint p[4];
     int16_t result = 0;
     try {
         ReduceToEightBits(image);
-        result = analysis::FindTargetFrame(DetectionBlock(image), frame, p[0], p[1], p[2], p[3]);
+        result = analysis::FindTargetFrame(engine::DetectionBlock(image), frame, p[0], p[1], p[2], p[3]);
     } catch (const std::bad_alloc&) {
-        return Fail(StringOrEmpty(msg::kNotEnoughMemory));
+        return Fail(base::StringOrEmpty(base::msg::kNotEnoughMemory));
     }
     if (result == 0) return Fail(*file + ": the frame detection could not run on this image");
     const bool found = frame.right > frame.left && frame.bottom > frame.top;
-    const ViewRect proposed = FrameFromDetection(found, frame, image.width, image.height);
+    const base::ViewRect proposed = engine::FrameFromDetection(found, frame, image.width, image.height);
     if (!found) {
         std::printf("no target frame found\n");
         PrintProposed(proposed);

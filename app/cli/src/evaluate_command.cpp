@@ -56,30 +56,32 @@ int RunEvaluate(const std::vector<std::string>& args) {
     const std::string profile = options.ValueOr("--profile", "");
 
     CliOperator op;
-    Result<TargetImage> scan = ScanFileStep{options.ValueOr("--scan", ""), film}.Run(op);
+    base::Result<engine::TargetImage> scan = core::ScanFileStep{options.ValueOr("--scan", ""), film}.Run(op);
     if (!scan) {
         op.Show(scan);
         return kExitFailure;
     }
-    TargetImage image = std::move(scan).Value();
-    const Result<RegistrationMarks> placed = MarksFor(marks, target, image);
+    engine::TargetImage image = std::move(scan).Value();
+    const base::Result<engine::RegistrationMarks> placed = MarksFor(marks, target, image);
     if (!placed) {
         op.Show(placed);
         return kExitFailure;
     }
     image.marks = *placed;
-    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
-    const Result<TargetAccuracy> measured = MeasureTargetAccuracy(profile, image, target, film, plane);
+    const engine::SamplePlane plane =
+        options.Has("--present") ? engine::SamplePlane::Present : engine::SamplePlane::Sampling;
+    const base::Result<accuracy::TargetAccuracy> measured =
+        accuracy::MeasureTargetAccuracy(profile, image, target, film, plane);
     if (!measured) {
         op.Show(measured);
         return kExitFailure;
     }
-    const ProfileAccuracy& accuracy = measured->overall;
+    const accuracy::ProfileAccuracy& accuracy = measured->overall;
     std::printf("%s: mean dE2000 %.2f, max %.2f over %d patches%s\n", profile.c_str(), accuracy.mean, accuracy.max,
                 accuracy.patches, film ? " (lightness stretched to the gray scale)" : "");
     report::ReportFacts facts;
     facts.film = film;
-    facts.date = report::IsoDate(LocalToday());
+    facts.date = report::IsoDate(engine::LocalToday());
     facts.profile = profile;
     facts.scan = options.ValueOr("--scan", "");
     facts.targetFile = target;

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         try {
             return c.run(args);
         } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "%s\n", tqx::StringOrEmpty(tqx::msg::kNotEnoughMemory));
+            std::fprintf(stderr, "%s\n", tqx::base::StringOrEmpty(tqx::base::msg::kNotEnoughMemory));
             return tqx::cli::kExitFailure;
         }
     }

@@ -72,7 +72,7 @@ std::optional<unsigned> ParseHex16(const std::string& text) {
     return static_cast<unsigned>(std::strtoul(digits.c_str(), nullptr, 16));
 }
 
-bool ParseModel(const std::string& text, ScannerIdentity& scanner) {
+bool ParseModel(const std::string& text, engine::ScannerIdentity& scanner) {
     size_t colon = text.find(':');
     auto code = ParseHex16(text.substr(0, colon));
     auto variant = colon == std::string::npos ? std::optional<unsigned>(0) : ParseHex16(text.substr(colon + 1));
@@ -97,7 +97,7 @@ struct ProfileRequest {
     bool film = false;
     bool overwrite = false;
     bool colord = true;
-    std::optional<ScannerIdentity> scanner;
+    std::optional<engine::ScannerIdentity> scanner;
     std::string description;
     ExportFiles exports;
 };
@@ -119,14 +119,14 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     if (options.Has("--marks") && !ParseIntegerList(*options.Value("--marks"), 6, request.marks))
         return UsageError(kProfileCommand, "--marks needs six integers");
     if (auto model = options.Value("--model")) {
-        ScannerIdentity identity;
+        engine::ScannerIdentity identity;
         if (!ParseModel(*model, identity))
             return UsageError(kProfileCommand, "--model needs a hexadecimal CODE[:VARIANT] of at most 4 digits each");
         request.scanner = identity;
     }
     if (auto type = options.Value("--type")) {
         std::vector<int> index;
-        if (!ParseIntegerList(*type, 1, index) || index[0] < 0 || index[0] >= kMaxTypeEntries)
+        if (!ParseIntegerList(*type, 1, index) || index[0] < 0 || index[0] >= core::kMaxTypeEntries)
             return UsageError(kProfileCommand, "--type needs the number of a Type menu entry");
         request.type = index[0];
     }
@@ -134,7 +134,7 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
     request.scan = *options.Value("--scan");
     request.target = options.ValueOr("--target", "");
     request.out = options.ValueOr("--out", "");
-    if (Status named = CheckProfileName(request.out.string(), false); !named)
+    if (base::Status named = engine::CheckProfileName(request.out.string(), false); !named)
         return UsageError(kProfileCommand, named.Failure().Text());
     request.dctDir = options.ValueOr("--dct-dir", "");
     request.overwrite = options.Has("--overwrite");
@@ -147,31 +147,32 @@ int ParseRequest(const std::vector<std::string>& args, ProfileRequest& request) 
 
 // The target reference file: a Type menu entry, or a file checked as a custom
 // one is.
-bool ChooseTarget(const ProfileRequest& request, Session& session, Operator& op) {
+bool ChooseTarget(const ProfileRequest& request, core::Session& session, base::Operator& op) {
     if (request.type < 0) {
-        const Status chosen = session.ChooseCustomTarget(request.target);
+        const base::Status chosen = session.ChooseCustomTarget(request.target);
         op.Show(chosen);
         return chosen.Ok();
     }
-    if (session.ChooseType(kTypeCommandBase + request.type)) return true;
+    if (session.ChooseType(core::kTypeCommandBase + request.type)) return true;
     std::fprintf(stderr, "tqx-cli: the Type menu has no entry %d (see 'tqx-cli targets')\n", request.type);
     return false;
 }
 
 // Both files of the pair are checked before anything is read: an existing
 // profile is replaced only when asked to.
-bool MayWrite(const SaveProfileAnswer& answer, const fs::path& present, bool overwrite, Operator& op) {
+bool MayWrite(const engine::SaveProfileAnswer& answer, const fs::path& present, bool overwrite, base::Operator& op) {
     for (const fs::path& file : {answer.Path(), present}) {
         std::error_code ec;
-        if (fs::exists(file, ec) && !overwrite && !op.AskYesNo(msg::kFileExistsOverwrite, file.string())) return false;
+        if (fs::exists(file, ec) && !overwrite && !op.AskYesNo(base::msg::kFileExistsOverwrite, file.string()))
+            return false;
     }
     return true;
 }
 
-void PrintResult(const CreatedProfiles& result, const Session& session) {
-    std::printf("%s%s%s%s%s\n", StringOrEmpty(text::kResultProfile), result.profile.filename().c_str(),
-                StringOrEmpty(text::kResultIn), result.profile.parent_path().c_str(),
-                StringOrEmpty(result.isNew ? text::kResultCreated : text::kResultUpdated));
+void PrintResult(const engine::CreatedProfiles& result, const core::Session& session) {
+    std::printf("%s%s%s%s%s\n", base::StringOrEmpty(base::text::kResultProfile), result.profile.filename().c_str(),
+                base::StringOrEmpty(base::text::kResultIn), result.profile.parent_path().c_str(),
+                base::StringOrEmpty(result.isNew ? base::text::kResultCreated : base::text::kResultUpdated));
     std::printf("%s\n%s\n", result.profile.c_str(), result.presentProfile.c_str());
     for (const fs::path& file : {session.ToneFile(), session.ColourFile()})
         if (!file.empty()) std::printf("calibration file: %s\n", file.c_str());
@@ -179,12 +180,13 @@ void PrintResult(const CreatedProfiles& result, const Session& session) {
 
 // What the report says of the run: the scanner as the Model menu names it,
 // with the identity the profile carries.
-report::ReportFacts Facts(const ProfileRequest& request, const CreatedProfiles& created, const Session& session) {
+report::ReportFacts Facts(const ProfileRequest& request, const engine::CreatedProfiles& created,
+                          const core::Session& session) {
     report::ReportFacts facts;
     const std::string caption = request.scanner ? std::string() : session.Choices().ModelCaption();
     facts.scanner = caption.empty() ? session.Identity().Text() : caption + " (" + session.Identity().Text() + ")";
     facts.film = request.film;
-    facts.date = report::IsoDate(LocalToday());
+    facts.date = report::IsoDate(engine::LocalToday());
     facts.profile = created.profile;
     facts.scan = request.scan;
     facts.targetFile = session.TargetFile();
@@ -194,19 +196,21 @@ report::ReportFacts Facts(const ProfileRequest& request, const CreatedProfiles& 
 // The scan, its marks and the creation, through the session's steps as the
 // desktop program runs them; false when one failed (it has been shown).
 // colord's warning is among the creation's notices.
-bool Profile(const ProfileRequest& request, const SaveProfileAnswer& answer, Session& session, Operator& op) {
-    Result<TargetImage> scan = session.OpenScan(request.scan).Run(op);
+bool Profile(const ProfileRequest& request, const engine::SaveProfileAnswer& answer, core::Session& session,
+             base::Operator& op) {
+    base::Result<engine::TargetImage> scan = session.OpenScan(request.scan).Run(op);
     op.Show(scan);
     if (!scan) return false;
     session.TakeScan(std::move(scan).Value());
-    const Result<RegistrationMarks> marks = MarksFor(request.marks, session.TargetFile(), session.Image());
+    const base::Result<engine::RegistrationMarks> marks =
+        MarksFor(request.marks, session.TargetFile(), session.Image());
     op.Show(marks);
     if (!marks) return false;
     session.SetMarks(*marks);
-    const Result<PreparedCreation> prepared = session.PrepareCreation();
+    const base::Result<engine::PreparedCreation> prepared = session.PrepareCreation();
     op.Show(prepared);
     if (!prepared) return false;
-    const Result<CreatedProfiles> created = session.CreationAnswered(*prepared, answer).Run(op);
+    const base::Result<engine::CreatedProfiles> created = session.CreationAnswered(*prepared, answer).Run(op);
     op.Show(created);
     if (!created) return false;
     session.TakeCreation(*created);
@@ -219,12 +223,12 @@ int RunProfile(const std::vector<std::string>& args) {
     CliStart start(request.overwrite);
     // Without a scanner found the profile is the generic scanner's, as the
     // desktop program makes it from a scan file.
-    if (!start.Start(!request.scanner, Application::WithoutScanner::kGoOn)) return kExitFailure;
-    Session& session = start.GetSession();
+    if (!start.Start(!request.scanner, core::Application::WithoutScanner::kGoOn)) return kExitFailure;
+    core::Session& session = start.GetSession();
     session.ForceMedia(request.film);
     if (!ChooseTarget(request, session, start.Op())) return kExitFailure;
     if (request.scanner) {
-        ScannerIdentity identity = *request.scanner;
+        engine::ScannerIdentity identity = *request.scanner;
         identity.newDriverGeneration = start.App().Libraries().Editions().newDriverGeneration;
         session.SetIdentity(identity);
     }
@@ -236,10 +240,11 @@ int RunProfile(const std::vector<std::string>& args) {
     const fs::path out = request.out.has_parent_path() ? request.out : colour / request.out;
     std::error_code ec;
     if (!request.out.has_parent_path()) fs::create_directories(colour, ec);
-    SaveProfileAnswer answer{true, fs::absolute(out).parent_path(), ProfileFileName(out), request.description, true};
+    engine::SaveProfileAnswer answer{true, fs::absolute(out).parent_path(), ProfileFileName(out), request.description,
+                                     true};
     answer.isNew = !fs::exists(answer.Path(), ec);
-    const fs::path present = answer.folder / PresentProfileName(session.Identity(), request.film);
-    if (Status apart = CheckNotPresentProfile(answer.Path(), session.Identity(), request.film); !apart) {
+    const fs::path present = answer.folder / engine::PresentProfileName(session.Identity(), request.film);
+    if (base::Status apart = engine::CheckNotPresentProfile(answer.Path(), session.Identity(), request.film); !apart) {
         start.Op().Show(apart);
         return kExitFailure;
     }
@@ -247,7 +252,7 @@ int RunProfile(const std::vector<std::string>& args) {
 
     if (!Profile(request, answer, session, start.Op())) return kExitFailure;
     PrintResult(session.LastResult(), session);
-    return WriteExports(request.exports, session.Image(), SamplePlane::Sampling,
+    return WriteExports(request.exports, session.Image(), engine::SamplePlane::Sampling,
                         Facts(request, session.LastResult(), session), start.Op())
                ? kExitOk
                : kExitFailure;

@@ -49,29 +49,31 @@ bool ParseAngle(std::string_view text, int16_t& angle) {
 
 bool IsRightAngle(int16_t angle) { return angle % 90 == 0; }
 
-int16_t BitsPerPixel(const RasterImage& image) { return static_cast<int16_t>(image.channels * image.bitsPerSample); }
+int16_t BitsPerPixel(const engine::RasterImage& image) {
+    return static_cast<int16_t>(image.channels * image.bitsPerSample);
+}
 
-imaging::ImageDesc Describe(RasterImage& image) {
+imaging::ImageDesc Describe(engine::RasterImage& image) {
     return {BitsPerPixel(image), 1, static_cast<int32_t>(image.RowBytes()), image.width, image.height,
             image.pixels.data(), nullptr, nullptr};
 }
 
 // Reports 0 on success, else the engine's status.
-int RotateArbitrary(RasterImage& source, int16_t angle, RasterImage& turned) {
-    RotateRequest request{};
+int RotateArbitrary(engine::RasterImage& source, int16_t angle, engine::RasterImage& turned) {
+    analysis::RotateRequest request{};
     request.angle = angle;
     request.source = Describe(source);
     request.destination = Describe(turned);
     request.tileBudget = kArbitraryTileBudget;
-    int status = kRotateOk;
-    if (RotateCreate(&request) == 1 && RotateBegin(&request) != 0) {
+    int status = analysis::kRotateOk;
+    if (analysis::RotateCreate(&request) == 1 && analysis::RotateBegin(&request) != 0) {
         int step = 1;
-        while (step == 1) step = RotateProcess(&request);
-        if (step == -1) status = RotateStatus(&request);
+        while (step == 1) step = analysis::RotateProcess(&request);
+        if (step == -1) status = analysis::RotateStatus(&request);
     } else {
-        status = RotateStatus(&request);
+        status = analysis::RotateStatus(&request);
     }
-    RotateDestroy(&request);
+    analysis::RotateDestroy(&request);
     return status;
 }
 
@@ -82,7 +84,7 @@ bool EndsWithPng(const std::string& path) {
     return tail == ".png";
 }
 
-int Rotate(RasterImage& source, int16_t angle, RasterImage& turned) {
+int Rotate(engine::RasterImage& source, int16_t angle, engine::RasterImage& turned) {
     const bool quarter = angle % 180 != 0;
     turned.width = quarter && IsRightAngle(angle) ? source.height : source.width;
     turned.height = quarter && IsRightAngle(angle) ? source.width : source.height;
@@ -91,13 +93,13 @@ int Rotate(RasterImage& source, int16_t angle, RasterImage& turned) {
     turned.pixels.assign(source.pixels.size(), 0);
     if (angle == 0) {
         turned.pixels = source.pixels;
-        return kRotateOk;
+        return analysis::kRotateOk;
     }
     if (IsRightAngle(angle))
-        return RotateInterleaved(source.pixels.data(), source.width, source.height, source.channels,
-                                 source.bitsPerSample, angle, turned.pixels.data()) == 1
-                   ? kRotateOk
-                   : kRotateUnsupportedFormat;
+        return analysis::RotateInterleaved(source.pixels.data(), source.width, source.height, source.channels,
+                                           source.bitsPerSample, angle, turned.pixels.data()) == 1
+                   ? analysis::kRotateOk
+                   : analysis::kRotateUnsupportedFormat;
     return RotateArbitrary(source, angle, turned);
 }
 
@@ -119,21 +121,21 @@ int RunRotate(const std::vector<std::string>& args) {
     if (!haveAngle) return UsageError(kRotate, "--angle is required");
     if (paths.size() != 2) return UsageError(kRotate, "IN and OUT are required");
 
-    Result<RasterImage> source = ReadImageFile(paths[0]);
-    if (!source) return Fail(AboutFile(paths[0], source.Failure()).Text());
-    RasterImage turned;
+    base::Result<engine::RasterImage> source = engine::ReadImageFile(paths[0]);
+    if (!source) return Fail(base::AboutFile(paths[0], source.Failure()).Text());
+    engine::RasterImage turned;
     try {
         if (int status = Rotate(*source, angle, turned))
             return Fail("the image cannot be rotated (status " + std::to_string(status) + ")");
     } catch (const std::bad_alloc&) {
-        return Fail(StringOrEmpty(msg::kNotEnoughMemory));
+        return Fail(base::StringOrEmpty(base::msg::kNotEnoughMemory));
     }
     // In place too: the source stays whole until the turned image is.
     const bool png = EndsWithPng(paths[1]);
-    const Status written = WriteReplacing(paths[1], [&](const std::filesystem::path& file) {
-        return png ? WritePng(file, turned) : WriteTiff(file, turned);
+    const base::Status written = base::WriteReplacing(paths[1], [&](const std::filesystem::path& file) {
+        return png ? engine::WritePng(file, turned) : engine::WriteTiff(file, turned);
     });
-    if (!written) return Fail(AboutFile(paths[1], written.Failure()).Text());
+    if (!written) return Fail(base::AboutFile(paths[1], written.Failure()).Text());
     return kExitOk;
 }
 

@@ -7,21 +7,21 @@
 namespace tqx::cli {
 void PrintWritten(const std::filesystem::path& file) { std::printf("written: %s\n", file.c_str()); }
 
-bool WriteExports(const ExportFiles& files, const TargetImage& image, SamplePlane plane,
-                  const report::ReportFacts& facts, Operator& op) {
+bool WriteExports(const ExportFiles& files, const engine::TargetImage& image, engine::SamplePlane plane,
+                  const report::ReportFacts& facts, base::Operator& op) {
     if (!files.Any()) return true;
-    const Result<report::RunRecord> run = report::ReadRun(image, plane, facts);
+    const base::Result<report::RunRecord> run = report::ReadRun(image, plane, facts);
     op.Show(run);
     if (!run) return false;
     bool ok = true;
     if (!files.measurements.empty()) {
-        const Status written = report::ExportMeasurements(*run, files.measurements);
+        const base::Status written = report::ExportMeasurements(*run, files.measurements);
         op.Show(written);
         ok = written.Ok() && ok;
         if (ok) PrintWritten(files.measurements);
     }
     if (!files.report.empty()) {
-        const Status written = report::ExportReport(*run, files.report);
+        const base::Status written = report::ExportReport(*run, files.report);
         op.Show(written);
         if (written) PrintWritten(files.report);
         ok = written.Ok() && ok;

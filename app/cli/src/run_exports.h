@@ -8,9 +8,9 @@
 
 #include "report/run_record.h"
 
-namespace tqx {
+namespace tqx::base {
 class Operator;
-}
+}  // namespace tqx::base
 
 namespace tqx::cli {
 
@@ -21,8 +21,8 @@ struct ExportFiles {
 };
 
 // Failures are shown through op; false when a file was asked for and not written.
-bool WriteExports(const ExportFiles& files, const TargetImage& image, SamplePlane plane,
-                  const report::ReportFacts& facts, Operator& op);
+bool WriteExports(const ExportFiles& files, const engine::TargetImage& image, engine::SamplePlane plane,
+                  const report::ReportFacts& facts, base::Operator& op);
 
 // Prints the path of a written file, as the commands print their results.
 void PrintWritten(const std::filesystem::path& file);

@@ -37,14 +37,14 @@ const CommandRegistration kRegistration{kSampleCommand};
 
 // The media the reference file is made for, when none was named; a file
 // that suits neither fails as a reflective one.
-Result<bool> FilmOf(const Options& options, const std::string& target) {
+base::Result<bool> FilmOf(const Options& options, const std::string& target) {
     if (auto media = options.Value("--media")) {
         const bool film = *media == "film";
-        if (Status usable = CheckTargetDataFile(target, film); !usable) return usable;
+        if (base::Status usable = engine::CheckTargetDataFile(target, film); !usable) return usable;
         return film;
     }
-    if (CheckTargetDataFile(target, true)) return true;
-    if (Status usable = CheckTargetDataFile(target, false); !usable) return usable;
+    if (engine::CheckTargetDataFile(target, true)) return true;
+    if (base::Status usable = engine::CheckTargetDataFile(target, false); !usable) return usable;
     return false;
 }
 
@@ -64,26 +64,28 @@ int RunSample(const std::vector<std::string>& args) {
     const std::string scan = options.ValueOr("--scan", "");
 
     CliOperator op;
-    const Result<bool> film = FilmOf(options, target);
+    const base::Result<bool> film = FilmOf(options, target);
     op.Show(film);
     if (!film) return kExitFailure;
-    Result<TargetImage> read = ScanFileStep{scan, *film}.Run(op);
+    base::Result<engine::TargetImage> read = core::ScanFileStep{scan, *film}.Run(op);
     op.Show(read);
     if (!read) return kExitFailure;
-    TargetImage image = std::move(read).Value();
-    const Result<RegistrationMarks> placed = MarksFor(marks, target, image, options.Has("--out") ? stdout : stderr);
+    engine::TargetImage image = std::move(read).Value();
+    const base::Result<engine::RegistrationMarks> placed =
+        MarksFor(marks, target, image, options.Has("--out") ? stdout : stderr);
     op.Show(placed);
     if (!placed) return kExitFailure;
     image.marks = *placed;
-    const SamplePlane plane = options.Has("--present") ? SamplePlane::Present : SamplePlane::Sampling;
+    const engine::SamplePlane plane =
+        options.Has("--present") ? engine::SamplePlane::Present : engine::SamplePlane::Sampling;
     report::ReportFacts facts;
     facts.film = *film;
     facts.scan = scan;
     facts.targetFile = target;
-    facts.date = report::IsoDate(LocalToday());
+    facts.date = report::IsoDate(engine::LocalToday());
     if (auto out = options.Value("--out"))
         return WriteExports({*out, {}}, image, plane, facts, op) ? kExitOk : kExitFailure;
-    const Result<report::RunRecord> run = report::ReadRun(image, plane, facts);
+    const base::Result<report::RunRecord> run = report::ReadRun(image, plane, facts);
     op.Show(run);
     if (!run) return kExitFailure;
     const std::string text = report::MeasurementFileText(run->patches, {facts.scan, facts.targetFile, facts.date});

@@ -35,26 +35,26 @@ const Command kScan{
     "  Prints the frame (preview pixels) and the scan's size and depth.\n",
     RunScan};
 
-bool ParseView(const std::string& text, ViewRect& view) {
+bool ParseView(const std::string& text, base::ViewRect& view) {
     int w = 0, h = 0;
     char x = 0;
     if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 ||
         h > 8192)
         return false;
-    view = ViewRect{0, 0, w, h};
+    view = base::ViewRect{0, 0, w, h};
     return true;
 }
 
 // The preview fills the view's picture; a frame in preview pixels becomes
 // one in view pixels.
-ViewRect ToViewFrame(const ViewRect& f, const RasterImage& preview, const ViewRect& view) {
+base::ViewRect ToViewFrame(const base::ViewRect& f, const engine::RasterImage& preview, const base::ViewRect& view) {
     auto sx = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Width() / preview.width); };
     auto sy = [&](int32_t v) { return static_cast<int32_t>(int64_t{v} * view.Height() / preview.height); };
-    return ViewRect{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
+    return base::ViewRect{sx(f.left), sy(f.top), sx(f.right), sy(f.bottom)};
 }
 
-RasterImage RawAsSixteenBits(const TargetImage& image) {
-    RasterImage out;
+engine::RasterImage RawAsSixteenBits(const engine::TargetImage& image) {
+    engine::RasterImage out;
     out.width = image.width;
     out.height = image.height;
     out.bitsPerSample = 16;
@@ -68,10 +68,11 @@ RasterImage RawAsSixteenBits(const TargetImage& image) {
     return out;
 }
 
-bool Save(Status (*write)(const std::filesystem::path&, const RasterImage&), const std::string& path,
-          const RasterImage& image) {
-    const Status saved = WriteReplacing(path, [&](const std::filesystem::path& file) { return write(file, image); });
-    if (!saved) std::fprintf(stderr, "%s\n", AboutFile(path, saved.Failure()).Text().c_str());
+bool Save(base::Status (*write)(const std::filesystem::path&, const engine::RasterImage&), const std::string& path,
+          const engine::RasterImage& image) {
+    const base::Status saved =
+        base::WriteReplacing(path, [&](const std::filesystem::path& file) { return write(file, image); });
+    if (!saved) std::fprintf(stderr, "%s\n", base::AboutFile(path, saved.Failure()).Text().c_str());
     return saved.Ok();
 }
 
@@ -83,46 +84,46 @@ int RunScan(const std::vector<std::string>& args) {
     if (!o.Value("--out-raw")) return UsageError(kScan, "--out-raw is required");
     std::string media = o.ValueOr("--media", "reflective");
     if (media != "reflective" && media != "film") return UsageError(kScan, "--media must be reflective or film");
-    ViewRect view;
+    base::ViewRect view;
     if (!ParseView(o.ValueOr("--view", "576x768"), view)) return UsageError(kScan, "--view must be WxH");
     const bool film = media == "film";
 
     CliStart start;
     if (!start.Start(true)) return kExitFailure;
-    Session& session = start.GetSession();
+    core::Session& session = start.GetSession();
     if (!session.SelectMedia(film)) {
         std::fprintf(stderr, "tqx-cli: the scanner offers no %s scanning\n", film ? "film" : "reflective");
         return kExitFailure;
     }
     CliOperator& op = start.Op();
     if (!o.Has("--no-warmup")) {
-        const Status warm = RunWarmUpGate(*start.App().Scanner(), film, start.GetClock(), op);
+        const base::Status warm = core::RunWarmUpGate(*start.App().Scanner(), film, start.GetClock(), op);
         op.Show(warm);
         if (!warm) return kExitFailure;
     }
 
-    Result<RasterImage> previewed = session.Preview(view).Run(op);
+    base::Result<engine::RasterImage> previewed = session.Preview(view).Run(op);
     op.Show(previewed);
     if (!previewed) return kExitFailure;
-    const RasterImage preview = std::move(previewed).Value();
-    ViewRect frame = ProposeFrame(preview);
+    const engine::RasterImage preview = std::move(previewed).Value();
+    base::ViewRect frame = engine::ProposeFrame(preview);
     std::printf("preview %dx%d, frame %d,%d - %d,%d\n", preview.width, preview.height, frame.left, frame.top,
                 frame.right, frame.bottom);
-    if (auto path = o.Value("--out-preview"); path && !Save(WritePng, *path, preview)) return kExitFailure;
+    if (auto path = o.Value("--out-preview"); path && !Save(engine::WritePng, *path, preview)) return kExitFailure;
 
-    Result<TargetImage> scanned = session.Scan(ToViewFrame(frame, preview, view), view).Run(op);
+    base::Result<engine::TargetImage> scanned = session.Scan(ToViewFrame(frame, preview, view), view).Run(op);
     op.Show(scanned);
     if (!scanned) return kExitFailure;
     session.TakeScan(std::move(scanned).Value());
-    const TargetImage& image = session.Image();
+    const engine::TargetImage& image = session.Image();
     std::printf("scan %ux%u at %d bits per channel\n", image.width, image.height, image.bitsPerChannel);
-    if (!Save(WriteTiff, *o.Value("--out-raw"), RawAsSixteenBits(image))) return kExitFailure;
+    if (!Save(engine::WriteTiff, *o.Value("--out-raw"), RawAsSixteenBits(image))) return kExitFailure;
     if (auto path = o.Value("--out-sampling")) {
-        RasterImage sampling;
+        engine::RasterImage sampling;
         sampling.width = image.width;
         sampling.height = image.height;
         sampling.pixels = image.sampling;
-        if (!Save(WritePng, *path, sampling)) return kExitFailure;
+        if (!Save(engine::WritePng, *path, sampling)) return kExitFailure;
     }
     return kExitOk;
 }

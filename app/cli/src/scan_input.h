@@ -16,7 +16,7 @@ namespace tqx::cli {
 // the target data file and printed as --marks takes them, to found
 // (standard output unless the command writes its result there); when they
 // cannot be found with confidence the failure (2105) names --marks.
-Result<RegistrationMarks> MarksFor(const std::vector<int>& given, const std::filesystem::path& targetFile,
-                                   const TargetImage& image, std::FILE* found = stdout);
+base::Result<engine::RegistrationMarks> MarksFor(const std::vector<int>& given, const std::filesystem::path& targetFile,
+                                                 const engine::TargetImage& image, std::FILE* found = stdout);
 
 }  // namespace tqx::cli

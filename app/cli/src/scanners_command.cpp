@@ -22,7 +22,7 @@ const Command kScanners{
     "  be opened is marked with '*'. Exit status 1 when no scanner can be used.\n",
     RunScanners};
 
-const char* kEditionNames[kEditionCount] = {"Alpha", "Beta", "Gamma", "Delta"};
+const char* kEditionNames[scanner::kEditionCount] = {"Alpha", "Beta", "Gamma", "Delta"};
 
 int RunScanners(const std::vector<std::string>& args) {
     Options options;
@@ -30,26 +30,26 @@ int RunScanners(const std::vector<std::string>& args) {
     if (!options.Positionals().empty()) return UsageError(kScanners, "unexpected argument");
     CliStart start;
     // The listing shows what enumeration found even when start-up would stop.
-    const Status bound = start.App().BindLibraries();
+    const base::Status bound = start.App().BindLibraries();
     start.Op().Show(bound);
     if (!bound) return kExitFailure;
-    const Status found = start.App().InitialiseScanner();
+    const base::Status found = start.App().InitialiseScanner();
     start.Op().Show(found);
     const bool usable = found.Ok();
-    const DriverEditions& editions = start.App().Libraries().Editions();
-    CScan* scanner = start.App().Scanner();
+    const scanner::DriverEditions& editions = start.App().Libraries().Editions();
+    scanner::CScan* scanner = start.App().Scanner();
     if (!scanner) return kExitFailure;
-    CScan& scan = *scanner;
+    scanner::CScan& scan = *scanner;
     int openSlot = scan.CurrentSlot(), openDevice = scan.CurrentDevice();
-    for (int slot = 0; slot < kEditionCount; ++slot) {
+    for (int slot = 0; slot < scanner::kEditionCount; ++slot) {
         if (!editions.usable[static_cast<size_t>(slot)] || !scan.BindScannerSlot(slot)) continue;
         std::printf("edition %s (%s)\n", kEditionNames[slot], editions.installPath[static_cast<size_t>(slot)].c_str());
         for (int d = 0; d < scanhost::kMaxDevices; ++d) {
             if (!scan.Devices(slot)[static_cast<size_t>(d)].Present()) continue;
             std::printf("  %c device %d: %s  model %s\n", usable && slot == openSlot && d == openDevice ? '*' : ' ', d,
                         scan.DeviceName(d).c_str(),
-                        ScannerIdentity{scan.DeviceModelCode(d), scan.DeviceModelVariant(d),
-                                        editions.newDriverGeneration}
+                        engine::ScannerIdentity{scan.DeviceModelCode(d), scan.DeviceModelVariant(d),
+                                                editions.newDriverGeneration}
                             .Text()
                             .c_str());
         }

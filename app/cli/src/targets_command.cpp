@@ -30,11 +30,11 @@ const Command kTargets{
 
 const CommandRegistration kRegistration{kTargets};
 
-bool ChooseModel(Session& session, const std::string& code, Operator& op) {
+bool ChooseModel(core::Session& session, const std::string& code, base::Operator& op) {
     char* end = nullptr;
     const unsigned long wanted = std::strtoul(code.c_str(), &end, 16);
     if (code.empty() || *end != '\0') return false;
-    for (const ModelEntry& entry : session.Choices().Models()) {
+    for (const core::ModelEntry& entry : session.Choices().Models()) {
         if (entry.modelCode != wanted) continue;
         if (entry.command != session.Choices().Models()[size_t(session.Choices().CheckedModel())].command)
             op.Show(session.ChooseModel(entry.command));
@@ -43,13 +43,13 @@ bool ChooseModel(Session& session, const std::string& code, Operator& op) {
     return false;
 }
 
-void PrintMenu(const Session& session) {
-    const TypeMenu& menu = session.Types();
+void PrintMenu(const core::Session& session) {
+    const core::TypeMenu& menu = session.Types();
     std::printf("Type menu of %s, %s:\n", session.Choices().ModelCaption().c_str(),
                 session.Choices().MediaCaption().c_str());
     const int checked = menu.CheckedCommand();
     bool checkShown = false;
-    for (const TypeMenuItem& item : menu.Items()) {
+    for (const core::TypeMenuItem& item : menu.Items()) {
         if (item.separator) {
             std::printf("      ----\n");
             continue;
@@ -57,10 +57,10 @@ void PrintMenu(const Session& session) {
         // A menu checks the first item of a command.
         const bool mark = item.command == checked && !checkShown;
         checkShown = checkShown || mark;
-        if (item.command == kSelectTargetFileCommand)
+        if (item.command == core::kSelectTargetFileCommand)
             std::printf("%c     %5d  %s\n", mark ? '*' : ' ', item.command, item.text.c_str());
         else
-            std::printf("%c %3d %5d  %s\n", mark ? '*' : ' ', item.command - kTypeCommandBase, item.command,
+            std::printf("%c %3d %5d  %s\n", mark ? '*' : ' ', item.command - core::kTypeCommandBase, item.command,
                         item.text.c_str());
     }
     const std::filesystem::path reference = menu.ReferencePath();
@@ -78,7 +78,7 @@ int RunTargets(const std::vector<std::string>& args) {
 
     CliStart start;
     if (!start.Start(true)) return kExitFailure;
-    Session& session = start.GetSession();
+    core::Session& session = start.GetSession();
     if (auto model = options.Value("--model"); model && !ChooseModel(session, *model, start.Op())) {
         std::fprintf(stderr, "tqx-cli: no attached scanner has model code %s\n", model->c_str());
         return kExitFailure;

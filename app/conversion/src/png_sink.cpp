@@ -43,7 +43,7 @@ bool WriteHeader(png_structp png, png_infop info, std::FILE* file, const ScanLay
     const png_uint_32 y = PixelsPerMetre(layout->yResolution, layout->resolutionUnit);
     if (x > 0 && y > 0) png_set_pHYs(png, info, x, y, PNG_RESOLUTION_METER);
     png_write_info(png, info);
-    if (layout->bits == 16 && IsLittleEndianHost()) png_set_swap(png);
+    if (layout->bits == 16 && engine::IsLittleEndianHost()) png_set_swap(png);
     return true;
 }
 
@@ -68,7 +68,8 @@ public:
         layout_ = layout;
         path_ = path.string();
         file_.reset(std::fopen(path.c_str(), "wb"));
-        png_ = file_ ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, OnPngError, OnPngWarning) : nullptr;
+        png_ = file_ ? png_create_write_struct(PNG_LIBPNG_VER_STRING, &error_, engine::OnPngError, engine::OnPngWarning)
+                     : nullptr;
         info_ = png_ ? png_create_info_struct(png_) : nullptr;
         if (!info_ || !WriteHeader(png_, info_, file_.get(), &layout_, icc.data(), static_cast<png_uint_32>(icc.size())))
             return Failed(error);
@@ -94,8 +95,8 @@ private:
 
     ScanLayout layout_;
     std::string path_;
-    FileHandle file_;
-    PngError error_;
+    engine::FileHandle file_;
+    engine::PngError error_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
 };

@@ -118,55 +118,56 @@ struct Plan {
     bool png = false;
 };
 
-Status OutputSpace(const ConversionRequest& request, Plan& plan, std::optional<ColourModel>& model) {
+base::Status OutputSpace(const ConversionRequest& request, Plan& plan, std::optional<ColourModel>& model) {
     plan.embedded = request.outputProfile.empty() ? BuiltInProfile(request.space) : ProfileBytes(request.outputProfile);
     Profile output = Open(plan.embedded);
-    if (!output) return Message(msg::kProfileUnreadable, OutputName(request));
+    if (!output) return base::Message(base::msg::kProfileUnreadable, OutputName(request));
     model = ModelOf(cmsGetColorSpace(output.get()));
-    if (!model) return Message(msg::kNoConversion, OutputName(request));
+    if (!model) return base::Message(base::msg::kNoConversion, OutputName(request));
     return {};
 }
 
-Status MakeTransform(const ConversionRequest& request, cmsHPROFILE input, Plan& plan) {
+base::Status MakeTransform(const ConversionRequest& request, cmsHPROFILE input, Plan& plan) {
     Profile output = Open(plan.embedded);
     const cmsUInt32Number flags =
         cmsFLAGS_COPY_ALPHA | (request.blackPointCompensation ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
     plan.transform.reset(cmsCreateTransform(input, Format(plan.source->Layout()), output.get(), Format(plan.out),
                                             static_cast<cmsUInt32Number>(request.intent), flags));
-    if (!plan.transform) return Message(msg::kNoConversion, OutputName(request));
+    if (!plan.transform) return base::Message(base::msg::kNoConversion, OutputName(request));
     return {};
 }
 
-Status Prepare(const ConversionRequest& request, Plan& plan) {
+base::Status Prepare(const ConversionRequest& request, Plan& plan) {
     const std::vector<uint8_t> scanner = ProfileBytes(request.profile);
     Profile input = Open(scanner);
-    if (!input) return Message(msg::kProfileUnreadable, request.profile.string());
+    if (!input) return base::Message(base::msg::kProfileUnreadable, request.profile.string());
     if (cmsGetDeviceClass(input.get()) != cmsSigInputClass || cmsGetColorSpace(input.get()) != cmsSigRgbData)
-        return Message(msg::kNotRgbInputProfile, request.profile.string());
-    if (SameFile(request.input, request.output)) return Message(msg::kOutputIsInput, request.output.string());
+        return base::Message(base::msg::kNotRgbInputProfile, request.profile.string());
+    if (SameFile(request.input, request.output))
+        return base::Message(base::msg::kOutputIsInput, request.output.string());
     std::optional<ColourModel> model = ColourModel::Rgb;
     if (request.embedOnly) {
         plan.embedded = scanner;
-    } else if (Status space = OutputSpace(request, plan, model); !space) {
+    } else if (base::Status space = OutputSpace(request, plan, model); !space) {
         return space;
     }
     plan.png = WritesPng(request);
     if (plan.png && *model != ColourModel::Rgb && *model != ColourModel::Gray)
-        return Message(msg::kOutputNeedsTiff, OutputName(request));
+        return base::Message(base::msg::kOutputNeedsTiff, OutputName(request));
     bool notRgb = false;
     std::string error;
     plan.source = OpenScanSource(request.input, notRgb, error);
-    if (notRgb) return Message(msg::kImageNotRgb, request.input.string());
-    if (!plan.source) return Message(msg::kImageUnreadable, error);
+    if (notRgb) return base::Message(base::msg::kImageNotRgb, request.input.string());
+    if (!plan.source) return base::Message(base::msg::kImageUnreadable, error);
     plan.out = plan.source->Layout();
     plan.out.model = *model;
-    return request.embedOnly ? Status() : MakeTransform(request, input.get(), plan);
+    return request.embedOnly ? base::Status() : MakeTransform(request, input.get(), plan);
 }
 
 // The next batch is read on a thread of its own while the current one is
 // transformed and written, so reading, converting and writing overlap.
 // False with the reason, or cancelled.
-bool RunRows(Plan& plan, const fs::path& file, StepProgress& progress, bool& cancelled, std::string& error) {
+bool RunRows(Plan& plan, const fs::path& file, base::StepProgress& progress, bool& cancelled, std::string& error) {
     const ScanLayout& in = plan.source->Layout();
     const size_t widest = std::max(in.RowBytes(), plan.out.RowBytes());
     const uint32_t batch = static_cast<uint32_t>(std::clamp<size_t>(kBatchBytes / widest, 1, in.height));
@@ -203,23 +204,24 @@ bool RunRows(Plan& plan, const fs::path& file, StepProgress& progress, bool& can
 
 }  // namespace
 
-Status ConvertScan(const ConversionRequest& request, StepProgress& progress) {
+base::Status ConvertScan(const ConversionRequest& request, base::StepProgress& progress) {
     Plan plan;
-    if (Status refused = Prepare(request, plan); !refused) return refused;
-    progress.BeginProgress(std::string(StringOrEmpty(ui::kConverting)) + " " + request.input.filename().string());
-    const Status written = WriteReplacing(request.output, [&](const fs::path& temporary) -> Status {
+    if (base::Status refused = Prepare(request, plan); !refused) return refused;
+    progress.BeginProgress(std::string(base::StringOrEmpty(base::ui::kConverting)) + " " +
+                           request.input.filename().string());
+    const base::Status written = base::WriteReplacing(request.output, [&](const fs::path& temporary) -> base::Status {
         bool cancelled = false;
         std::string reason;
         if (RunRows(plan, temporary, progress, cancelled, reason)) return {};
-        return cancelled ? Status::Cancelled() : Status(Message::Verbatim(reason));
+        return cancelled ? base::Status::Cancelled() : base::Status(base::Message::Verbatim(reason));
     });
     progress.EndProgress();
     if (written || written.IsCancelled()) return written;
-    return Message(msg::kFileNotWritten, request.output.string() + ": " + written.Failure().Text());
+    return base::Message(base::msg::kFileNotWritten, request.output.string() + ": " + written.Failure().Text());
 }
 
-Status ConvertScan(const ConversionRequest& request) {
-    NoProgress unwatched;
+base::Status ConvertScan(const ConversionRequest& request) {
+    base::NoProgress unwatched;
     return ConvertScan(request, unwatched);
 }
 

@@ -39,9 +39,9 @@ public:
     // False when the file is one for the whole-image reader (or unreadable).
     bool Open(const std::filesystem::path& path, bool& notRgb, std::string& error) {
         // Read, not mapped: a mapped file counts its touched pages to the process.
-        tiff_ = OpenTiff(path, "rm", ImageLimits::FromEnvironment(), messages_);
+        tiff_ = engine::OpenTiff(path, "rm", engine::ImageLimits::FromEnvironment(), messages_);
         if (!tiff_) {
-            error = TiffReason("cannot read TIFF " + path.string(), messages_);
+            error = engine::TiffReason("cannot read TIFF " + path.string(), messages_);
             return false;
         }
         TIFF* t = tiff_.get();
@@ -74,8 +74,8 @@ public:
             layout_.orientation = ORIENTATION_TOPLEFT;
         // A strip-wise read holds little of the image, but a few forged bytes
         // must not make an output of any size: the ceiling holds here too.
-        const Status fits =
-            CheckDeclaredImageSize(layout_.width, layout_.height, layout_.bits, ImageLimits::FromEnvironment());
+        const base::Status fits = engine::CheckDeclaredImageSize(layout_.width, layout_.height, layout_.bits,
+                                                                 engine::ImageLimits::FromEnvironment());
         if (!fits) {
             error = fits.Failure().Text();
             return false;
@@ -93,8 +93,8 @@ public:
         for (uint32_t i = 0; i < count; ++i, ++next_) {
             uint8_t* row = rows + size_t{i} * rowBytes;
             if (TIFFReadScanline(tiff_.get(), direct ? row : line_.data(), next_, 0) < 0) {
-                error = TiffReason(path_ + ": TIFF data is damaged or cut short at row " + std::to_string(next_),
-                                   messages_);
+                error = engine::TiffReason(
+                    path_ + ": TIFF data is damaged or cut short at row " + std::to_string(next_), messages_);
                 return false;
             }
             if (!direct) std::memcpy(row, line_.data(), rowBytes);
@@ -103,8 +103,8 @@ public:
     }
 
 private:
-    TiffMessages messages_;
-    TiffHandle tiff_;
+    engine::TiffMessages messages_;
+    engine::TiffHandle tiff_;
     std::vector<uint8_t> line_;
     uint32_t next_ = 0;
     std::string path_;
@@ -115,7 +115,7 @@ private:
 class WholeImageSource : public ScanSource {
 public:
     bool Open(const std::filesystem::path& path, bool& notRgb, std::string& error) {
-        Result<RasterImage> read = ReadImageFile(path);
+        base::Result<engine::RasterImage> read = engine::ReadImageFile(path);
         if (!read) {
             error = read.Failure().Text();
             return false;
@@ -142,7 +142,7 @@ public:
     }
 
 private:
-    RasterImage image_;
+    engine::RasterImage image_;
     uint32_t next_ = 0;
 };
 

@@ -26,10 +26,10 @@ public:
               const std::vector<uint8_t>& icc, std::string& error) {
         layout_ = layout;
         path_ = path.string();
-        tiff_ = OpenTiff(path, layout.RowBytes() * layout.height >= (uint64_t{4} << 30) ? "w8" : "w", ImageLimits{},
-                         messages_);
+        tiff_ = engine::OpenTiff(path, layout.RowBytes() * layout.height >= (uint64_t{4} << 30) ? "w8" : "w",
+                                 engine::ImageLimits{}, messages_);
         if (!tiff_) {
-            error = TiffReason("cannot create " + path_, messages_);
+            error = engine::TiffReason("cannot create " + path_, messages_);
             return false;
         }
         TIFF* t = tiff_.get();
@@ -61,7 +61,7 @@ public:
         // libtiff takes the strip as writable, but leaves uncompressed data alone.
         const tmsize_t bytes = static_cast<tmsize_t>(layout_.RowBytes() * count);
         if (TIFFWriteEncodedStrip(tiff_.get(), strip_++, const_cast<uint8_t*>(rows), bytes) != bytes) {
-            error = TiffReason("cannot write " + path_, messages_);
+            error = engine::TiffReason("cannot write " + path_, messages_);
             return false;
         }
         return true;
@@ -71,15 +71,15 @@ public:
         const bool flushed = TIFFFlush(tiff_.get()) == 1;
         tiff_.reset();
         if (flushed && messages_.firstError.empty()) return true;
-        error = TiffReason("cannot write " + path_, messages_);
+        error = engine::TiffReason("cannot write " + path_, messages_);
         return false;
     }
 
 private:
     ScanLayout layout_;
     std::string path_;
-    TiffMessages messages_;
-    TiffHandle tiff_;
+    engine::TiffMessages messages_;
+    engine::TiffHandle tiff_;
     uint32_t strip_ = 0;
 };
 

@@ -15,17 +15,17 @@
 #include "base/temporary_file.h"
 #include "tqxres.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace fs = std::filesystem;
 
-Application::Application(ProgramPaths paths, Operator& op, Clock& clock)
+Application::Application(base::ProgramPaths paths, base::Operator& op, base::Clock& clock)
     : paths_(std::move(paths)), op_(op), clock_(clock), session_(paths_) {}
 
 Application::~Application() { Shutdown(); }
 
 int Application::Run(ApplicationFrontEnd& frontEnd) {
     LoadResources();
-    if (const Status writable = TestColourDirectory(); !writable) {
+    if (const base::Status writable = TestColourDirectory(); !writable) {
         op_.Show(writable);
         FreeResources();
         return 1;
@@ -33,14 +33,14 @@ int Application::Run(ApplicationFrontEnd& frontEnd) {
     startTime_ = clock_.NowMilliseconds();
     frontEnd.CreateMainWindow();
     frontEnd.ShowSplash();
-    if (const Status bound = BindLibraries(); !bound) {
+    if (const base::Status bound = BindLibraries(); !bound) {
         op_.Show(bound);
         frontEnd.DestroySplash();
         FreeResources();
         return 1;
     }
     // Without a scanner the program still profiles scans made elsewhere.
-    const Status scanner = InitialiseScanner(WithoutScanner::kGoOn);
+    const base::Status scanner = InitialiseScanner(WithoutScanner::kGoOn);
     op_.Show(scanner);
     if (!scanner) {
         libraries_.FreeAll();
@@ -63,15 +63,15 @@ void Application::LoadResources() {
         resources_.Close();
         return;
     }
-    UseResourceStrings(lookup);
+    base::UseResourceStrings(lookup);
 }
 
 void Application::FreeResources() {
-    UseResourceStrings(nullptr);
+    base::UseResourceStrings(nullptr);
     resources_.Close();
 }
 
-Status Application::TestColourDirectory() {
+base::Status Application::TestColourDirectory() {
     std::error_code ignored;
     fs::create_directories(paths_.colourDirectory, ignored);
     // Created new, never through a link: a "Temp.tmp" that is already there
@@ -84,23 +84,23 @@ Status Application::TestColourDirectory() {
         ::unlink(probe.c_str());
         return {};
     }
-    if (errno != EEXIST) return Message::Warning(msg::kNotAuthorised, paths_.colourDirectory.string());
-    Result<fs::path> own = ReserveTemporaryFile(probe);
-    if (!own) return Message::Warning(msg::kNotAuthorised, paths_.colourDirectory.string());
+    if (errno != EEXIST) return base::Message::Warning(base::msg::kNotAuthorised, paths_.colourDirectory.string());
+    base::Result<fs::path> own = base::ReserveTemporaryFile(probe);
+    if (!own) return base::Message::Warning(base::msg::kNotAuthorised, paths_.colourDirectory.string());
     ::unlink(own->c_str());
     return {};
 }
 
-Status Application::BindLibraries() { return libraries_.Bind(paths_); }
+base::Status Application::BindLibraries() { return libraries_.Bind(paths_); }
 
-Status Application::InitialiseScanner(WithoutScanner without) {
-    const DriverEditions& editions = libraries_.Editions();
-    scanner_ = std::make_unique<CScan>(libraries_.ScannerManagers().Slots(), editions.newDriverGeneration,
-                                       paths_.windowsFolder);
+base::Status Application::InitialiseScanner(WithoutScanner without) {
+    const scanner::DriverEditions& editions = libraries_.Editions();
+    scanner_ = std::make_unique<scanner::CScan>(libraries_.ScannerManagers().Slots(), editions.newDriverGeneration,
+                                                paths_.windowsFolder);
     const ColourMatchingEntries& cm = libraries_.ColourMatching();
     if (!cm.initialize || cm.initialize(paths_.colourDirectory.c_str(), 0) == 0) {
         scanner_.reset();
-        return Message();
+        return base::Message();
     }
     colourMatchingInitialised_ = true;
     enumeration_ = scanner_->EnumerateScanners();
@@ -111,7 +111,7 @@ Status Application::InitialiseScanner(WithoutScanner without) {
     session_.Attach(enumeration_ ? scanner_.get() : nullptr, libraries_.Builder(), &libraries_.Editions());
     started_ = true;
     if (enumeration_) return enumeration_;
-    Status goesOn;
+    base::Status goesOn;
     goesOn.AddNotice(enumeration_.Failure());
     return goesOn;
 }
@@ -147,20 +147,20 @@ void Application::WaitForSplash(ApplicationFrontEnd& frontEnd) {
     frontEnd.DestroySplash();
 }
 
-Status Application::Rescan() {
-    if (!scanner_) return Message();
+base::Status Application::Rescan() {
+    if (!scanner_) return base::Message();
     enumeration_ = scanner_->EnumerateScanners();
     if (!enumeration_ || scanner_->SomeUnsupported()) {
         session_.ReselectScanner();
-        return Message();
+        return base::Message();
     }
     const uint16_t previousModel = session_.Choices().ModelCode();
     (void)session_.WriteSettings();
     // A program that started without a scanner has one from now on.
     session_.Attach(scanner_.get(), libraries_.Builder(), &libraries_.Editions());
     session_.Choices() = ScannerChoices{};
-    Status rescanned;
-    if (Status menus = session_.FillScannerMenus(); !menus) rescanned.AddNotice(menus.Failure());
+    base::Status rescanned;
+    if (base::Status menus = session_.FillScannerMenus(); !menus) rescanned.AddNotice(menus.Failure());
     // The catalogue stays as it was built: only a choice in the Model menu
     // builds it again.
     if (session_.Choices().ModelCode() != previousModel) {
@@ -193,4 +193,4 @@ std::vector<fs::path> Application::InstalledInputProfiles(uint16_t modelCode, ui
     return profiles;
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

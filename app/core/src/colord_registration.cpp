@@ -7,10 +7,10 @@
 #include "scanner/cscan.h"
 #include "scanner/scanner_models.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
-std::string RecordText(const DeviceRecord& record, size_t offset, size_t size) {
+std::string RecordText(const scanner::DeviceRecord& record, size_t offset, size_t size) {
     const char* text = reinterpret_cast<const char*>(record.long_.data() + offset);
     return std::string(text, strnlen(text, size));
 }
@@ -22,16 +22,16 @@ std::string IdPart(const std::string& text) {
     return part;
 }
 
-std::string FallbackName(const ScannerIdentity& identity) { return "Scanner " + identity.Text(); }
+std::string FallbackName(const engine::ScannerIdentity& identity) { return "Scanner " + identity.Text(); }
 
 }  // namespace
 
-ProfiledScanner SelectedScanner(const CScan& scanner, const ScannerIdentity& identity) {
+ProfiledScanner SelectedScanner(const scanner::CScan& scanner, const engine::ScannerIdentity& identity) {
     ProfiledScanner profiled{identity, {}, {}, {}};
     const int device = scanner.CurrentDevice();
     if (device < 0 || device >= scanhost::kMaxDevices || scanner.CurrentSlot() < 0) return profiled;
     profiled.name = scanner.DeviceName(device);
-    const DeviceRecord& record = scanner.Devices(scanner.CurrentSlot())[static_cast<size_t>(device)];
+    const scanner::DeviceRecord& record = scanner.Devices(scanner.CurrentSlot())[static_cast<size_t>(device)];
     profiled.systemName = RecordText(record, scanhost::kDevRec2SystemName, scanhost::kDevRec2SystemNameSize);
     profiled.vendor = RecordText(record, scanhost::kDevRec2Vendor, scanhost::kDevRec2VendorSize);
     return profiled;
@@ -41,43 +41,44 @@ colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner) {
     colordbus::ScannerDevice device;
     // Only the generic scanner is SANE's: another manager's name of its
     // device is nothing colord's SANE helper knows it by.
-    if (scanner.identity.modelCode == kGenericScannerModel) device.saneName = scanner.systemName;
+    if (scanner.identity.modelCode == scanner::kGenericScannerModel) device.saneName = scanner.systemName;
     const std::string name = scanner.name.empty() ? FallbackName(scanner.identity) : scanner.name;
     const std::string vendorFirst = scanner.vendor + " ";
     if (!scanner.vendor.empty() && name.rfind(vendorFirst, 0) == 0) {
         device.vendor = scanner.vendor;
         device.model = name.substr(vendorFirst.size());
     } else {
-        device.vendor = StringOrEmpty(ui::kMakerName);
+        device.vendor = base::StringOrEmpty(base::ui::kMakerName);
         device.model = name;
     }
     device.id = "tqx-" + scanner.identity.Text();
-    if (scanner.identity.modelCode == kGenericScannerModel)
+    if (scanner.identity.modelCode == scanner::kGenericScannerModel)
         device.id += "-" + IdPart(device.vendor + " " + device.model);
     return device;
 }
 
-Message RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile) {
+base::Message RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile) {
     return ColordWarning(colordbus::RegisterDefaultProfile(ColordDeviceOf(scanner), profile));
 }
 
-Message ColordWarning(const colordbus::Registration& registration) {
+base::Message ColordWarning(const colordbus::Registration& registration) {
     using colordbus::RegistrationStatus;
     std::string reason;
     switch (registration.status) {
         case RegistrationStatus::Registered:
             return {};
         case RegistrationStatus::Unreachable:
-            reason = FormatMessage(msg::kColordUnreachable, registration.detail);
+            reason = base::FormatMessage(base::msg::kColordUnreachable, registration.detail);
             break;
         case RegistrationStatus::Refused:
-            reason = FormatMessage(msg::kColordRefused, registration.detail);
+            reason = base::FormatMessage(base::msg::kColordRefused, registration.detail);
             break;
         case RegistrationStatus::TimedOut:
-            reason = FormatMessage(msg::kColordTimedOut, std::to_string(colordbus::kRegistrationBudget.count() / 1000));
+            reason = base::FormatMessage(base::msg::kColordTimedOut,
+                                         std::to_string(colordbus::kRegistrationBudget.count() / 1000));
             break;
     }
-    return Message::Warning(msg::kColordNotRegistered, reason);
+    return base::Message::Warning(base::msg::kColordNotRegistered, reason);
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

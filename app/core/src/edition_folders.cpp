@@ -4,7 +4,7 @@
 
 #include "engine/tonal/tonal_file_names.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,10 +17,11 @@ fs::path FolderName(const fs::path& folder) {
 
 }  // namespace
 
-fs::path TonalFolderOf(const fs::path& edition, const ProgramPaths& paths) {
+fs::path TonalFolderOf(const fs::path& edition, const base::ProgramPaths& paths) {
     std::error_code ec;
     if (edition.empty() || paths.userDataDirectory.empty() || !fs::is_directory(edition, ec)) return edition;
-    if (paths.MayWriteInto(ToneFolder(edition)) && paths.MayWriteInto(DistributionFolder(edition))) return edition;
+    if (paths.MayWriteInto(engine::ToneFolder(edition)) && paths.MayWriteInto(engine::DistributionFolder(edition)))
+        return edition;
     const fs::path name = FolderName(edition);
     if (name.empty()) return edition;
     const fs::path copy = paths.userDataDirectory / name;
@@ -28,11 +29,11 @@ fs::path TonalFolderOf(const fs::path& edition, const ProgramPaths& paths) {
     return copy;
 }
 
-std::vector<fs::path> TonalFoldersOf(const std::vector<fs::path>& editions, const ProgramPaths& paths) {
+std::vector<fs::path> TonalFoldersOf(const std::vector<fs::path>& editions, const base::ProgramPaths& paths) {
     std::vector<fs::path> folders;
     folders.reserve(editions.size());
     for (const fs::path& edition : editions) folders.push_back(TonalFolderOf(edition, paths));
     return folders;
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -10,15 +10,15 @@
 
 #include "base/program_paths.h"
 
-namespace tqx {
+namespace tqx::core {
 
 // The folder whose DCT/ and Dct/ take the edition's files. An edition folder
 // that is not there stays as it is (its files are passed over, as before);
 // the user's copy is made when missing.
-std::filesystem::path TonalFolderOf(const std::filesystem::path& edition, const ProgramPaths& paths);
+std::filesystem::path TonalFolderOf(const std::filesystem::path& edition, const base::ProgramPaths& paths);
 
 // The same for every folder of the list, in order; empty entries stay empty.
 std::vector<std::filesystem::path> TonalFoldersOf(const std::vector<std::filesystem::path>& editions,
-                                                  const ProgramPaths& paths);
+                                                  const base::ProgramPaths& paths);
 
-}  // namespace tqx
+}  // namespace tqx::core

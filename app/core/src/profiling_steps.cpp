@@ -6,56 +6,56 @@
 #include "scanner/scanner_models.h"
 #include "scanner/view_scans.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 // The hourglass for as long as a scan step runs.
 class BusyCursor {
 public:
-    explicit BusyCursor(StepProgress& progress) : progress_(progress) { progress_.SetWaitCursor(true); }
+    explicit BusyCursor(base::StepProgress& progress) : progress_(progress) { progress_.SetWaitCursor(true); }
     ~BusyCursor() { progress_.SetWaitCursor(false); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 
 private:
-    StepProgress& progress_;
+    base::StepProgress& progress_;
 };
 
 }  // namespace
 
-Result<RasterImage> PreviewStep::Run(StepProgress& progress) const {
-    if (!scanner) return Message();
+base::Result<engine::RasterImage> PreviewStep::Run(base::StepProgress& progress) const {
+    if (!scanner) return base::Message();
     BusyCursor busy(progress);
-    return PreviewBed(*scanner, picture, film, progress);
+    return scanner::PreviewBed(*scanner, picture, film, progress);
 }
 
-Result<TargetImage> ScanStep::Run(StepProgress& progress) const {
-    if (!scanner) return Message();
+base::Result<engine::TargetImage> ScanStep::Run(base::StepProgress& progress) const {
+    if (!scanner) return base::Message();
     BusyCursor busy(progress);
-    Result<RasterImage> raw = ScanFrame(*scanner, frame, picture, film, progress);
+    base::Result<engine::RasterImage> raw = scanner::ScanFrame(*scanner, frame, picture, film, progress);
     if (!raw) return raw.GetStatus();
     // Esc is honoured between the parts that take time on a large scan.
-    if (progress.CancelRequested()) return Status::Cancelled();
-    const bool turnedBack = TurnsTallScansBack(scanner->ModelCode(), mediaIndex, kodakTarget);
-    const int16_t turn = LandscapeTurn(raw->width, raw->height, turnedBack);
-    Result<TargetImage> image =
-        MakeTargetImage(std::move(raw).Value(), scanner->bitsPerChannel(), turn, film, RenderPresent);
-    if (image && progress.CancelRequested()) return Status::Cancelled();
+    if (progress.CancelRequested()) return base::Status::Cancelled();
+    const bool turnedBack = scanner::TurnsTallScansBack(scanner->ModelCode(), mediaIndex, kodakTarget);
+    const int16_t turn = engine::LandscapeTurn(raw->width, raw->height, turnedBack);
+    base::Result<engine::TargetImage> image =
+        engine::MakeTargetImage(std::move(raw).Value(), scanner->bitsPerChannel(), turn, film, engine::RenderPresent);
+    if (image && progress.CancelRequested()) return base::Status::Cancelled();
     return image;
 }
 
-Result<TargetImage> ScanFileStep::Run(StepProgress& /*progress*/) const {
-    return LoadTargetScan(file, film, RenderPresent);
+base::Result<engine::TargetImage> ScanFileStep::Run(base::StepProgress& /*progress*/) const {
+    return engine::LoadTargetScan(file, film, engine::RenderPresent);
 }
 
-Result<CreatedProfiles> CreationStep::Run(StepProgress& progress) const {
-    Result<CreatedProfiles> created = BuildProfiles(job, *image, prepared, answer, progress);
+base::Result<engine::CreatedProfiles> CreationStep::Run(base::StepProgress& progress) const {
+    base::Result<engine::CreatedProfiles> created = engine::BuildProfiles(job, *image, prepared, answer, progress);
     if (!created || !colord) return created;
-    Message warning = RegisterWithColord(*colord, created->profile);
+    base::Message warning = RegisterWithColord(*colord, created->profile);
     if (warning.Empty()) return created;
-    Status notices = created.GetStatus();
+    base::Status notices = created.GetStatus();
     notices.AddNotice(std::move(warning));
     return {std::move(created).Value(), std::move(notices)};
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

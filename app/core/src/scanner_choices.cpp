@@ -9,7 +9,7 @@
 #include "settings_keys.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 constexpr uint16_t kSmallAreaWidth = 5000;   // thousandths of an inch
@@ -30,7 +30,7 @@ bool IsSmallTransparencyArea(bool transparency, uint16_t bedWidth, uint16_t bedH
     return transparency && bedWidth < kSmallAreaWidth && bedHeight < kSmallAreaHeight;
 }
 
-bool ScannerChoices::SelectEntry(const ModelEntry& entry, CScan& scanner) {
+bool ScannerChoices::SelectEntry(const ModelEntry& entry, scanner::CScan& scanner) {
     if (!scanner.BindScannerSlot(entry.edition) || !scanner.SelectDevice(entry.device, false).Ok()) return false;
     scanner.SetOpticalMode(entry.mode);
     modelCode_ = scanner.ModelCode();
@@ -39,14 +39,14 @@ bool ScannerChoices::SelectEntry(const ModelEntry& entry, CScan& scanner) {
     return true;
 }
 
-bool ScannerChoices::FillModelMenu(CScan& scanner, const std::filesystem::path& settingsFile) {
+bool ScannerChoices::FillModelMenu(scanner::CScan& scanner, const std::filesystem::path& settingsFile) {
     models_.clear();
     checkedModel_ = -1;
-    const int saved = ReadProfileInt(settingsFile, settings::kLastScanner, settings::kModel);
+    const int saved = base::ReadProfileInt(settingsFile, settings::kLastScanner, settings::kModel);
     const int savedCode = saved & kSavedCodeMask;
     const bool savedSecondMode = (saved & kSavedModeMask) != 0;
     int chosen = 0;
-    for (int edition = 0; edition < kEditionCount; ++edition) {
+    for (int edition = 0; edition < scanner::kEditionCount; ++edition) {
         for (int device = scanhost::kMaxDevices - 1; device >= 0; --device) {
             if (!scanner.ProbeDevice(edition, device)) continue;
             const std::string name = scanner.DeviceName(device);
@@ -71,17 +71,19 @@ bool ScannerChoices::FillModelMenu(CScan& scanner, const std::filesystem::path& 
     return SelectEntry(models_[static_cast<size_t>(chosen)], scanner);
 }
 
-Status ScannerChoices::FillMediaMenu(const CScan& scanner, const std::filesystem::path& settingsFile,
-                                     bool keepCurrent) {
+base::Status ScannerChoices::FillMediaMenu(const scanner::CScan& scanner, const std::filesystem::path& settingsFile,
+                                           bool keepCurrent) {
     media_.clear();
     checkedMedia_ = -1;
     if (scanner.SupportsReflective())
-        media_.push_back({kMediaCommandBase + static_cast<int>(media_.size()), StringOrEmpty(text::kReflective), false});
-    if (scanner.SupportsTransparency())
         media_.push_back(
-            {kMediaCommandBase + static_cast<int>(media_.size()), StringOrEmpty(text::kPositiveFilm), true});
-    if (media_.empty()) return Message(msg::kSlideHolderNotReady);
-    ChooseMedia(keepCurrent ? !reflective_ : ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1);
+            {kMediaCommandBase + static_cast<int>(media_.size()), base::StringOrEmpty(base::text::kReflective), false});
+    if (scanner.SupportsTransparency())
+        media_.push_back({kMediaCommandBase + static_cast<int>(media_.size()),
+                          base::StringOrEmpty(base::text::kPositiveFilm), true});
+    if (media_.empty()) return base::Message(base::msg::kSlideHolderNotReady);
+    ChooseMedia(keepCurrent ? !reflective_
+                            : base::ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1);
     return {};
 }
 
@@ -95,27 +97,27 @@ void ScannerChoices::ChooseMedia(bool film) {
 
 void ScannerChoices::FillWithoutScanner(const std::filesystem::path& settingsFile) {
     *this = ScannerChoices{};
-    media_.push_back({kMediaCommandBase, StringOrEmpty(text::kReflective), false});
-    media_.push_back({kMediaCommandBase + 1, StringOrEmpty(text::kPositiveFilm), true});
-    ChooseMedia(ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1);
+    media_.push_back({kMediaCommandBase, base::StringOrEmpty(base::text::kReflective), false});
+    media_.push_back({kMediaCommandBase + 1, base::StringOrEmpty(base::text::kPositiveFilm), true});
+    ChooseMedia(base::ReadProfileInt(settingsFile, settings::kLastScanner, settings::kMedia) == 1);
 }
 
-bool ScannerChoices::ReselectCurrent(CScan& scanner) {
+bool ScannerChoices::ReselectCurrent(scanner::CScan& scanner) {
     const ModelEntry* current = CurrentModel();
     return current && SelectEntry(*current, scanner);
 }
 
-Status ScannerChoices::ChangeModel(int command, CScan& scanner) {
+base::Status ScannerChoices::ChangeModel(int command, scanner::CScan& scanner) {
     const int index = command - kModelCommandBase;
-    if (index < 0 || index >= static_cast<int>(models_.size()) || index == checkedModel_) return Message();
+    if (index < 0 || index >= static_cast<int>(models_.size()) || index == checkedModel_) return base::Message();
     if (!SelectEntry(models_[static_cast<size_t>(index)], scanner)) {
         // The old scanner stays the selected one, in the scanner object too.
         if (const ModelEntry* current = CurrentModel()) SelectEntry(*current, scanner);
-        return Message();
+        return base::Message();
     }
     checkedModel_ = index;
-    Status changed;
-    if (Status media = FillMediaMenu(scanner, {}, true); !media) changed.AddNotice(media.Failure());
+    base::Status changed;
+    if (base::Status media = FillMediaMenu(scanner, {}, true); !media) changed.AddNotice(media.Failure());
     return changed;
 }
 
@@ -127,16 +129,17 @@ bool ScannerChoices::ChangeMedia(int command) {
     return true;
 }
 
-Status ScannerChoices::WriteSettings(const std::filesystem::path& settingsFile) const {
+base::Status ScannerChoices::WriteSettings(const std::filesystem::path& settingsFile) const {
     const ModelEntry* current = CurrentModel();
     // Without a chosen scanner (no scanner answered, a run from a scan file)
     // there is no choice to keep: the saved one stays.
     if (!current) return {};
     int model = modelCode_;
     if (current->mode == 1) model = (modelCode_ & kSavedCodeMask) + kSecondModeValue;
-    Status media = WriteProfileString(settingsFile, settings::kLastScanner, settings::kMedia, reflective_ ? "0" : "1");
+    base::Status media =
+        base::WriteProfileString(settingsFile, settings::kLastScanner, settings::kMedia, reflective_ ? "0" : "1");
     if (!media) return media;
-    return WriteProfileString(settingsFile, settings::kLastScanner, settings::kModel, std::to_string(model));
+    return base::WriteProfileString(settingsFile, settings::kLastScanner, settings::kModel, std::to_string(model));
 }
 
 void ScannerChoices::ForceMedia(bool film) { reflective_ = !film; }
@@ -156,9 +159,9 @@ std::string ScannerChoices::MediaCaption() const {
     return media_[static_cast<size_t>(checkedMedia_)].caption;
 }
 
-std::filesystem::path ScannerChoices::TonalFolder(const DriverEditions& editions) const {
+std::filesystem::path ScannerChoices::TonalFolder(const scanner::DriverEditions& editions) const {
     const ModelEntry* current = CurrentModel();
-    return editions.TonalFolderFor(current ? current->edition : kEditionAlpha);
+    return editions.TonalFolderFor(current ? current->edition : scanner::kEditionAlpha);
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

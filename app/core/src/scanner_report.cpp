@@ -6,27 +6,28 @@
 #include "core/session.h"
 #include "scanner/cscan.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 constexpr double kUnitsPerInch = 1000.0;  // the bed is in thousandths of an inch
 
-std::string Inches(uint16_t units) { return Fixed(units / kUnitsPerInch, 2); }
+std::string Inches(uint16_t units) { return base::Fixed(units / kUnitsPerInch, 2); }
 
-std::string Resolutions(const CScan& scanner) {
+std::string Resolutions(const scanner::CScan& scanner) {
     std::string list;
     for (uint16_t dpi : scanner.Resolutions()) list += (list.empty() ? "" : ", ") + std::to_string(dpi);
     if ((scanner.CapabilityFlags() & scanhost::kFlagAnyResolution) != 0)
-        list = FormatMessage(ui::kInfoAnyResolution, list);
+        list = base::FormatMessage(base::ui::kInfoAnyResolution, list);
     return list;
 }
 
-std::string Lamp(CScan& scanner) {
-    return StringOrEmpty(scanner.ReadLampStatus().lampControl ? ui::kInfoLampControlled : ui::kInfoNoLampControl);
+std::string Lamp(scanner::CScan& scanner) {
+    return base::StringOrEmpty(scanner.ReadLampStatus().lampControl ? base::ui::kInfoLampControlled
+                                                                    : base::ui::kInfoNoLampControl);
 }
 
-ScannerIdentity IdentityOf(const CScan& scanner) {
-    ScannerIdentity identity;
+engine::ScannerIdentity IdentityOf(const scanner::CScan& scanner) {
+    engine::ScannerIdentity identity;
     identity.newDriverGeneration = scanner.NewDriverGeneration();
     identity.modelCode = scanner.ModelCode();
     identity.modelVariant = identity.newDriverGeneration ? scanner.ModelVariant() : uint16_t{0};
@@ -35,25 +36,27 @@ ScannerIdentity IdentityOf(const CScan& scanner) {
 
 }  // namespace
 
-ScannerReport DescribeSelectedScanner(CScan& scanner) {
+ScannerReport DescribeSelectedScanner(scanner::CScan& scanner) {
     const ProfiledScanner device = SelectedScanner(scanner, IdentityOf(scanner));
-    const std::string unknown = StringOrEmpty(quality::kUnknown);
+    const std::string unknown = base::StringOrEmpty(base::quality::kUnknown);
     ScannerReport report;
     report.name = device.name;
     report.facts = {
-        {ui::kInfoVendor, device.vendor.empty() ? unknown : device.vendor},
-        {ui::kInfoSystemName, device.systemName.empty() ? unknown : device.systemName},
-        {ui::kInfoModel, device.identity.Text()},
-        {ui::kInfoBed, FormatMessage(ui::kInfoInches, Inches(scanner.BedWidth()) + " x " + Inches(scanner.BedHeight()))},
-        {ui::kInfoResolutions, Resolutions(scanner)},
-        {ui::kInfoDepth, FormatMessage(ui::kInfoBits, std::to_string(scanner.bitsPerChannel()))},
-        {ui::kInfoFilmUnit, StringOrEmpty(scanner.SupportsTransparency() ? ui::kInfoYes : ui::kInfoNo)},
-        {ui::kInfoLamp, Lamp(scanner)},
+        {base::ui::kInfoVendor, device.vendor.empty() ? unknown : device.vendor},
+        {base::ui::kInfoSystemName, device.systemName.empty() ? unknown : device.systemName},
+        {base::ui::kInfoModel, device.identity.Text()},
+        {base::ui::kInfoBed,
+         base::FormatMessage(base::ui::kInfoInches, Inches(scanner.BedWidth()) + " x " + Inches(scanner.BedHeight()))},
+        {base::ui::kInfoResolutions, Resolutions(scanner)},
+        {base::ui::kInfoDepth, base::FormatMessage(base::ui::kInfoBits, std::to_string(scanner.bitsPerChannel()))},
+        {base::ui::kInfoFilmUnit,
+         base::StringOrEmpty(scanner.SupportsTransparency() ? base::ui::kInfoYes : base::ui::kInfoNo)},
+        {base::ui::kInfoLamp, Lamp(scanner)},
     };
     return report;
 }
 
-std::vector<ScannerReport> DescribeModelMenu(Session& session, CScan& scanner) {
+std::vector<ScannerReport> DescribeModelMenu(Session& session, scanner::CScan& scanner) {
     std::vector<ScannerReport> reports;
     if (!session.ScannerInUse()) return reports;
     ScannerChoices& choices = session.Choices();
@@ -66,4 +69,4 @@ std::vector<ScannerReport> DescribeModelMenu(Session& session, CScan& scanner) {
     return reports;
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

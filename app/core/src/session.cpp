@@ -10,7 +10,7 @@
 #include "scanner/driver_editions.h"
 #include "edition_folders.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 // The Model entry's text as the colour file takes it: a 32-byte buffer.
@@ -18,9 +18,9 @@ constexpr size_t kModelNameLimit = 31;
 
 }  // namespace
 
-Session::Session(const ProgramPaths& paths) : paths_(paths) {}
+Session::Session(const base::ProgramPaths& paths) : paths_(paths) {}
 
-void Session::Attach(CScan* scanner, VtxCreatInputProfileFn builder, const DriverEditions* editions) {
+void Session::Attach(scanner::CScan* scanner, VtxCreatInputProfileFn builder, const scanner::DriverEditions* editions) {
     scanner_ = scanner;
     builder_ = builder;
     editions_ = editions;
@@ -32,14 +32,14 @@ TypeMenu::Media Session::CurrentMedia() const {
 
 void Session::RebuildTypeMenu() { types_.Build(CurrentMedia(), paths_.settingsFile); }
 
-Status Session::FillScannerMenus() {
+base::Status Session::FillScannerMenus() {
     if (scanner_ && choices_.FillModelMenu(*scanner_, paths_.settingsFile))
         return choices_.FillMediaMenu(*scanner_, paths_.settingsFile);
     choices_.FillWithoutScanner(paths_.settingsFile);
     // Scanners were found but none answered (a device that fails its
     // information command): said here. None found at all was said by the
     // search.
-    return scanner_ ? Status(Message(msg::kSlideHolderNotReady)) : Status();
+    return scanner_ ? base::Status(base::Message(base::msg::kSlideHolderNotReady)) : base::Status();
 }
 
 void Session::ReselectScanner() {
@@ -48,17 +48,17 @@ void Session::ReselectScanner() {
 
 bool Session::ScannerInUse() const { return scanner_ && choices_.CurrentModel(); }
 
-Status Session::FillMenus(bool atStartUp) {
-    const Status media = FillScannerMenus();
+base::Status Session::FillMenus(bool atStartUp) {
+    const base::Status media = FillScannerMenus();
     types_.BuildCatalogue(paths_, CurrentMedia(), atStartUp);
     RebuildTypeMenu();
     return media;
 }
 
-Status Session::ChooseModel(int command) {
-    if (!scanner_) return Message();
+base::Status Session::ChooseModel(int command) {
+    if (!scanner_) return base::Message();
     StoreTypeIndex();
-    Status changed = choices_.ChangeModel(command, *scanner_);
+    base::Status changed = choices_.ChangeModel(command, *scanner_);
     if (!changed) return changed;
     types_.BuildCatalogue(paths_, CurrentMedia(), false);
     RebuildTypeMenu();
@@ -91,42 +91,42 @@ void Session::ForceMedia(bool film) {
 
 bool Session::ChooseType(int command) { return types_.ChooseEntry(command); }
 
-Status Session::ChooseCustomTarget(const std::filesystem::path& file) { return types_.AcceptCustomFile(file); }
+base::Status Session::ChooseCustomTarget(const std::filesystem::path& file) { return types_.AcceptCustomFile(file); }
 
 void Session::StoreTypeIndex() const {
     if (storesChoices_) (void)types_.StoreTypeIndex(paths_.settingsFile);
 }
 
-Status Session::WriteSettings() const {
+base::Status Session::WriteSettings() const {
     if (!storesChoices_) return {};
-    const Status target = types_.StoreTypeIndex(paths_.settingsFile);
-    const Status scanner = choices_.WriteSettings(paths_.settingsFile);
+    const base::Status target = types_.StoreTypeIndex(paths_.settingsFile);
+    const base::Status scanner = choices_.WriteSettings(paths_.settingsFile);
     return target ? scanner : target;
 }
 
 // Without a scanner in use the steps have none, and fail without a word.
-PreviewStep Session::Preview(const ViewRect& picture) const {
+PreviewStep Session::Preview(const base::ViewRect& picture) const {
     return {ScannerInUse() ? scanner_ : nullptr, picture, film()};
 }
 
-ScanStep Session::Scan(const ViewRect& frame, const ViewRect& picture) const {
+ScanStep Session::Scan(const base::ViewRect& frame, const base::ViewRect& picture) const {
     return {ScannerInUse() ? scanner_ : nullptr, frame, picture, film(), choices_.MediaIndex(), types_.KodakTarget()};
 }
 
 ScanFileStep Session::OpenScan(const std::filesystem::path& file) const { return {file, film()}; }
 
-void Session::TakeScan(TargetImage image) { image_ = std::make_shared<TargetImage>(std::move(image)); }
+void Session::TakeScan(engine::TargetImage image) { image_ = std::make_shared<engine::TargetImage>(std::move(image)); }
 
-void Session::DiscardScan() { image_ = std::make_shared<TargetImage>(); }
+void Session::DiscardScan() { image_ = std::make_shared<engine::TargetImage>(); }
 
-void Session::SetMarks(const RegistrationMarks& marks) {
+void Session::SetMarks(const engine::RegistrationMarks& marks) {
     // A step that still reads the image keeps the marks it started with.
-    if (image_.use_count() > 1) image_ = std::make_shared<TargetImage>(*image_);
+    if (image_.use_count() > 1) image_ = std::make_shared<engine::TargetImage>(*image_);
     image_->marks = marks;
 }
 
-ScannerIdentity Session::Identity() const {
-    ScannerIdentity identity;
+engine::ScannerIdentity Session::Identity() const {
+    engine::ScannerIdentity identity;
     if (identity_) {
         identity = *identity_;
     } else if (ScannerInUse()) {
@@ -137,8 +137,8 @@ ScannerIdentity Session::Identity() const {
         // A scan made elsewhere: the generic scanner's, as a SANE device's
         // would be in this install.
         identity.newDriverGeneration = editions_ && editions_->newDriverGeneration;
-        identity.modelCode = kGenericScannerModel;
-        identity.modelVariant = kGenericScannerVariant;
+        identity.modelCode = scanner::kGenericScannerModel;
+        identity.modelVariant = scanner::kGenericScannerVariant;
     }
     if (!identity.newDriverGeneration) identity.modelVariant = 0;
     identity.bitsPerChannel = image_->bitsPerChannel;
@@ -149,8 +149,8 @@ std::filesystem::path Session::TargetFile() const {
     return targetFile_.empty() ? types_.ReferencePath() : targetFile_;
 }
 
-ProfileCreationJob Session::CreationJob() const {
-    ProfileCreationJob job;
+engine::ProfileCreationJob Session::CreationJob() const {
+    engine::ProfileCreationJob job;
     job.targetDataFile = TargetFile().string();
     job.scanner = Identity();
     job.film = film();
@@ -163,15 +163,18 @@ ProfileCreationJob Session::CreationJob() const {
     return job;
 }
 
-Result<PreparedCreation> Session::PrepareCreation() const { return PrepareProfileCreation(CreationJob()); }
+base::Result<engine::PreparedCreation> Session::PrepareCreation() const {
+    return engine::PrepareProfileCreation(CreationJob());
+}
 
-CreationStep Session::CreationAnswered(const PreparedCreation& prepared, const SaveProfileAnswer& answer) const {
+CreationStep Session::CreationAnswered(const engine::PreparedCreation& prepared,
+                                       const engine::SaveProfileAnswer& answer) const {
     CreationStep step{CreationJob(), image_, prepared, answer, std::nullopt};
     if (colordRegistration_) step.colord = Profiled();
     return step;
 }
 
-void Session::TakeCreation(const CreatedProfiles& created) {
+void Session::TakeCreation(const engine::CreatedProfiles& created) {
     measurements_ = created.measurements;
     neutrals_ = created.neutrals;
     lastResult_ = created;
@@ -184,16 +187,17 @@ ProfiledScanner Session::Profiled() const {
 }
 
 bool Session::MakersScannerSelected() const {
-    return identity_ || (ScannerInUse() && scanner_->ModelCode() != kGenericScannerModel);
+    return identity_ || (ScannerInUse() && scanner_->ModelCode() != scanner::kGenericScannerModel);
 }
 
-std::function<Result<CalibrationFiles>(const TargetImage&, int, NeutralTable&, const MeasurementTable&)>
+std::function<base::Result<engine::CalibrationFiles>(const engine::TargetImage&, int, engine::NeutralTable&,
+                                                     const engine::MeasurementTable&)>
 Session::TonalFilesWriter() const {
     // The tone and colour files are for the maker's drivers: with the
     // generic scanner selected there is no driver to serve, whatever program
     // made the scan.
     if (!MakersScannerSelected() && tonalFolder_.empty()) return {};
-    TonalFilesJob tonal;
+    engine::TonalFilesJob tonal;
     tonal.scanner = Identity();
     tonal.film = film();
     tonal.modelName = choices_.ModelCaption().substr(0, kModelNameLimit);
@@ -210,20 +214,21 @@ Session::TonalFilesWriter() const {
     const bool named = !tonalFolder_.empty();
     if (named) tonal.editionFolder = tonalFolder_;
     if (tonal.editionFolder.empty()) return {};  // no driver edition to serve
-    return [tonal, named, paths = paths_](const TargetImage& image, int entryCount, NeutralTable& neutrals,
-                                          const MeasurementTable& measurements) mutable -> Result<CalibrationFiles> {
+    return [tonal, named, paths = paths_](
+               const engine::TargetImage& image, int entryCount, engine::NeutralTable& neutrals,
+               const engine::MeasurementTable& measurements) mutable -> base::Result<engine::CalibrationFiles> {
         // Where an edition's files go, the user's copy of it made if need
         // be, is settled only once they are written.
         if (!named) tonal.editionFolder = TonalFolderOf(tonal.editionFolder, paths);
         tonal.editionFolders = TonalFoldersOf(tonal.editionFolders, paths);
         tonal.image = &image;
         tonal.entryCount = entryCount;
-        tonal.date = LocalToday();
-        const TonalFilesResult written = WriteTonalFiles(tonal, neutrals, measurements);
+        tonal.date = engine::LocalToday();
+        const engine::TonalFilesResult written = engine::WriteTonalFiles(tonal, neutrals, measurements);
         // Why a file could not be made the writers pass over: only that it was not.
-        if (written.toneFile.empty()) return Message::Verbatim({});
-        return CalibrationFiles{written.toneFile, written.colourFile};
+        if (written.toneFile.empty()) return base::Message::Verbatim({});
+        return engine::CalibrationFiles{written.toneFile, written.colourFile};
     };
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -1,7 +1,7 @@
 // The sections and keys of "TQX.ini" that the shell reads and writes.
 #pragma once
 
-namespace tqx::settings {
+namespace tqx::core::settings {
 
 inline constexpr const char* kLastScanner = "Last Scanner";
 inline constexpr const char* kModel = "Model";
@@ -12,4 +12,4 @@ inline constexpr const char* kReflectiveType = "Q60R1 Type";
 inline constexpr const char* kSmallFilmType = "Q60E3 Type";   // film, small transparency area
 inline constexpr const char* kFilmType = "Q60E1E3 Type";      // film, other scanners
 
-}  // namespace tqx::settings
+}  // namespace tqx::core::settings

@@ -7,12 +7,13 @@
 #include "base/registry.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 // Binding takes the copies in the order Gamma, Beta, Delta, Alpha, each
 // replacing what the one before gave: the last loaded copy wins.
-constexpr int kEntryPrecedence[kEditionCount] = {kEditionAlpha, kEditionDelta, kEditionBeta, kEditionGamma};
+constexpr int kEntryPrecedence[scanner::kEditionCount] = {scanner::kEditionAlpha, scanner::kEditionDelta,
+                                                          scanner::kEditionBeta, scanner::kEditionGamma};
 
 constexpr const char* kScannerManagerEntries[] = {
     scanhost::kExportScannerCall,     scanhost::kExportShowScsiProbe,     scanhost::kExportShowInterfaceInfo,
@@ -27,19 +28,19 @@ int SiblingLibraries::EntryEdition() const {
     return -1;
 }
 
-Status SiblingLibraries::Fail(int message, std::string reason) {
+base::Status SiblingLibraries::Fail(int message, std::string reason) {
     FreeAll();
-    return Message(message, {}, std::move(reason));
+    return base::Message(message, {}, std::move(reason));
 }
 
 // Only a file that is there but no whole library of this machine gets the
 // reason; a library the loader refused for its own reasons (a missing
 // dependency or entry point) keeps the plain message.
-Status SiblingLibraries::Fail(int message, const std::filesystem::path& file, const Status& opened) {
+base::Status SiblingLibraries::Fail(int message, const std::filesystem::path& file, const base::Status& opened) {
     FreeAll();
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec) || CheckLibraryFile(file)) return Message(message);
-    return Message(message, {}, opened.Failure().Text());
+    if (!std::filesystem::exists(file, ec) || base::CheckLibraryFile(file)) return base::Message(message);
+    return base::Message(message, {}, opened.Failure().Text());
 }
 
 bool SiblingLibraries::BindScannerManagerEntries() {
@@ -66,30 +67,33 @@ bool SiblingLibraries::BindDisplayEntries() {
     return display_.Complete();
 }
 
-Status SiblingLibraries::Bind(const ProgramPaths& paths) {
+base::Status SiblingLibraries::Bind(const base::ProgramPaths& paths) {
     FreeAll();
     // 2044 names the profile builder's library and why it did not load.
-    if (Status builder = profgen_.Load(paths.LibraryDirectory()); !builder)
-        return Fail(msg::kNoColorMatching, builder.Failure().Text());
-    editions_ = ReadDriverEditions(Registry::Load(paths.registryFile));
-    Status loaded = scanhost_.Load(editions_);
+    if (base::Status builder = profgen_.Load(paths.LibraryDirectory()); !builder)
+        return Fail(base::msg::kNoColorMatching, builder.Failure().Text());
+    editions_ = scanner::ReadDriverEditions(base::Registry::Load(paths.registryFile));
+    base::Status loaded = scanhost_.Load(editions_);
     if (!loaded) {
         // Which registry named no edition, or why none loaded.
         const std::string& why = loaded.Failure().reason;
-        return Fail(msg::kNoScanhost, why.empty() ? FormatMessage(msg::kNoEditionInRegistry, paths.registryFile.string()) : why);
+        return Fail(
+            base::msg::kNoScanhost,
+            why.empty() ? base::FormatMessage(base::msg::kNoEditionInRegistry, paths.registryFile.string()) : why);
     }
     const std::filesystem::path display = paths.LibraryDirectory() / kPicshowLibrary;
-    if (Status opened = picshow_.Open(display); !opened) return Fail(msg::kNoPicshow, display, opened);
+    if (base::Status opened = picshow_.Open(display); !opened) return Fail(base::msg::kNoPicshow, display, opened);
     const std::filesystem::path colourMatching =
-        paths.EditionsDirectory() / EditionFolderName(kEditionAlpha) / kVtxCmsLibrary;
-    if (Status opened = vtxcms_.Open(colourMatching); !opened) return Fail(msg::kNoVtxCms, colourMatching, opened);
+        paths.EditionsDirectory() / scanner::EditionFolderName(scanner::kEditionAlpha) / kVtxCmsLibrary;
+    if (base::Status opened = vtxcms_.Open(colourMatching); !opened)
+        return Fail(base::msg::kNoVtxCms, colourMatching, opened);
     // A colour-matching library without all of its entries is the wrong one
     // as much as a scanner manager without its own.
     if (!BindColourMatchingEntries() || !BindScannerManagerEntries() || !BindDisplayEntries())
-        return Fail(msg::kWrongLibraries);
+        return Fail(base::msg::kWrongLibraries);
     // An edition that did not load is said, not dropped without a word.
-    Status bound;
-    for (const Message& notice : loaded.Notices()) bound.AddNotice(notice);
+    base::Status bound;
+    for (const base::Message& notice : loaded.Notices()) bound.AddNotice(notice);
     return bound;
 }
 
@@ -99,7 +103,7 @@ void SiblingLibraries::FreeAll() {
     vtxcms_.Close();
     picshow_.Close();
     scanhost_.Free();
-    profgen_ = ProfgenBinding{};
+    profgen_ = engine::ProfgenBinding{};
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -8,7 +8,7 @@
 #include "base/program_paths.h"
 #include "engine/reference/reference_data.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,7 +105,7 @@ TargetHeader ParseTargetHeader(std::string_view header, size_t descriptorLimit) 
     result.hasManufacturer = true;
     result.manufacturer = QuotedAfter(header, "MANUFACTURER", kHeaderValueLimit);
     // The same answer the profile's patch layout takes from the file.
-    result.kodak = NamesKodakMaker(header);
+    result.kodak = engine::NamesKodakMaker(header);
     if (result.kodak) {
         std::string descriptor = QuotedAfter(header, "DESCRIPTOR", descriptorLimit);
         std::string serial = QuotedAfter(header, "SERIAL", kHeaderValueLimit);
@@ -168,7 +168,7 @@ void TargetCatalogue::Add(const fs::path& file, const BuildContext& context) {
 
 void TargetCatalogue::Build(const BuildContext& context) {
     for (auto& list : categories_) list.clear();
-    for (const fs::path& file : ReferenceFiles(context.dataDirectory / kReferenceFolderName)) Add(file, context);
+    for (const fs::path& file : ReferenceFiles(context.dataDirectory / base::kReferenceFolderName)) Add(file, context);
     if (context.userReferenceFolder.empty()) return;
     for (const fs::path& file : ReferenceFiles(context.userReferenceFolder)) Add(file, context);
 }
@@ -193,4 +193,4 @@ TargetCatalogue::Groups TargetCatalogue::ForMedia(bool reflective, bool smallTra
     return groups;
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

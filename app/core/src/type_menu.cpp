@@ -8,7 +8,7 @@
 #include "settings_keys.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::core {
 namespace {
 
 constexpr size_t kCheckedTextLimit = 63;
@@ -32,12 +32,12 @@ void TypeMenu::BuildCatalogue(const std::filesystem::path& dataDirectory, Media 
     catalogue_.Build({dataDirectory, media.reflective, media.smallTransparencyArea, atStartUp, userReferenceFolder});
 }
 
-void TypeMenu::BuildCatalogue(const ProgramPaths& paths, Media media, bool atStartUp) {
+void TypeMenu::BuildCatalogue(const base::ProgramPaths& paths, Media media, bool atStartUp) {
     BuildCatalogue(paths.DataDirectory(), media, atStartUp, paths.UserReferenceFolder());
 }
 
 std::string TypeMenu::SelectFileText() const {
-    std::string text = StringOrEmpty(text::kSelectTargetFile);
+    std::string text = base::StringOrEmpty(base::text::kSelectTargetFile);
     const std::string& name = storedName_[MediaSlot()];
     if (!name.empty()) text += " (" + name + ")";
     return text;
@@ -66,7 +66,7 @@ void TypeMenu::Build(Media media, const std::filesystem::path& settingsFile) {
     items_.push_back(Separator());
     items_.push_back({false, kSelectTargetFileCommand, SelectFileText(), false});
 
-    typeIndex_ = ReadProfileInt(settingsFile, settings::kTarget, TypeKey(media));
+    typeIndex_ = base::ReadProfileInt(settingsFile, settings::kTarget, TypeKey(media));
     if (typeIndex_ < 0 || typeIndex_ >= static_cast<int>(listed_.size())) typeIndex_ = 0;
     // The custom file in use follows the media: that media's last accepted
     // file while its custom choice is active, else none.
@@ -74,8 +74,8 @@ void TypeMenu::Build(Media media, const std::filesystem::path& settingsFile) {
     UpdateKodakFlag();
 }
 
-Status TypeMenu::StoreTypeIndex(const std::filesystem::path& settingsFile) const {
-    return WriteProfileString(settingsFile, settings::kTarget, TypeKey(media_), std::to_string(typeIndex_));
+base::Status TypeMenu::StoreTypeIndex(const std::filesystem::path& settingsFile) const {
+    return base::WriteProfileString(settingsFile, settings::kTarget, TypeKey(media_), std::to_string(typeIndex_));
 }
 
 void TypeMenu::RemoveFirstSelectFileItem() {
@@ -91,7 +91,7 @@ bool TypeMenu::ChooseEntry(int command) {
     currentCustomPath_.clear();
     if (customActive_[MediaSlot()]) {
         RemoveFirstSelectFileItem();
-        items_.push_back({false, kSelectTargetFileCommand, StringOrEmpty(text::kSelectTargetFile), false});
+        items_.push_back({false, kSelectTargetFileCommand, base::StringOrEmpty(base::text::kSelectTargetFile), false});
         customActive_[MediaSlot()] = false;
     }
     storedName_[MediaSlot()].clear();
@@ -99,8 +99,10 @@ bool TypeMenu::ChooseEntry(int command) {
     return true;
 }
 
-Status TypeMenu::AcceptCustomFile(const std::filesystem::path& file) {
-    if (Result<TargetDataSummary> usable = CheckCustomTargetFile(file.string(), !media_.reflective); !usable)
+base::Status TypeMenu::AcceptCustomFile(const std::filesystem::path& file) {
+    if (base::Result<engine::TargetDataSummary> usable =
+            engine::CheckCustomTargetFile(file.string(), !media_.reflective);
+        !usable)
         return usable.GetStatus();
     currentCustomPath_ = file;
     lastCustomPath_[MediaSlot()] = file;
@@ -157,7 +159,7 @@ std::filesystem::path TypeMenu::CompanionPath() const {
 
 void TypeMenu::UpdateKodakFlag() {
     const std::filesystem::path reference = ReferencePath();
-    if (!reference.empty()) kodakTarget_ = tqx::UpdateKodakFlag(reference.string(), kodakTarget_);
+    if (!reference.empty()) kodakTarget_ = tqx::engine::UpdateKodakFlag(reference.string(), kodakTarget_);
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -6,14 +6,14 @@
 #include "base/string_table.h"
 #include "scanner/cscan.h"
 
-namespace tqx {
+namespace tqx::core {
 
-Status RunWarmUpGate(CScan& scanner, bool film, Clock& clock, StepProgress& progress) {
+base::Status RunWarmUpGate(scanner::CScan& scanner, bool film, base::Clock& clock, base::StepProgress& progress) {
     constexpr int64_t kTick = 1000;
-    const Result<int> wait = scanner.PrepareWarmUp(film);
-    Status gate = wait.GetStatus();
+    const base::Result<int> wait = scanner.PrepareWarmUp(film);
+    base::Status gate = wait.GetStatus();
     for (int remaining = wait.ValueOr(0); remaining > 0; --remaining) {
-        progress.SetStatus(FormatMessage(text::kWarmUpWait, std::to_string(remaining)));
+        progress.SetStatus(base::FormatMessage(base::text::kWarmUpWait, std::to_string(remaining)));
         if (progress.CancelRequested()) return gate.Cancel();
         clock.SleepMilliseconds(kTick);
     }
@@ -21,4 +21,4 @@ Status RunWarmUpGate(CScan& scanner, bool film, Clock& clock, StepProgress& prog
     return gate;
 }
 
-}  // namespace tqx
+}  // namespace tqx::core

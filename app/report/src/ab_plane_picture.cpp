@@ -44,20 +44,20 @@ std::string AbPlanePicture(const std::vector<PatchView>& patches) {
     const double scale = kSize / (2 * reach);
     auto x = [&](double a) { return kMargin + (a + reach) * scale; };
     auto y = [&](double b) { return kMargin + (reach - b) * scale; };
-    Svg svg(kSize + 2 * kMargin, kSize + 2 * kMargin, StringOrEmpty(quality::kAbPlane));
+    Svg svg(kSize + 2 * kMargin, kSize + 2 * kMargin, base::StringOrEmpty(base::quality::kAbPlane));
     svg.Rect(kMargin, kMargin, kSize, kSize, "#fafafa", "stroke=\"#999\"");
     const std::string font = "font-size=\"11\" fill=\"#444\"";
     for (double v = -reach; v <= reach + 1e-9; v += kGridStep) {
         const std::string grid = v == 0 ? "stroke-width=\"1.2\"" : "stroke-width=\"0.5\"";
         svg.Line(x(v), y(-reach), x(v), y(reach), v == 0 ? "#666" : "#ddd", grid);
         svg.Line(x(-reach), y(v), x(reach), y(v), v == 0 ? "#666" : "#ddd", grid);
-        svg.Text(x(v), y(-reach) + 16, Fixed(v, 0), "middle", font);
-        svg.Text(x(-reach) - 6, y(v) + 4, Fixed(v, 0), "end", font);
+        svg.Text(x(v), y(-reach) + 16, base::Fixed(v, 0), "middle", font);
+        svg.Text(x(-reach) - 6, y(v) + 4, base::Fixed(v, 0), "end", font);
     }
     svg.Text(x(reach) - 4, y(0) - 6, "a*", "end", "font-size=\"13\" font-style=\"italic\"");
     svg.Text(x(0) + 6, y(reach) + 14, "b*", "start", "font-size=\"13\" font-style=\"italic\"");
     for (const PatchView& p : patches) {
-        svg.BeginTitled(p.name + ": " + Fixed(p.difference, 2));
+        svg.BeginTitled(p.name + ": " + base::Fixed(p.difference, 2));
         svg.Circle(x(p.reference[1]), y(p.reference[2]), 3.2, p.referenceColour, "stroke=\"#333\" stroke-width=\"0.6\"");
         Arrow(svg, x(p.reference[1]), y(p.reference[2]), x(p.profile[1]), y(p.profile[2]),
               DifferenceColour(p.difference));

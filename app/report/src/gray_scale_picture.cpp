@@ -21,13 +21,13 @@ struct Panel {
     double Y(double v) const { return top + (high - v) / (high - low) * kPanel; }
 };
 
-double X(int step) { return kLeft + (step - 0.5) * double(kWidth - kLeft - kRight) / kNeutralCount; }
+double X(int step) { return kLeft + (step - 0.5) * double(kWidth - kLeft - kRight) / engine::kNeutralCount; }
 
 void Axes(Svg& svg, const Panel& panel, double gridStep) {
     svg.Rect(kLeft, panel.top, kWidth - kLeft - kRight, kPanel, "#fafafa", "stroke=\"#999\"");
     for (double v = panel.low; v <= panel.high + 1e-9; v += gridStep) {
         svg.Line(kLeft, panel.Y(v), kWidth - kRight, panel.Y(v), v == 0 ? "#888" : "#ddd");
-        svg.Text(kLeft - 6, panel.Y(v) + 4, Fixed(v, 0), "end", "font-size=\"11\" fill=\"#444\"");
+        svg.Text(kLeft - 6, panel.Y(v) + 4, base::Fixed(v, 0), "end", "font-size=\"11\" fill=\"#444\"");
     }
 }
 
@@ -61,7 +61,7 @@ std::string GrayScalePicture(const std::vector<PatchView>& patches) {
             chroma = std::max({chroma, std::ceil(std::abs(s->reference[c])), std::ceil(std::abs(s->profile[c]))});
     const Panel lightness{kTop, 0.0, 100.0};
     const Panel colour{kTop + kPanel + kBetween, -chroma, chroma};
-    Svg svg(kWidth, kTop + 2 * kPanel + kBetween + kBottom, StringOrEmpty(quality::kGrayScalePicture));
+    Svg svg(kWidth, kTop + 2 * kPanel + kBetween + kBottom, base::StringOrEmpty(base::quality::kGrayScalePicture));
     Axes(svg, lightness, 20.0);
     Axes(svg, colour, chroma / 2.0);
     Trace(svg, lightness, steps, 0, "#333333");
@@ -70,11 +70,11 @@ std::string GrayScalePicture(const std::vector<PatchView>& patches) {
     Legend(svg, lightness.top + 16, "L*", "#333333");
     Legend(svg, colour.top + 16, "a*", "#c0307a");
     Legend(svg, colour.top + 36, "b*", "#2f6fc0");
-    for (int step = 1; step <= kNeutralCount; step += 1)
+    for (int step = 1; step <= engine::kNeutralCount; step += 1)
         if (step == 1 || step % 4 == 0)
             svg.Text(X(step), colour.top + kPanel + 16, std::to_string(step), "middle", "font-size=\"11\" fill=\"#444\"");
-    svg.Text((kLeft + kWidth - kRight) / 2.0, colour.top + kPanel + 31, StringOrEmpty(quality::kStep), "middle",
-             "font-size=\"12\"");
+    svg.Text((kLeft + kWidth - kRight) / 2.0, colour.top + kPanel + 31, base::StringOrEmpty(base::quality::kStep),
+             "middle", "font-size=\"12\"");
     return svg.Finish();
 }
 

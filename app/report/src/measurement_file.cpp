@@ -54,29 +54,29 @@ void DataFormat(std::string& out) {
 }
 
 // A sample name with blanks in it would split the line.
-std::string SampleId(const TargetPatches& patches, size_t i) {
+std::string SampleId(const engine::TargetPatches& patches, size_t i) {
     std::string name = i < patches.references.names.size() ? patches.references.names[i] : std::string{};
     for (char& c : name)
         if (c == ' ' || c == '\t') c = '_';
     return name.empty() ? std::to_string(i + 1) : name;
 }
 
-void Line(std::string& out, const TargetPatches& patches, size_t i) {
-    const WindowSpread& spread = patches.spread[i];
+void Line(std::string& out, const engine::TargetPatches& patches, size_t i) {
+    const engine::WindowSpread& spread = patches.spread[i];
     const PatchReference& reference = patches.references.records[i];
     out += SampleId(patches, i);
-    auto number = [&out](double value) { out.append(" ").append(Fixed(value, kMeasurementDecimals)); };
+    auto number = [&out](double value) { out.append(" ").append(base::Fixed(value, kMeasurementDecimals)); };
     for (double mean : spread.mean) number(mean * kDeviceScale);
     for (double deviation : spread.deviation) number(deviation * kDeviceScale);
     // The reference values were read as floats: written as they were read.
     for (double value : {reference.X, reference.Y, reference.Z, reference.L, reference.a, reference.b})
-        out.append(" ").append(ShortestFloat(static_cast<float>(value)));
+        out.append(" ").append(base::ShortestFloat(static_cast<float>(value)));
     out += "\n";
 }
 
 }  // namespace
 
-std::string MeasurementFileText(const TargetPatches& patches, const MeasurementSource& source) {
+std::string MeasurementFileText(const engine::TargetPatches& patches, const MeasurementSource& source) {
     std::string out;
     Header(out, source);
     DataFormat(out);
@@ -88,8 +88,8 @@ std::string MeasurementFileText(const TargetPatches& patches, const MeasurementS
     return out;
 }
 
-Status WriteMeasurementFile(const std::filesystem::path& path, const TargetPatches& patches,
-                            const MeasurementSource& source) {
+base::Status WriteMeasurementFile(const std::filesystem::path& path, const engine::TargetPatches& patches,
+                                  const MeasurementSource& source) {
     return WriteTextFile(path, MeasurementFileText(patches, source));
 }
 

@@ -56,8 +56,8 @@ std::string DifferenceColour(double difference) {
 
 std::string TextColourOn(double lightness) { return lightness < kTextOnDarkBelow ? "#ffffff" : "#000000"; }
 
-std::vector<PatchView> ViewPatches(const TargetPatches& patches, const TargetAccuracy& accuracy) {
-    const ProfileAccuracy& measured = accuracy.overall;
+std::vector<PatchView> ViewPatches(const engine::TargetPatches& patches, const accuracy::TargetAccuracy& accuracy) {
+    const accuracy::ProfileAccuracy& measured = accuracy.overall;
     const size_t count = std::min({measured.differences.size(), measured.colours.size(), measured.compared.size(),
                                    accuracy.places.size()});
     std::vector<Lab> references(measured.compared.begin(), measured.compared.begin() + static_cast<long>(count));

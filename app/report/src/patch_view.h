@@ -15,7 +15,7 @@ using Lab = std::array<double, 3>;
 
 struct PatchView {
     std::string name;
-    PatchPlace place;
+    engine::PatchPlace place;
     Lab reference{};  // as compared: a film's lightness stretched to the gray scale
     Lab profile{};
     double difference = 0.0;
@@ -24,7 +24,7 @@ struct PatchView {
 };
 
 // One view per measured patch, in record order.
-std::vector<PatchView> ViewPatches(const TargetPatches& patches, const TargetAccuracy& accuracy);
+std::vector<PatchView> ViewPatches(const engine::TargetPatches& patches, const accuracy::TargetAccuracy& accuracy);
 
 // "#rrggbb" of each L*a*b* (D50) in sRGB, out-of-gamut colours clipped.
 std::vector<std::string> ScreenColours(const std::vector<Lab>& colours);

@@ -20,7 +20,7 @@ std::string Escaped(const std::string& text) {
     return out;
 }
 
-std::string Coordinate(double value) { return Fixed(value, 2); }
+std::string Coordinate(double value) { return base::Fixed(value, 2); }
 
 Svg::Svg(int width, int height, const std::string& label) : width_(width), height_(height), label_(label) {}
 

@@ -10,6 +10,6 @@
 namespace tqx::report {
 
 // A failure gives the system's reason, which names the file.
-Status WriteTextFile(const std::filesystem::path& path, const std::string& text);
+base::Status WriteTextFile(const std::filesystem::path& path, const std::string& text);
 
 }  // namespace tqx::report

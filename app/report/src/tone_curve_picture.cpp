@@ -35,7 +35,7 @@ ToneCurves ReadToneCurves(const std::filesystem::path& profile) {
 }
 
 std::string ToneCurvePicture(const ToneCurves& curves) {
-    Svg svg(kLeft + kPlot + kRight, kTop + kPlot + kBottom, StringOrEmpty(quality::kToneCurves));
+    Svg svg(kLeft + kPlot + kRight, kTop + kPlot + kBottom, base::StringOrEmpty(base::quality::kToneCurves));
     auto x = [](double v) { return kLeft + v * kPlot; };
     auto y = [](double v) { return kTop + (1.0 - v) * kPlot; };
     svg.Rect(kLeft, kTop, kPlot, kPlot, "#fafafa", "stroke=\"#999\"");
@@ -43,8 +43,8 @@ std::string ToneCurvePicture(const ToneCurves& curves) {
         const double v = i / 4.0;
         svg.Line(x(v), y(0), x(v), y(1), "#e0e0e0");
         svg.Line(x(0), y(v), x(1), y(v), "#e0e0e0");
-        svg.Text(x(v), y(0) + 15, Fixed(v, 2), "middle", "font-size=\"11\" fill=\"#444\"");
-        svg.Text(x(0) - 6, y(v) + 4, Fixed(v, 2), "end", "font-size=\"11\" fill=\"#444\"");
+        svg.Text(x(v), y(0) + 15, base::Fixed(v, 2), "middle", "font-size=\"11\" fill=\"#444\"");
+        svg.Text(x(0) - 6, y(v) + 4, base::Fixed(v, 2), "end", "font-size=\"11\" fill=\"#444\"");
     }
     svg.Line(x(0), y(0), x(1), y(1), "#bbb", "stroke-dasharray=\"4 4\"");
     const char* colours[3] = {"#d03030", "#30a040", "#3050d0"};
@@ -58,8 +58,8 @@ std::string ToneCurvePicture(const ToneCurves& curves) {
         svg.Line(x(0.72), y0, x(0.82), y0, colours[c], "stroke-width=\"2\"");
         svg.Text(x(0.85), y0 + 4, kChannels[c], "start", "font-size=\"12\"");
     }
-    svg.Text(x(0.5), y(0) + 32, StringOrEmpty(quality::kInput), "middle", "font-size=\"12\"");
-    svg.Text(x(0) + 8, y(1) + 16, StringOrEmpty(quality::kOutput), "start", "font-size=\"12\"");
+    svg.Text(x(0.5), y(0) + 32, base::StringOrEmpty(base::quality::kInput), "middle", "font-size=\"12\"");
+    svg.Text(x(0) + 8, y(1) + 16, base::StringOrEmpty(base::quality::kOutput), "start", "font-size=\"12\"");
     return svg.Finish();
 }
 

@@ -1,6 +1,6 @@
 #include "scanner/command_blocks.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 using namespace scanhost;
 
@@ -26,7 +26,7 @@ uint8_t* CommandBlocks::Block(uint16_t command) {
     return it == blocks_.end() ? nullptr : it->second.data();
 }
 
-Status CommandBlocks::Send(uint16_t command, const ScanhostEntryPoints& entries) {
+base::Status CommandBlocks::Send(uint16_t command, const ScanhostEntryPoints& entries) {
     uint8_t* block = Block(command);
     if (!block || !entries.scannerCall) return Fetched(-1, entries);
     Put<uint16_t>(block, kOffCode, command);
@@ -36,19 +36,19 @@ Status CommandBlocks::Send(uint16_t command, const ScanhostEntryPoints& entries)
     return {};
 }
 
-Message CommandBlocks::Failure(uint16_t command, const ScanhostEntryPoints& entries) {
+base::Message CommandBlocks::Failure(uint16_t command, const ScanhostEntryPoints& entries) {
     const uint8_t* block = Block(command);
     return Fetched(block ? Get<int16_t>(block, kOffStatus) : int16_t{-1}, entries);
 }
 
-Message CommandBlocks::Fetched(int16_t status, const ScanhostEntryPoints& entries) {
+base::Message CommandBlocks::Fetched(int16_t status, const ScanhostEntryPoints& entries) {
     if (status != fetchedFor_ || errorText_.empty()) {
         char text[kErrorTextSize] = {};
         if (entries.getErrorMsg) entries.getErrorMsg(text, sizeof text);
         errorText_ = text[0] ? text : "The scanner reported error " + std::to_string(status) + ".";
         fetchedFor_ = status;
     }
-    return Message::Verbatim(errorText_);
+    return base::Message::Verbatim(errorText_);
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

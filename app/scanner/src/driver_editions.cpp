@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 constexpr const char* kKeys[kEditionCount] = {
@@ -35,7 +35,7 @@ bool AtLeast(double version, double minimum) { return version + kVersionEpsilon 
 
 // Beta names its version by a subkey: the first whose name begins with a
 // digit decides.
-bool BetaUsable(const Registry& registry) {
+bool BetaUsable(const base::Registry& registry) {
     for (const auto& name : registry.SubkeyNames(kKeys[kEditionBeta]))
         if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
             return AtLeast(VersionNumber(name), kBetaMinimumVersion);
@@ -62,7 +62,7 @@ std::filesystem::path DriverEditions::TonalFolderFor(int edition) const {
     return installPath[kEditionAlpha];
 }
 
-DriverEditions ReadDriverEditions(const Registry& registry) {
+DriverEditions ReadDriverEditions(const base::Registry& registry) {
     DriverEditions editions;
     for (int e = 0; e < kEditionCount; ++e) {
         if (!registry.KeyOpens(kKeys[e])) continue;
@@ -84,4 +84,4 @@ DriverEditions ReadDriverEditions(const Registry& registry) {
     return editions;
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -1,6 +1,6 @@
 #include "scanner/scanhost_slots.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 template <typename Fn>
@@ -28,4 +28,4 @@ bool BindSlot(int slot, const ScannerSlot& library, ScanhostEntryPoints& entries
     return entries.Complete();
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

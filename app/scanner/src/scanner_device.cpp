@@ -3,20 +3,20 @@
 
 #include "scanner/cscan.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 using namespace scanhost;
 
 // Commands 0 and 6: open the device and select its current holder.
-Status CScan::Open(int index) {
+base::Status CScan::Open(int index) {
     // No such device: nothing the operator could act on.
-    if (index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present()) return Message();
+    if (index < 0 || index >= kMaxDevices || !current_[static_cast<size_t>(index)].Present()) return base::Message();
     uint8_t* open = blocks_.Block(kCmdOpen);
     Put<uint16_t>(open, kOpenDevice, static_cast<uint16_t>(index));
-    if (Status opened = blocks_.Send(kCmdOpen, entries_); !opened) return opened;
+    if (base::Status opened = blocks_.Send(kCmdOpen, entries_); !opened) return opened;
     uint8_t* holder = blocks_.Block(kCmdSelectHolder) + kHolderRecordSize * static_cast<size_t>(index);
     Put<uint16_t>(holder, kHolderParameter, static_cast<uint16_t>(holder_));
-    if (Status held = blocks_.Send(kCmdSelectHolder, entries_); !held) return held;
+    if (base::Status held = blocks_.Send(kCmdSelectHolder, entries_); !held) return held;
     device_ = index;
     modelCode_ = DeviceModelCode(index);
     modelVariant_ = DeviceModelVariant(index);
@@ -28,7 +28,7 @@ Status CScan::Open(int index) {
 
 // Command 1: pass the media and collect the capability lists into buffers
 // sized from what command 0 announced; then command 2 reads the parameters.
-Status CScan::ReadCapabilities(bool film) {
+base::Status CScan::ReadCapabilities(bool film) {
     const uint8_t* open = blocks_.Block(kCmdOpen);
     std::vector<uint32_t> list1(Get<uint16_t>(open, kOpenCountList1));
     std::vector<uint32_t> list2(Get<uint16_t>(open, kOpenCountList2));
@@ -41,7 +41,7 @@ Status CScan::ReadCapabilities(bool film) {
     PutAddress(caps, kCapList2, kCapList2, list2.empty() ? nullptr : list2.data());
     PutAddress(caps, kCapList3, kCapList3, list3.empty() ? nullptr : list3.data());
     PutAddress(caps, kCapResolutions, kCapResolutions, resolutions.empty() ? nullptr : resolutions.data());
-    const Status sent = blocks_.Send(kCmdCapabilities, entries_);
+    const base::Status sent = blocks_.Send(kCmdCapabilities, entries_);
     // The buffers live only for the call: no address may outlive them.
     for (size_t off : {kCapList1, kCapList2, kCapList3, kCapResolutions}) PutAddress(caps, off, off, nullptr);
     if (!sent) return sent;
@@ -61,8 +61,8 @@ Status CScan::ReadCapabilities(bool film) {
     return blocks_.Send(kCmdReadParameters, entries_);
 }
 
-Status CScan::SelectDevice(int index, bool film) {
-    Status opened = Open(index);
+base::Status CScan::SelectDevice(int index, bool film) {
+    base::Status opened = Open(index);
     return opened ? ReadCapabilities(film) : opened;
 }
 
@@ -72,17 +72,17 @@ bool CScan::ProbeDevice(int slot, int index) {
     return Open(index).Ok() && ReadCapabilities(false).Ok();
 }
 
-Status CScan::SelectHolder(int holderIndex, bool film) {
+base::Status CScan::SelectHolder(int holderIndex, bool film) {
     uint8_t* holder = blocks_.Block(kCmdSelectHolder) + kHolderRecordSize * static_cast<size_t>(device_);
     Put<uint16_t>(holder, kHolderParameter, static_cast<uint16_t>(holderIndex));
-    if (Status held = blocks_.Send(kCmdSelectHolder, entries_); !held) return held;
+    if (base::Status held = blocks_.Send(kCmdSelectHolder, entries_); !held) return held;
     holder_ = holderIndex;
     capabilityFlags_ = Get<uint32_t>(holder, kHolderCapability);
     return ReadCapabilities(film);
 }
 
-Status CScan::SelectForScan(bool film) {
-    Status selected = SelectDevice(device_, film);
+base::Status CScan::SelectForScan(bool film) {
+    base::Status selected = SelectDevice(device_, film);
     if (selected && holders_ > 1) selected = SelectHolder(holder_, film);
     if (!selected) EndScan();
     return selected;
@@ -95,4 +95,4 @@ int CScan::SnapResolution(int dpi) const {
     return *(above - 1);
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -6,7 +6,7 @@
 
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 using namespace scanhost;
 
@@ -96,7 +96,7 @@ void CScan::StrikeNotedModels() {
     unsupported_ = remaining;
 }
 
-Status CScan::EnumerateScanners() {
+base::Status CScan::EnumerateScanners() {
     slotDevices_ = {};
     unsupported_.clear();
     ReadDeviceLists();
@@ -107,14 +107,14 @@ Status CScan::EnumerateScanners() {
             if (!list[static_cast<size_t>(i)].Present() || !BindScannerSlot(slot)) continue;
             // The extended-protocol models open only with their film holder in.
             if (!Open(i))
-                return Message(IsExtendedProtocolModel(DeviceModelCode(i)) ? msg::kSlideHolderNotReady
-                                                                           : msg::kNoScanners);
-            Status open;
-            if (SomeUnsupported()) open.AddNotice(Message(msg::kSomeScannersUnsupported));
+                return base::Message(IsExtendedProtocolModel(DeviceModelCode(i)) ? base::msg::kSlideHolderNotReady
+                                                                                 : base::msg::kNoScanners);
+            base::Status open;
+            if (SomeUnsupported()) open.AddNotice(base::Message(base::msg::kSomeScannersUnsupported));
             return open;
         }
     }
-    return Message(SomeUnsupported() ? msg::kScannersUnsupported : msg::kNoScanners);
+    return base::Message(SomeUnsupported() ? base::msg::kScannersUnsupported : base::msg::kNoScanners);
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -5,7 +5,7 @@
 
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 using namespace scanhost;
 
@@ -21,17 +21,17 @@ LampStatus CScan::ReadLampStatus() {
     return lamp;
 }
 
-Status CScan::RequestLamp(bool film, int32_t timeout) {
+base::Status CScan::RequestLamp(bool film, int32_t timeout) {
     uint8_t* b = blocks_.Block(kCmdSetLamp);
     Put<uint16_t>(b, kLampRequest, film ? kLampOnAdapter : kLampOnReflective);
     Put<int32_t>(b, kLampTimeout, timeout);
     return blocks_.Send(kCmdSetLamp, entries_);
 }
 
-Result<int> CScan::PrepareWarmUp(bool film) {
-    Status requests;
+base::Result<int> CScan::PrepareWarmUp(bool film) {
+    base::Status requests;
     const auto request = [&](int32_t timeout) {
-        if (Status sent = RequestLamp(film, timeout); !sent) requests.AddNotice(sent.Failure());
+        if (base::Status sent = RequestLamp(film, timeout); !sent) requests.AddNotice(sent.Failure());
     };
     LampStatus lamp = ReadLampStatus();
     if (!lamp.lampControl) return 0;
@@ -44,7 +44,7 @@ Result<int> CScan::PrepareWarmUp(bool film) {
     // An elapsed time below zero (a scanner's clock that wrapped) is a lamp
     // just switched on, not a wait of more than the warm-up itself.
     const int32_t elapsed = std::clamp<int32_t>(lamp.elapsed, 0, kWarmUpSeconds);
-    return Result<int>(kWarmUpSeconds - elapsed, std::move(requests));
+    return base::Result<int>(kWarmUpSeconds - elapsed, std::move(requests));
 }
 
 bool CScan::NeedsCompleteCalibration() const {
@@ -66,16 +66,16 @@ CalibrationCheck CScan::CheckCalibrationDue() {
     return check;
 }
 
-Status CScan::RunCompleteCalibration(CalibrationProgress& progress) {
+base::Status CScan::RunCompleteCalibration(CalibrationProgress& progress) {
     uint8_t* b = blocks_.Block(kCmdCompleteCalibration);
     std::fill(b, b + kCalibrationBlockSize, uint8_t{0});
     progress.Reset();
     PutAddress(b, kCalProgressAddress, kCalProgressAddress, &progress.value);
-    const Status calibrated = blocks_.Send(kCmdCompleteCalibration, entries_);
+    const base::Status calibrated = blocks_.Send(kCmdCompleteCalibration, entries_);
     PutAddress(b, kCalProgressAddress, kCalProgressAddress, nullptr);
     // The program ends after a failed calibration, with its own word for it.
-    if (!calibrated) return Message(text::kCalibrationFailed);
+    if (!calibrated) return base::Message(base::text::kCalibrationFailed);
     return {};
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

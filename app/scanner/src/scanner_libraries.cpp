@@ -2,11 +2,11 @@
 
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
-Status ScannerLibraries::Load(const DriverEditions& editions) {
+base::Status ScannerLibraries::Load(const DriverEditions& editions) {
     bool any = false;
-    Status loaded;
+    base::Status loaded;
     std::string reasons;  // why each usable edition's copy did not load
     for (int e = 0; e < kEditionCount; ++e) {
         auto& library = libraries_[static_cast<size_t>(e)];
@@ -15,17 +15,18 @@ Status ScannerLibraries::Load(const DriverEditions& editions) {
         if (!editions.usable[static_cast<size_t>(e)]) continue;
         const auto& folder = editions.installPath[static_cast<size_t>(e)];
         const std::filesystem::path file = folder / "Scanners" / kScanhostLibrary;
-        if (Status opened = library.Open(file); !opened) {
+        if (base::Status opened = library.Open(file); !opened) {
             const std::string why = file.string() + ": " + opened.Failure().Text();
             reasons += (reasons.empty() ? "" : "\n") + why;
-            loaded.AddNotice(Message(msg::kEditionNotLoaded, EditionFolderName(e), why, BoxKind::Warning));
+            loaded.AddNotice(
+                base::Message(base::msg::kEditionNotLoaded, EditionFolderName(e), why, base::BoxKind::Warning));
             continue;
         }
         folders_[static_cast<size_t>(e)] = folder;
         any = true;
     }
     // None usable leaves the reason to the caller, which knows the registry.
-    if (!any) return Message(msg::kNoScanhost, {}, reasons);
+    if (!any) return base::Message(base::msg::kNoScanhost, {}, reasons);
     return loaded;
 }
 
@@ -51,4 +52,4 @@ ScannerSlots ScannerLibraries::Slots() {
     return slots;
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -10,7 +10,7 @@
 #include "scanhost_protocol.h"
 #include "base/settings_file.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 constexpr uint16_t kExtendedProtocolModels[4] = {0x0041, 0x0043, 0x0045, 0x0047};
@@ -53,7 +53,7 @@ uint16_t RemapModelCode(uint16_t modelCode, const std::filesystem::path& windows
     if (modelCode < kRemapFrom) return modelCode;
     char key[16];
     std::snprintf(key, sizeof key, "%x", modelCode);
-    std::string value = ReadProfileString(windowsFolder / "Scanner.map", "Scanner", key);
+    std::string value = base::ReadProfileString(windowsFolder / "Scanner.map", "Scanner", key);
     const long mapped = MappedCode(value);
     return mapped > 0 && mapped <= 0xFFFF ? static_cast<uint16_t>(mapped) : modelCode;
 }
@@ -82,4 +82,4 @@ bool IsSupported(const std::vector<SupportedModel>& models, uint16_t code, uint1
     return false;
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -9,7 +9,7 @@
 #include "engine/planes/target_image.h"
 #include "scanner/cscan.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 using namespace scanhost;
 
@@ -31,7 +31,7 @@ uint16_t GammaEntriesField(size_t entries) {
 
 }  // namespace
 
-void CScan::WriteScanParameters(bool final, int bits, int dpi, const BedRect& rect, bool film) {
+void CScan::WriteScanParameters(bool final, int bits, int dpi, const base::BedRect& rect, bool film) {
     // The blocks carry the last covered unit, not the edge past it.
     const auto left = static_cast<uint16_t>(rect.left), top = static_cast<uint16_t>(rect.top);
     const auto lastColumn = static_cast<uint16_t>(rect.right - 1), lastRow = static_cast<uint16_t>(rect.bottom - 1);
@@ -76,11 +76,11 @@ void CScan::EndScan() { (void)blocks_.Send(kCmdEndScan, entries_); }
 
 // Sends the start command; its reply gives the scan's size, for which the
 // raster is made.
-Result<RasterImage> CScan::StartScan(int bits) {
+base::Result<engine::RasterImage> CScan::StartScan(int bits) {
     const uint16_t start = extendedProtocol_ ? kCmdStartScanExtended : kCmdStartScan;
-    if (Status started = blocks_.Send(start, entries_); !started) return started;
+    if (base::Status started = blocks_.Send(start, entries_); !started) return started;
     const uint8_t* reply = blocks_.Block(start);
-    RasterImage raster;
+    engine::RasterImage raster;
     raster.width = Get<uint16_t>(reply, extendedProtocol_ ? kExtPixelsPerLine : kParPixelsPerLine);
     raster.height = Get<uint16_t>(reply, extendedProtocol_ ? kExtLinesReady : kParLinesReady);
     raster.bitsPerSample = bits > 8 ? 16 : 8;
@@ -90,21 +90,21 @@ Result<RasterImage> CScan::StartScan(int bits) {
     const size_t bytes = raster.RowBytes() * static_cast<size_t>(raster.height);
     // The program's one ceiling on an image, that of the image files too: a
     // size the scanner announced beyond it is memory the program will not give.
-    if (bytes > ImageLimits::FromEnvironment().maxPlaneBytes) return Message(msg::kNotEnoughMemory);
+    if (bytes > engine::ImageLimits::FromEnvironment().maxPlaneBytes) return base::Message(base::msg::kNotEnoughMemory);
     try {
         raster.pixels.assign(bytes, 0);
     } catch (const std::bad_alloc&) {
-        return Message(msg::kNotEnoughMemory);
+        return base::Message(base::msg::kNotEnoughMemory);
     }
     return raster;
 }
 
 // Reads the started scan one line a call into the raster; Esc cancels.
-Status CScan::ReadScanLines(bool final, RasterImage& raster, StepProgress& progress) {
+base::Status CScan::ReadScanLines(bool final, engine::RasterImage& raster, base::StepProgress& progress) {
     const int32_t lines = raster.height;
     const size_t rowBytes = raster.RowBytes();
     uint8_t* read = blocks_.Block(kCmdReadLines);
-    Status status;
+    base::Status status;
     for (int32_t line = 0; line < lines && status.Ok(); ++line) {
         if (progress.CancelRequested()) {
             status.Cancel();
@@ -121,16 +121,17 @@ Status CScan::ReadScanLines(bool final, RasterImage& raster, StepProgress& progr
     }
     // The buffer is the raster's: no address may outlive the reading.
     PutAddress(read, kReadBufferAddress64, kReadBufferAddress, nullptr);
-    if (status) progress.SetStatus(StringOrEmpty(final ? text::kScanCompleted : text::kPreviewCompleted));
+    if (status)
+        progress.SetStatus(base::StringOrEmpty(final ? base::text::kScanCompleted : base::text::kPreviewCompleted));
     return status;
 }
 
 // Start, read, end: the scan's raster, or why there is none.
-Result<RasterImage> CScan::ScanLines(bool final, int bits, StepProgress& progress) {
-    Result<RasterImage> raster = StartScan(bits);
+base::Result<engine::RasterImage> CScan::ScanLines(bool final, int bits, base::StepProgress& progress) {
+    base::Result<engine::RasterImage> raster = StartScan(bits);
     if (raster) {
-        progress.BeginProgress(StringOrEmpty(final ? text::kScanning : text::kPreviewing));
-        Status read = ReadScanLines(final, *raster, progress);
+        progress.BeginProgress(base::StringOrEmpty(final ? base::text::kScanning : base::text::kPreviewing));
+        base::Status read = ReadScanLines(final, *raster, progress);
         progress.EndProgress();
         if (!read) raster = read;
     }
@@ -140,29 +141,29 @@ Result<RasterImage> CScan::ScanLines(bool final, int bits, StepProgress& progres
 
 // Scanners with a calibration mode want the exposure before the scan;
 // -1010 only says there is no such mode, any other failure is one.
-Status CScan::SendExposure() {
-    const Status asked = blocks_.Send(kCmdAskCalibrationMode, entries_);
+base::Status CScan::SendExposure() {
+    const base::Status asked = blocks_.Send(kCmdAskCalibrationMode, entries_);
     const uint8_t* mode = blocks_.Block(kCmdAskCalibrationMode);
-    if (!asked) return Get<int16_t>(mode, kOffStatus) == kStatusNoCalibrationMode ? Status() : asked;
+    if (!asked) return Get<int16_t>(mode, kOffStatus) == kStatusNoCalibrationMode ? base::Status() : asked;
     const uint16_t answer = Get<uint16_t>(mode, kCalModeValue);
     if (answer != kCalModeReflective && answer != kCalModeFilm) return {};
     return blocks_.Send(kCmdExposure, entries_);
 }
 
-Result<RasterImage> CScan::Preview(const ScanArea& area, bool film, StepProgress& progress) {
-    gamma_ = DownloadGamma(bitsPerChannel_, 8, film ? kFilmGamma : kReflectiveGamma);
+base::Result<engine::RasterImage> CScan::Preview(const ScanArea& area, bool film, base::StepProgress& progress) {
+    gamma_ = DownloadGamma(bitsPerChannel_, 8, film ? engine::kFilmGamma : engine::kReflectiveGamma);
     WriteScanParameters(false, 8, area.dpi, area.rect, film);
     return ScanLines(false, 8, progress);
 }
 
-Result<RasterImage> CScan::Scan(const ScanArea& area, bool film, StepProgress& progress) {
+base::Result<engine::RasterImage> CScan::Scan(const ScanArea& area, bool film, base::StepProgress& progress) {
     gamma_ = DownloadGamma(bitsPerChannel_, bitsPerChannel_, 1.0);
     WriteScanParameters(true, bitsPerChannel_, area.dpi, area.rect, film);
-    if (Status exposed = SendExposure(); !exposed) {
+    if (base::Status exposed = SendExposure(); !exposed) {
         EndScan();
         return exposed;
     }
     return ScanLines(true, bitsPerChannel_, progress);
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -4,7 +4,7 @@
 
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::scanner {
 namespace {
 
 constexpr int kMilliInch = 1000;
@@ -17,15 +17,15 @@ int32_t ClampToBed(int64_t v, uint16_t extent) {
 
 }  // namespace
 
-ScanArea BedInPicture(const ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight, const CScan& scanner) {
+ScanArea BedInPicture(const base::ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight, const CScan& scanner) {
     ScanArea area;
-    area.rect = BedRect{0, 0, bedWidth, bedHeight};
+    area.rect = base::BedRect{0, 0, bedWidth, bedHeight};
     area.dpi = std::min(scanner.SnapResolution(static_cast<int>(picture.Width() * int64_t{kMilliInch} / bedWidth)),
                         scanner.SnapResolution(static_cast<int>(picture.Height() * int64_t{kMilliInch} / bedHeight)));
     return area;
 }
 
-ScanArea FrameOnBed(const ViewRect& frame, const ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight,
+ScanArea FrameOnBed(const base::ViewRect& frame, const base::ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight,
                     const CScan& scanner) {
     const int64_t viewWidth = picture.Width(), viewHeight = picture.Height();
     const int64_t left = (frame.left - picture.left) * int64_t{bedWidth} / viewWidth;
@@ -43,26 +43,27 @@ ScanArea FrameOnBed(const ViewRect& frame, const ViewRect& picture, uint16_t bed
     return area;
 }
 
-Result<RasterImage> PreviewBed(CScan& scanner, const ViewRect& picture, bool film, StepProgress& progress) {
-    if (Status selected = scanner.SelectForScan(film); !selected) return selected;
+base::Result<engine::RasterImage> PreviewBed(CScan& scanner, const base::ViewRect& picture, bool film,
+                                             base::StepProgress& progress) {
+    if (base::Status selected = scanner.SelectForScan(film); !selected) return selected;
     if (!scanner.BedWidth() || !scanner.BedHeight()) {
         // The scanner is still told that the scan is off.
         scanner.EndScan();
-        return Message(msg::kNoScanArea);
+        return base::Message(base::msg::kNoScanArea);
     }
     return scanner.Preview(BedInPicture(picture, scanner.BedWidth(), scanner.BedHeight(), scanner), film, progress);
 }
 
-Result<RasterImage> ScanFrame(CScan& scanner, const ViewRect& frame, const ViewRect& picture, bool film,
-                              StepProgress& progress) {
-    if (frame.IsEmpty()) return Message(msg::kEmptyScanRect);
-    if (Status selected = scanner.SelectForScan(film); !selected) return selected;
+base::Result<engine::RasterImage> ScanFrame(CScan& scanner, const base::ViewRect& frame, const base::ViewRect& picture,
+                                            bool film, base::StepProgress& progress) {
+    if (frame.IsEmpty()) return base::Message(base::msg::kEmptyScanRect);
+    if (base::Status selected = scanner.SelectForScan(film); !selected) return selected;
     if (picture.IsEmpty()) {
         scanner.EndScan();
-        return Message(msg::kEmptyScanRect);
+        return base::Message(base::msg::kEmptyScanRect);
     }
     return scanner.Scan(FrameOnBed(frame, picture, scanner.BedWidth(), scanner.BedHeight(), scanner), film,
                         progress);
 }
 
-}  // namespace tqx
+}  // namespace tqx::scanner

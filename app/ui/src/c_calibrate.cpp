@@ -43,9 +43,10 @@ constexpr std::initializer_list<int> kControls = {
     ctl::kCreateCaption,   ctl::kPreviousCaption, ctl::kStatusText,    ctl::kProgressBar};
 
 // Every caption the button column shows in either phase.
-constexpr std::initializer_list<int> kColumnCaptions = {kPreview,      kScan,       kNextMark,         kGotoStep1,
-                                                        kCreateProfile, kPreviousMark, kOpenScannedTarget, kClose,
-                                                        kHelp};
+constexpr std::initializer_list<int> kColumnCaptions = {
+    base::ui::kPreview,           base::ui::kScan,          base::ui::kNextMark,
+    base::ui::kGotoStep1,         base::ui::kCreateProfile, base::ui::kPreviousMark,
+    base::ui::kOpenScannedTarget, base::ui::kClose,         base::ui::kHelp};
 
 // The width of the widest of them on a button: the column keeps it in both
 // phases, whichever buttons are shown.
@@ -69,7 +70,7 @@ CCalibrate::CCalibrate(const ProfilingContext& context, workflow::ProfilingWindo
       image_(new CImageWnd(context.app.Libraries().Display())),
       status_(Named(new QLabel, ctl::kStatusText)),
       progress_(Named(new QProgressBar, ctl::kProgressBar)) {
-    setWindowTitle(Text(kProgramCaption));
+    setWindowTitle(Text(base::ui::kProgramCaption));
     auto* columns = new QHBoxLayout;
     auto* frame = Named(new QFrame, ctl::kImageFrame);
     frame->setFrameShape(QFrame::Box);
@@ -201,7 +202,7 @@ void CCalibrate::Carry(const workflow::ProfilingEffects& effects) {
 }
 
 void CCalibrate::CarryOne(ProfilingEffect effect) {
-    Session& session = context_.app.GetSession();
+    core::Session& session = context_.app.GetSession();
     switch (effect) {
     case ProfilingEffect::RunWarmUpGate: {
         auto ended = [this](bool passed) {
@@ -300,14 +301,14 @@ namespace {
 
 // A preview and the frame proposed on it.
 struct Previewed {
-    Result<RasterImage> preview;
-    ViewRect proposal;
+    base::Result<engine::RasterImage> preview;
+    base::ViewRect proposal;
 };
 
 // Profiles made, and the target's patches read from the scan with how well
 // the main profile reproduces them (none when they could not be read).
 struct Built {
-    Result<CreatedProfiles> created;
+    base::Result<engine::CreatedProfiles> created;
     std::shared_ptr<const report::RunRecord> run;
 };
 
@@ -315,18 +316,18 @@ struct Built {
 
 // A scanned image and the registration marks found in it.
 struct CCalibrate::Scanned {
-    Result<TargetImage> image;
-    Result<MarkProposal> marks;
+    base::Result<engine::TargetImage> image;
+    base::Result<engine::MarkProposal> marks;
 };
 
 void CCalibrate::RunPreview() {
-    const ViewRect picture{0, 0, context_.imageView.width(), context_.imageView.height()};
-    const PreviewStep step = context_.app.GetSession().Preview(picture);
-    StepProgress& progress = context_.op;
+    const base::ViewRect picture{0, 0, context_.imageView.width(), context_.imageView.height()};
+    const core::PreviewStep step = context_.app.GetSession().Preview(picture);
+    base::StepProgress& progress = context_.op;
     RunStep<Previewed>(
         [step, &progress] {
             Previewed previewed{step.Run(progress), {}};
-            if (previewed.preview) previewed.proposal = ProposeFrame(*previewed.preview);
+            if (previewed.preview) previewed.proposal = engine::ProposeFrame(*previewed.preview);
             return previewed;
         },
         [this](Previewed previewed) {
@@ -334,31 +335,31 @@ void CCalibrate::RunPreview() {
             const bool ok = previewed.preview.Ok();
             const workflow::PreviewOutcome outcome{ok, ok ? previewed.preview->width : 0,
                                                    ok ? previewed.preview->height : 0, previewed.proposal};
-            image_->SetPreview(ok ? std::move(previewed.preview).Value() : RasterImage{});
+            image_->SetPreview(ok ? std::move(previewed.preview).Value() : engine::RasterImage{});
             Carry(model_->PreviewFinished(outcome));
         });
 }
 
 void CCalibrate::RunScan() {
-    const ScanStep step = context_.app.GetSession().Scan(model_->Frame().Frame(), model_->Frame().Picture());
+    const core::ScanStep step = context_.app.GetSession().Scan(model_->Frame().Frame(), model_->Frame().Picture());
     scannedImage_.clear();
-    RunScanStep([step](StepProgress& progress) { return step.Run(progress); });
+    RunScanStep([step](base::StepProgress& progress) { return step.Run(progress); });
 }
 
 // The scan (or the scan file read), then, still on the worker, the search
 // for its registration marks. The old image goes once a new scan starts, so
 // that a failed scan leaves none and two never share the memory.
-void CCalibrate::RunScanStep(std::function<Result<TargetImage>(StepProgress&)> scan) {
-    Session& session = context_.app.GetSession();
+void CCalibrate::RunScanStep(std::function<base::Result<engine::TargetImage>(base::StepProgress&)> scan) {
+    core::Session& session = context_.app.GetSession();
     session.DiscardScan();
     image_->SetScan(session.SharedImage());
     const std::string targetFile = session.TargetFile().string();
-    StepProgress& progress = context_.op;
+    base::StepProgress& progress = context_.op;
     RunStep<Scanned>(
         [scan = std::move(scan), targetFile, &progress] {
-            Result<TargetImage> image = scan(progress);
-            Result<MarkProposal> marks =
-                image ? ProposeMarksForTarget(*image, targetFile) : Result<MarkProposal>(Message());
+            base::Result<engine::TargetImage> image = scan(progress);
+            base::Result<engine::MarkProposal> marks = image ? engine::ProposeMarksForTarget(*image, targetFile)
+                                                             : base::Result<engine::MarkProposal>(base::Message());
             return Scanned{std::move(image), std::move(marks)};
         },
         [this](Scanned scanned) { ScanDone(std::move(scanned)); });
@@ -366,26 +367,27 @@ void CCalibrate::RunScanStep(std::function<Result<TargetImage>(StepProgress&)> s
 
 void CCalibrate::ChooseScanFile() {
     QString start = FromPath(scanFile_.parent_path());
-    const QString chosen =
-        context_.services.chooseFile(this, FileQuestion{Text(kOpenScannedTarget), start, Text(kScanFileFilter), false});
+    const QString chosen = context_.services.chooseFile(
+        this, FileQuestion{Text(base::ui::kOpenScannedTarget), start, Text(base::ui::kScanFileFilter), false});
     // Only a regular file goes to the worker: a FIFO would hold it in open().
-    const Status usable = chosen.isEmpty() ? Status(Message()) : workflow::CheckChosenFile(ToPath(chosen));
+    const base::Status usable =
+        chosen.isEmpty() ? base::Status(base::Message()) : workflow::CheckChosenFile(ToPath(chosen));
     context_.op.Show(usable);
     if (usable) scanFile_ = ToPath(chosen);
     Carry(model_->ScanFileChosen(usable.Ok()));
 }
 
 void CCalibrate::RunOpenScan() {
-    const ScanFileStep step = context_.app.GetSession().OpenScan(scanFile_);
+    const core::ScanFileStep step = context_.app.GetSession().OpenScan(scanFile_);
     scannedImage_ = scanFile_;
-    RunScanStep([step](StepProgress& progress) { return step.Run(progress); });
+    RunScanStep([step](base::StepProgress& progress) { return step.Run(progress); });
 }
 
 // The scan becomes the session's. Marks found in it are placed as brackets
 // the operator checks and may click again; without them the operator places
 // all three.
 void CCalibrate::ScanDone(Scanned scanned) {
-    Session& session = context_.app.GetSession();
+    core::Session& session = context_.app.GetSession();
     context_.op.Show(scanned.image);
     const bool ok = scanned.image.Ok();
     if (ok) {
@@ -397,9 +399,9 @@ void CCalibrate::ScanDone(Scanned scanned) {
 }
 
 void CCalibrate::CreateProfile() {
-    Session& session = context_.app.GetSession();
+    core::Session& session = context_.app.GetSession();
     session.SetMarks(model_->Alignment().Marks());
-    const Result<PreparedCreation> prepared = session.PrepareCreation();
+    const base::Result<engine::PreparedCreation> prepared = session.PrepareCreation();
     if (!prepared) {
         context_.op.Show(prepared);
         Carry(model_->CreationFinished(false));
@@ -418,21 +420,24 @@ void CCalibrate::CreateProfile() {
     dialog->open();
 }
 
-void CCalibrate::BuildProfiles(const PreparedCreation& prepared, const SaveProfileAnswer& answer) {
-    Session& session = context_.app.GetSession();
-    const CreationStep step = session.CreationAnswered(prepared, answer);
+void CCalibrate::BuildProfiles(const engine::PreparedCreation& prepared, const engine::SaveProfileAnswer& answer) {
+    core::Session& session = context_.app.GetSession();
+    const core::CreationStep step = session.CreationAnswered(prepared, answer);
     const std::string model = session.Choices().ModelCaption();
     const std::string identity = session.Identity().Text();
     report::ReportFacts facts{model.empty() ? identity : model + " (" + identity + ")",
-                              session.film(), report::IsoDate(LocalToday()), {}, scannedImage_,
+                              session.film(),
+                              report::IsoDate(engine::LocalToday()),
+                              {},
+                              scannedImage_,
                               session.TargetFile()};
-    StepProgress& progress = context_.op;
+    base::StepProgress& progress = context_.op;
     RunStep<Built>(
         [step, facts, &progress]() mutable {
             Built built{step.Run(progress), nullptr};
             if (!built.created) return built;
             facts.profile = built.created->profile;
-            Result<report::RunRecord> read = report::ReadRun(*step.image, SamplePlane::Sampling, facts);
+            base::Result<report::RunRecord> read = report::ReadRun(*step.image, engine::SamplePlane::Sampling, facts);
             if (read) built.run = std::make_shared<const report::RunRecord>(std::move(read).Value());
             return built;
         },
@@ -456,9 +461,9 @@ void CCalibrate::BuildProfiles(const PreparedCreation& prepared, const SaveProfi
 // What creation returned, as Operator::Show shows it, but for colord's
 // warning: the profile pair is written whatever colord says, so that goes to
 // the status line and to stderr, not into a box, and the run goes on.
-void CCalibrate::ShowCreated(const Result<CreatedProfiles>& created) {
-    for (const Message& notice : created.Notices()) {
-        if (notice.id != msg::kColordNotRegistered) {
+void CCalibrate::ShowCreated(const base::Result<engine::CreatedProfiles>& created) {
+    for (const base::Message& notice : created.Notices()) {
+        if (notice.id != base::msg::kColordNotRegistered) {
             context_.op.Show(notice);
             continue;
         }

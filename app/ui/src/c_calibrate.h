@@ -29,11 +29,11 @@
 class QLabel;
 class QProgressBar;
 
-namespace tqx {
+namespace tqx::engine {
 struct CreatedProfiles;
 struct PreparedCreation;
 struct SaveProfileAnswer;
-}  // namespace tqx
+}  // namespace tqx::engine
 
 namespace tqx::ui {
 
@@ -74,11 +74,11 @@ private:
     void ChooseScanFile();
     void RunOpenScan();
     struct Scanned;
-    void RunScanStep(std::function<Result<TargetImage>(StepProgress&)> scan);
+    void RunScanStep(std::function<base::Result<engine::TargetImage>(base::StepProgress&)> scan);
     void ScanDone(Scanned scanned);
     void CreateProfile();
-    void BuildProfiles(const PreparedCreation& prepared, const SaveProfileAnswer& answer);
-    void ShowCreated(const Result<CreatedProfiles>& created);
+    void BuildProfiles(const engine::PreparedCreation& prepared, const engine::SaveProfileAnswer& answer);
+    void ShowCreated(const base::Result<engine::CreatedProfiles>& created);
     void PlaceInstruction(bool besideImage);
     void ConnectProgress();
 

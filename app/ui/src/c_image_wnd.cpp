@@ -19,11 +19,11 @@ workflow::ViewPoint At(const QMouseEvent* event) { return ViewPointOf(event->pos
 
 // The outline's pixels: the frame's edges, drawn on the last covered
 // pixels, and one pixel either side of them.
-QRect OutlineRect(const ViewRect& f) { return QRect(f.left, f.top, f.Width(), f.Height()); }
+QRect OutlineRect(const base::ViewRect& f) { return QRect(f.left, f.top, f.Width(), f.Height()); }
 
 }  // namespace
 
-CImageWnd::CImageWnd(const DisplayEntries& display, QWidget* parent) : QWidget(parent), display_(display) {
+CImageWnd::CImageWnd(const core::DisplayEntries& display, QWidget* parent) : QWidget(parent), display_(display) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     connect(&animation_, &QTimer::timeout, this, &CImageWnd::Tick);
@@ -36,13 +36,13 @@ void CImageWnd::Attach(workflow::ProfilingWindowModel* model) {
     PictureChanged();
 }
 
-void CImageWnd::SetPreview(RasterImage preview) {
+void CImageWnd::SetPreview(engine::RasterImage preview) {
     preview_ = std::move(preview);
     PictureChanged();
 }
 
-void CImageWnd::SetScan(std::shared_ptr<const TargetImage> scan) {
-    scan_ = scan ? std::move(scan) : std::make_shared<TargetImage>();
+void CImageWnd::SetScan(std::shared_ptr<const engine::TargetImage> scan) {
+    scan_ = scan ? std::move(scan) : std::make_shared<engine::TargetImage>();
     PictureChanged();
 }
 
@@ -114,7 +114,7 @@ void CImageWnd::PaintFrame(QPainter& p) const {
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.setCompositionMode(QPainter::CompositionMode_Difference);
-    const ViewRect& f = frame.Frame();
+    const base::ViewRect& f = frame.Frame();
     p.drawRect(QRect(f.left, f.top, std::max(f.Width() - 1, 0), std::max(f.Height() - 1, 0)));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }

@@ -28,15 +28,15 @@ namespace tqx::ui {
 class CImageWnd : public QWidget {
     Q_OBJECT
 public:
-    explicit CImageWnd(const DisplayEntries& display, QWidget* parent = nullptr);
+    explicit CImageWnd(const core::DisplayEntries& display, QWidget* parent = nullptr);
 
     // The model whose state is shown; nullptr once the window is going.
     void Attach(workflow::ProfilingWindowModel* model);
     // The preview the last preview scan made (8-bit R, G, B); empty: none.
-    void SetPreview(RasterImage preview);
+    void SetPreview(engine::RasterImage preview);
     // The scanned image to show in steps 2 and 3, shared with the session
     // (which replaces, never changes, an image a view may hold).
-    void SetScan(std::shared_ptr<const TargetImage> scan);
+    void SetScan(std::shared_ptr<const engine::TargetImage> scan);
     // What is shown has changed: the next paint draws the picture again.
     void PictureChanged();
 
@@ -64,10 +64,10 @@ private:
     void PaintFrame(QPainter& p) const;
     void PaintMarks(QPainter& p) const;
 
-    const DisplayEntries& display_;
-    std::shared_ptr<const TargetImage> scan_ = std::make_shared<TargetImage>();
+    const core::DisplayEntries& display_;
+    std::shared_ptr<const engine::TargetImage> scan_ = std::make_shared<engine::TargetImage>();
     workflow::ProfilingWindowModel* model_ = nullptr;
-    RasterImage preview_;
+    engine::RasterImage preview_;
     QImage canvas_;
     bool canvasStale_ = true;
     int picturesDrawn_ = 0;

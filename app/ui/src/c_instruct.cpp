@@ -13,9 +13,9 @@ namespace tqx::ui {
 
 CInstruct::CInstruct(QWidget* owner) : QDialog(owner), text_(new QLabel) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(Text(kInstructionCaption));
+    setWindowTitle(Text(base::ui::kInstructionCaption));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Text(kInstructionLabel)));
+    layout->addWidget(new QLabel(Text(base::ui::kInstructionLabel)));
     auto* frame = new QFrame;
     frame->setFrameShape(QFrame::StyledPanel);
     auto* inner = new QVBoxLayout(frame);

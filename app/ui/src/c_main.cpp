@@ -42,7 +42,7 @@ constexpr std::initializer_list<int> kControls = {ctl::kStartProfiling, ctl::kCa
 
 // Where the operator adds reference files: the installed folder when the
 // program may write it, else the user's own beside it.
-std::string AddedReferenceFolder(const ProgramPaths& paths) {
+std::string AddedReferenceFolder(const base::ProgramPaths& paths) {
     const std::filesystem::path user = paths.UserReferenceFolder();
     return (user.empty() ? paths.ReferenceFolder() : user).string();
 }
@@ -58,12 +58,13 @@ QWidget* Labelled(QGridLayout* grid, int row, int labelId, QWidget* field) {
 CMain::CMain(const ProfilingContext& context, CalibrationWorker& calibration, std::function<void()> destroySplash)
     : context_(context),
       calibration_(calibration),
-      destroySplash_(std::move(destroySplash)), windowMenu_(new QMenu(Text(kWindowMenu), this)) {
-    setWindowTitle(Text(kProgramCaption));
+      destroySplash_(std::move(destroySplash)),
+      windowMenu_(new QMenu(Text(base::ui::kWindowMenu), this)) {
+    setWindowTitle(Text(base::ui::kProgramCaption));
     auto* menuBar = new QMenuBar(this);
     menuBar->addMenu(windowMenu_);
     for (int command : workflow::kAddedWindowCommands) {
-        if (command == text::kAbout) windowMenu_->addSeparator();
+        if (command == base::text::kAbout) windowMenu_->addSeparator();
         QAction* action = windowMenu_->addAction(Text(command), this, [this, command] { WindowCommand(command); });
         action->setObjectName(ControlName(command));
     }
@@ -74,15 +75,16 @@ CMain::CMain(const ProfilingContext& context, CalibrationWorker& calibration, st
         connect(button, &CMenuButton::commandChosen, this, [this, id](int command) { Choose(id, command); });
         return button;
     };
-    auto* scanner = new QGroupBox(Text(kScannerGroup));
+    auto* scanner = new QGroupBox(Text(base::ui::kScannerGroup));
     auto* scannerGrid = new QGridLayout(scanner);
-    Labelled(scannerGrid, 0, kModelLabel, buttonFor(ctl::kModelButton));
-    Labelled(scannerGrid, 1, kMediaLabel, buttonFor(ctl::kMediaButton));
-    auto* target = new QGroupBox(Text(kTargetGroup));
+    Labelled(scannerGrid, 0, base::ui::kModelLabel, buttonFor(ctl::kModelButton));
+    Labelled(scannerGrid, 1, base::ui::kMediaLabel, buttonFor(ctl::kMediaButton));
+    auto* target = new QGroupBox(Text(base::ui::kTargetGroup));
     auto* targetGrid = new QGridLayout(target);
-    Labelled(targetGrid, 0, kTypeLabel, buttonFor(ctl::kTypeButton));
-    auto* note = Named(new QLabel(FromUtf8(FormatMessage(kTargetNote, AddedReferenceFolder(context.app.Paths())))),
-                       ctl::kTargetNote);
+    Labelled(targetGrid, 0, base::ui::kTypeLabel, buttonFor(ctl::kTypeButton));
+    auto* note = Named(
+        new QLabel(FromUtf8(base::FormatMessage(base::ui::kTargetNote, AddedReferenceFolder(context.app.Paths())))),
+        ctl::kTargetNote);
     note->setWordWrap(true);
 
     auto* choices = new QVBoxLayout;
@@ -113,7 +115,7 @@ CMain::~CMain() {
 CMenuButton* CMain::MenuButton(int controlId) const { return Control<CMenuButton>(*this, controlId); }
 
 void CMain::Open() {
-    Session& session = context_.app.GetSession();
+    core::Session& session = context_.app.GetSession();
     context_.op.Show(session.FillMenus(true));
     model_.SetMediaAvailable(session.Choices().StartProfilingEnabled());
     RenderMenus();
@@ -136,7 +138,7 @@ void CMain::FinishOpening() {
         workflow::CentreOnScreen(ScreenRectOf(frameGeometry()), std::nullopt, AvailableScreen(this));
     move(ToQPoint(place.TopLeft()));
     show();
-    CScan* scanner = context_.app.Scanner();
+    scanner::CScan* scanner = context_.app.Scanner();
     if (scanner && context_.app.GetSession().ScannerInUse() && scanner->NeedsCompleteCalibration() &&
         !calibration_.RunStartUpCheck(*scanner, this)) {
         emit ended();
@@ -153,19 +155,22 @@ void CMain::Render() {
 }
 
 void CMain::RenderMenus() {
-    const Session& session = context_.app.GetSession();
-    const ScannerChoices& choices = session.Choices();
+    const core::Session& session = context_.app.GetSession();
+    const core::ScannerChoices& choices = session.Choices();
     std::vector<MenuButtonItem> models, media, types;
-    for (const ModelEntry& e : choices.Models()) models.push_back({false, e.command, FromUtf8(e.caption), models.empty()});
+    for (const core::ModelEntry& e : choices.Models())
+        models.push_back({false, e.command, FromUtf8(e.caption), models.empty()});
     // Without a scanner the menu says so, and profiles come from scan files.
-    const QString noScanner = Text(kNoScannerConnected);
-    if (models.empty()) models.push_back({false, kModelCommandBase, noScanner, true});
-    for (const MediaEntry& e : choices.Media()) media.push_back({false, e.command, FromUtf8(e.caption), media.empty()});
-    for (const TypeMenuItem& e : session.Types().Items())
+    const QString noScanner = Text(base::ui::kNoScannerConnected);
+    if (models.empty()) models.push_back({false, core::kModelCommandBase, noScanner, true});
+    for (const core::MediaEntry& e : choices.Media())
+        media.push_back({false, e.command, FromUtf8(e.caption), media.empty()});
+    for (const core::TypeMenuItem& e : session.Types().Items())
         types.push_back({e.separator, e.command, FromUtf8(e.text), e.padToButton});
     const int model = choices.CheckedModel(), medium = choices.CheckedMedia();
-    MenuButton(ctl::kModelButton)->SetMenu(models, model < 0 ? kModelCommandBase : choices.Models()[size_t(model)].command,
-                                           model < 0 ? noScanner : FromUtf8(choices.ModelCaption()));
+    MenuButton(ctl::kModelButton)
+        ->SetMenu(models, model < 0 ? core::kModelCommandBase : choices.Models()[size_t(model)].command,
+                  model < 0 ? noScanner : FromUtf8(choices.ModelCaption()));
     MenuButton(ctl::kMediaButton)->SetMenu(media, medium < 0 ? 0 : choices.Media()[size_t(medium)].command,
                                            FromUtf8(choices.MediaCaption()));
     MenuButton(ctl::kTypeButton)->SetMenu(types, session.Types().CheckedCommand(),
@@ -188,11 +193,11 @@ void CMain::StartProfiling() {
 void CMain::Choose(int controlId, int command) {
     // The choices stay as they are while a profiling window exists.
     if (model_.Profiling()) return;
-    Session& session = context_.app.GetSession();
+    core::Session& session = context_.app.GetSession();
     if (controlId == ctl::kModelButton) context_.op.Show(session.ChooseModel(command));
     if (controlId == ctl::kMediaButton) session.ChooseMedia(command);
     if (controlId == ctl::kTypeButton) {
-        if (command == kSelectTargetFileCommand) {
+        if (command == core::kSelectTargetFileCommand) {
             ChooseCustomTarget();
         } else {
             session.ChooseType(command);
@@ -204,12 +209,12 @@ void CMain::Choose(int controlId, int command) {
 }
 
 void CMain::ChooseCustomTarget() {
-    Session& session = context_.app.GetSession();
+    core::Session& session = context_.app.GetSession();
     const QString chosen = context_.services.chooseFile(
-        this, FileQuestion{Text(text::kSelectTargetFile), FromPath(session.Types().LastCustomPath()), {}, false});
+        this, FileQuestion{Text(base::text::kSelectTargetFile), FromPath(session.Types().LastCustomPath()), {}, false});
     if (chosen.isEmpty()) return;
     // Looked at before the reader opens it on this thread.
-    const Status usable = workflow::CheckChosenFile(ToPath(chosen));
+    const base::Status usable = workflow::CheckChosenFile(ToPath(chosen));
     context_.op.Show(usable ? session.ChooseCustomTarget(ToPath(chosen)) : usable);
 }
 
@@ -230,9 +235,9 @@ void CMain::Carry(const workflow::MainWindowEffects& effects) {
 }
 
 workflow::ProfilingSetup CMain::Setup() const {
-    const Session& session = context_.app.GetSession();
+    const core::Session& session = context_.app.GetSession();
     workflow::ProfilingSetup setup;
-    setup.imageView = ViewRect{0, 0, context_.imageView.width(), context_.imageView.height()};
+    setup.imageView = base::ViewRect{0, 0, context_.imageView.width(), context_.imageView.height()};
     setup.innerMarks = workflow::UsesInnerMarks(session.film(), session.Types().CheckedText());
     setup.kodakTarget = session.Types().KodakTarget();
     setup.scannerInUse = session.ScannerInUse();
@@ -240,7 +245,7 @@ workflow::ProfilingSetup CMain::Setup() const {
 }
 
 void CMain::CarryOne(MainWindowEffect effect) {
-    CScan* scanner = context_.app.Scanner();
+    scanner::CScan* scanner = context_.app.Scanner();
     switch (effect) {
     case MainWindowEffect::RunWarmUpGate: {
         auto passed = [this](bool passed) { Carry(model_.WarmUpEnded(passed, ScreenRectOf(frameGeometry()), Setup())); };
@@ -287,8 +292,9 @@ void CMain::CarryOne(MainWindowEffect effect) {
         const bool ownWindow = scanner && scanner->EntryPoints().showScannerInfo &&
                                scanner->EntryPoints().showScannerInfo(this) != scanhost::kNoOwnWindow;
         if (ownWindow) break;
-        std::vector<ScannerReport> current;
-        if (scanner && context_.app.GetSession().ScannerInUse()) current.push_back(DescribeSelectedScanner(*scanner));
+        std::vector<core::ScannerReport> current;
+        if (scanner && context_.app.GetSession().ScannerInUse())
+            current.push_back(core::DescribeSelectedScanner(*scanner));
         if (!current.empty()) current.back().name = context_.app.GetSession().Choices().ModelCaption();
         ShowScannerReports(current);
         break;
@@ -296,15 +302,16 @@ void CMain::CarryOne(MainWindowEffect effect) {
     case MainWindowEffect::RunScannerProbe: {
         const bool ownWindow = scanner && scanner->EntryPoints().showScsiProbe &&
                                scanner->EntryPoints().showScsiProbe(this) != scanhost::kNoOwnWindow;
-        const Status rescanned = context_.app.Rescan();
+        const base::Status rescanned = context_.app.Rescan();
         context_.op.Show(rescanned);
         if (rescanned) {
             model_.SetMediaAvailable(context_.app.GetSession().Choices().StartProfilingEnabled());
             RenderMenus();
         }
         // What the search found, where the manager showed nothing itself.
-        if (!ownWindow) ShowScannerReports(scanner ? DescribeModelMenu(context_.app.GetSession(), *scanner)
-                                                   : std::vector<ScannerReport>{});
+        if (!ownWindow)
+            ShowScannerReports(scanner ? core::DescribeModelMenu(context_.app.GetSession(), *scanner)
+                                       : std::vector<core::ScannerReport>{});
         break;
     }
     case MainWindowEffect::ShowAbout: {
@@ -316,7 +323,7 @@ void CMain::CarryOne(MainWindowEffect effect) {
     }
 }
 
-void CMain::ShowScannerReports(const std::vector<ScannerReport>& scanners) {
+void CMain::ShowScannerReports(const std::vector<core::ScannerReport>& scanners) {
     auto* info = new CScannerInfo(scanners, this);
     info->setAttribute(Qt::WA_DeleteOnClose);
     info->open();

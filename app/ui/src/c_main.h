@@ -62,7 +62,7 @@ private:
     void ChooseCustomTarget();
     void WindowCommand(int commandId);
     void CarryOne(workflow::MainWindowEffect effect);
-    void ShowScannerReports(const std::vector<ScannerReport>& scanners);
+    void ShowScannerReports(const std::vector<core::ScannerReport>& scanners);
     void OpenProfilingWindow();
     void DestroyProfilingWindow();
     void EndProfiling();

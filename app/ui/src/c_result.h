@@ -12,9 +12,9 @@
 #include "report/run_record.h"
 #include "workflow/result_exports.h"
 
-namespace tqx {
+namespace tqx::base {
 class Operator;
-}
+}  // namespace tqx::base
 
 namespace tqx::ui {
 
@@ -26,7 +26,7 @@ public:
     // run: the patches and the accuracy read after creation; nullptr when
     // the patches could not be read (the exports are then not offered).
     CResult(QWidget* owner, const std::filesystem::path& profile, bool isNew,
-            std::shared_ptr<const report::RunRecord> run, const DesktopServices& services, Operator& op);
+            std::shared_ptr<const report::RunRecord> run, const DesktopServices& services, base::Operator& op);
 
 private:
     void SaveMeasurements();
@@ -38,7 +38,7 @@ private:
     std::shared_ptr<const report::RunRecord> run_;
     workflow::ResultExports exports_;
     const DesktopServices& services_;
-    Operator& op_;
+    base::Operator& op_;
 };
 
 // "0.84" and "3.21": the figures the window shows.

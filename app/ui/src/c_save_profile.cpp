@@ -21,7 +21,7 @@ namespace tqx::ui {
 
 namespace ctl = workflow::control;
 
-CSaveProfile::CSaveProfile(QWidget* owner, Application& app, Operator& op, const DesktopServices& services)
+CSaveProfile::CSaveProfile(QWidget* owner, core::Application& app, base::Operator& op, const DesktopServices& services)
     : QDialog(owner),
       app_(app),
       op_(op),
@@ -30,31 +30,32 @@ CSaveProfile::CSaveProfile(QWidget* owner, Application& app, Operator& op, const
       folder_(Named(new QLabel, ctl::kCurrentDirectory)),
       fileName_(Named(new QComboBox, ctl::kFileName)),
       description_(Named(new QComboBox, ctl::kDescription)) {
-    setWindowTitle(Text(kSaveProfileCaption));
+    setWindowTitle(Text(base::ui::kSaveProfileCaption));
     auto* grid = new QGridLayout(this);
     auto* browse = Named(new QToolButton, ctl::kBrowse);
     browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    browse->setToolTip(Text(text::kSelectDirectory));
+    browse->setToolTip(Text(base::text::kSelectDirectory));
     fileName_->setEditable(true);
     fileName_->setInsertPolicy(QComboBox::NoInsert);
     description_->setEditable(true);
     description_->setInsertPolicy(QComboBox::NoInsert);
     description_->lineEdit()->setMaxLength(static_cast<int>(workflow::kDescriptionMaxBytes));
     folder_->setMinimumWidth(280);
-    auto* ok = Named(new QPushButton(Text(kOk)), ctl::kOk);
-    auto* cancel = Named(new QPushButton(Text(kCancel)), ctl::kCancel);
+    auto* ok = Named(new QPushButton(Text(base::ui::kOk)), ctl::kOk);
+    auto* cancel = Named(new QPushButton(Text(base::ui::kCancel)), ctl::kCancel);
     ok->setDefault(true);
-    grid->addWidget(new QLabel(Text(kCurrentDirectory)), 0, 0);
+    grid->addWidget(new QLabel(Text(base::ui::kCurrentDirectory)), 0, 0);
     grid->addWidget(folder_, 0, 1);
     grid->addWidget(browse, 0, 2);
-    grid->addWidget(new QLabel(Text(kProfileFilename)), 1, 0);
+    grid->addWidget(new QLabel(Text(base::ui::kProfileFilename)), 1, 0);
     grid->addWidget(fileName_, 1, 1, 1, 2);
     grid->addWidget(ok, 1, 3);
-    grid->addWidget(new QLabel(Text(kProfileDescription)), 2, 0);
+    grid->addWidget(new QLabel(Text(base::ui::kProfileDescription)), 2, 0);
     grid->addWidget(description_, 2, 1, 1, 2);
     grid->addWidget(cancel, 2, 3);
     // Why the field takes no more characters.
-    auto* limit = Named(new QLabel(FromUtf8(FormatMessage(kDescriptionLimit, std::to_string(workflow::kDescriptionMaxBytes)))),
+    auto* limit = Named(new QLabel(FromUtf8(base::FormatMessage(base::ui::kDescriptionLimit,
+                                                                std::to_string(workflow::kDescriptionMaxBytes)))),
                         ctl::kDescriptionLimit);
     limit->setWordWrap(true);
     grid->addWidget(limit, 3, 1, 1, 2);
@@ -67,10 +68,10 @@ CSaveProfile::CSaveProfile(QWidget* owner, Application& app, Operator& op, const
 
 void CSaveProfile::FillNames() {
     op_.SetWaitCursor(true);
-    const CScan* scanner = app_.Scanner();
-    const Session& session = app_.GetSession();
+    const scanner::CScan* scanner = app_.Scanner();
+    const core::Session& session = app_.GetSession();
     // Without a scanner in use the profiles offered are the generic scanner's.
-    const ScannerIdentity generic = session.Identity();
+    const engine::ScannerIdentity generic = session.Identity();
     const bool inUse = scanner && session.ScannerInUse();
     model_.FillFileNames(app_.InstalledInputProfiles(inUse ? scanner->ModelCode() : generic.modelCode,
                                                      inUse ? scanner->ModelVariant() : generic.modelVariant,
@@ -84,8 +85,8 @@ void CSaveProfile::FillNames() {
 }
 
 void CSaveProfile::Browse() {
-    const QString chosen =
-        services_.chooseFile(this, FileQuestion{Text(text::kSelectDirectory), FromPath(model_.CurrentFolder()), {}, true});
+    const QString chosen = services_.chooseFile(
+        this, FileQuestion{Text(base::text::kSelectDirectory), FromPath(model_.CurrentFolder()), {}, true});
     if (chosen.isEmpty()) return;
     if (model_.FolderChosen(chosen.toStdString(), op_)) FillNames();
 }

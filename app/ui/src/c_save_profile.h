@@ -15,10 +15,13 @@
 class QComboBox;
 class QLabel;
 
-namespace tqx {
+namespace tqx::core {
 class Application;
+}  // namespace tqx::core
+
+namespace tqx::base {
 class Operator;
-}  // namespace tqx
+}  // namespace tqx::base
 
 namespace tqx::ui {
 
@@ -27,9 +30,9 @@ struct DesktopServices;
 class CSaveProfile : public QDialog {
     Q_OBJECT
 public:
-    CSaveProfile(QWidget* owner, Application& app, Operator& op, const DesktopServices& services);
+    CSaveProfile(QWidget* owner, core::Application& app, base::Operator& op, const DesktopServices& services);
 
-    const std::optional<SaveProfileAnswer>& Answer() const { return answer_; }
+    const std::optional<engine::SaveProfileAnswer>& Answer() const { return answer_; }
     const workflow::SaveProfileModel& Model() const { return model_; }
 
     void accept() override;
@@ -39,11 +42,11 @@ private:
     void FillNames();
     void LimitDescription(const QString& text);
 
-    Application& app_;
-    Operator& op_;
+    core::Application& app_;
+    base::Operator& op_;
     const DesktopServices& services_;
     workflow::SaveProfileModel model_;
-    std::optional<SaveProfileAnswer> answer_;
+    std::optional<engine::SaveProfileAnswer> answer_;
     QLabel* folder_;
     QComboBox* fileName_;
     QComboBox* description_;

@@ -14,10 +14,10 @@ namespace {
 
 constexpr int kValueWidth = 260;  // room for every value but a long list on one line
 
-QGroupBox* ScannerGroup(const ScannerReport& scanner) {
+QGroupBox* ScannerGroup(const core::ScannerReport& scanner) {
     auto* group = new QGroupBox(FromUtf8(scanner.name));
     auto* form = new QFormLayout(group);
-    for (const ScannerFact& fact : scanner.facts) {
+    for (const core::ScannerFact& fact : scanner.facts) {
         auto* value = new QLabel(FromUtf8(fact.value));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setWordWrap(true);  // a long list of resolutions
@@ -29,11 +29,11 @@ QGroupBox* ScannerGroup(const ScannerReport& scanner) {
 
 }  // namespace
 
-CScannerInfo::CScannerInfo(const std::vector<ScannerReport>& scanners, QWidget* owner) : QDialog(owner) {
-    setWindowTitle(Text(kInfoCaption));
+CScannerInfo::CScannerInfo(const std::vector<core::ScannerReport>& scanners, QWidget* owner) : QDialog(owner) {
+    setWindowTitle(Text(base::ui::kInfoCaption));
     auto* layout = new QVBoxLayout(this);
-    for (const ScannerReport& scanner : scanners) layout->addWidget(ScannerGroup(scanner));
-    if (scanners.empty()) layout->addWidget(new QLabel(Text(kNoScannerConnected)));
+    for (const core::ScannerReport& scanner : scanners) layout->addWidget(ScannerGroup(scanner));
+    if (scanners.empty()) layout->addWidget(new QLabel(Text(base::ui::kNoScannerConnected)));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);

@@ -14,7 +14,7 @@ namespace tqx::ui {
 class CScannerInfo : public QDialog {
     Q_OBJECT
 public:
-    CScannerInfo(const std::vector<ScannerReport>& scanners, QWidget* owner);
+    CScannerInfo(const std::vector<core::ScannerReport>& scanners, QWidget* owner);
 };
 
 }  // namespace tqx::ui

@@ -8,7 +8,7 @@
 #include "whole_calib_dlg.h"
 #include "workflow/main_window_opening.h"
 
-CalibrationWorker::CalibrationWorker(tqx::Operator& op, QObject* parent) : QObject(parent), op_(op) {}
+CalibrationWorker::CalibrationWorker(tqx::base::Operator& op, QObject* parent) : QObject(parent), op_(op) {}
 
 CalibrationWorker::~CalibrationWorker() = default;
 
@@ -17,8 +17,8 @@ void CalibrationWorker::Start() {
     if (!worker_) worker_ = std::make_unique<tqx::ui::Worker>();
 }
 
-bool CalibrationWorker::RunStartUpCheck(tqx::CScan& scanner, QWidget* mainWindow) {
-    const tqx::CalibrationCheck check = scanner.CheckCalibrationDue();
+bool CalibrationWorker::RunStartUpCheck(tqx::scanner::CScan& scanner, QWidget* mainWindow) {
+    const tqx::scanner::CalibrationCheck check = scanner.CheckCalibrationDue();
     const tqx::workflow::OpeningPlan plan = tqx::workflow::PlanMainWindowOpening(
         false, {scanner.NeedsCompleteCalibration(), check.due, !check.adapterPromptFirst});
     if (plan.stopWorker && window_) window_->End();
@@ -26,11 +26,11 @@ bool CalibrationWorker::RunStartUpCheck(tqx::CScan& scanner, QWidget* mainWindow
     return !plan.runCalibration || RunCompleteCalibration(scanner, mainWindow);
 }
 
-bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mainWindow) {
+bool CalibrationWorker::RunCompleteCalibration(tqx::scanner::CScan& scanner, QWidget* mainWindow) {
     Start();
     if (mainWindow) mainWindow->hide();
     window_->Begin();
-    const tqx::Status calibrated = CalibrateOnWorkerThread(scanner);
+    const tqx::base::Status calibrated = CalibrateOnWorkerThread(scanner);
     // The bar shows where the scanner stopped, 100 % when it finished.
     window_->Refresh();
     if (!calibrated) {
@@ -44,10 +44,10 @@ bool CalibrationWorker::RunCompleteCalibration(tqx::CScan& scanner, QWidget* mai
     return true;
 }
 
-tqx::Status CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
-    tqx::Status calibrated;
-    worker_->Run<tqx::Status>([&scanner, this] { return scanner.RunCompleteCalibration(progress_); },
-                              [&calibrated](tqx::Status answer) { calibrated = std::move(answer); });
+tqx::base::Status CalibrationWorker::CalibrateOnWorkerThread(tqx::scanner::CScan& scanner) {
+    tqx::base::Status calibrated;
+    worker_->Run<tqx::base::Status>([&scanner, this] { return scanner.RunCompleteCalibration(progress_); },
+                                    [&calibrated](tqx::base::Status answer) { calibrated = std::move(answer); });
     // The window thread goes on with its events, the progress window's
     // refresh among them, until the answer is back; also when the
     // application is ending, as the scanner is in use until the command
@@ -56,7 +56,7 @@ tqx::Status CalibrationWorker::CalibrateOnWorkerThread(tqx::CScan& scanner) {
     return calibrated;
 }
 
-void CalibrationWorker::Prompt(int mode, tqx::CScan& scanner) {
+void CalibrationWorker::Prompt(int mode, tqx::scanner::CScan& scanner) {
     WholeCalibDlg prompt(mode, [&scanner] { return scanner.AdapterPresent(); });
     prompt.exec();
 }

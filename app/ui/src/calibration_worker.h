@@ -19,15 +19,15 @@
 class QWidget;
 class WholeCaliProgress;
 
-namespace tqx {
+namespace tqx::base {
 class Operator;
-}
+}  // namespace tqx::base
 
 class CalibrationWorker : public QObject {
     Q_OBJECT
 public:
     // op: where the failed calibration's message goes.
-    explicit CalibrationWorker(tqx::Operator& op, QObject* parent = nullptr);
+    explicit CalibrationWorker(tqx::base::Operator& op, QObject* parent = nullptr);
     ~CalibrationWorker() override;
 
     // Starts the worker and makes its (hidden) progress window.
@@ -42,17 +42,17 @@ public:
     // caller closes the main window, which ends the program. Otherwise the
     // finished prompt, the main window back, and true. Not due: nothing is
     // shown, and true.
-    bool RunStartUpCheck(tqx::CScan& scanner, QWidget* mainWindow);
+    bool RunStartUpCheck(tqx::scanner::CScan& scanner, QWidget* mainWindow);
 
     WholeCaliProgress* ProgressWindow() const { return window_.get(); }
 
 private:
-    bool RunCompleteCalibration(tqx::CScan& scanner, QWidget* mainWindow);
-    tqx::Status CalibrateOnWorkerThread(tqx::CScan& scanner);
-    void Prompt(int mode, tqx::CScan& scanner);
+    bool RunCompleteCalibration(tqx::scanner::CScan& scanner, QWidget* mainWindow);
+    tqx::base::Status CalibrateOnWorkerThread(tqx::scanner::CScan& scanner);
+    void Prompt(int mode, tqx::scanner::CScan& scanner);
 
-    tqx::Operator& op_;
-    tqx::CalibrationProgress progress_;
+    tqx::base::Operator& op_;
+    tqx::scanner::CalibrationProgress progress_;
     std::unique_ptr<WholeCaliProgress> window_;
     std::unique_ptr<tqx::ui::Worker> worker_;
 };

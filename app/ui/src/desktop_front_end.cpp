@@ -21,8 +21,8 @@ constexpr const char* kIconFile = "tqx.png";
 
 }  // namespace
 
-DesktopFrontEnd::DesktopFrontEnd(Application& app, QtOperator& op, const DesktopServices& services, Clock* clock,
-                                 QSize imageView)
+DesktopFrontEnd::DesktopFrontEnd(core::Application& app, QtOperator& op, const DesktopServices& services,
+                                 base::Clock* clock, QSize imageView)
     : app_(app),
       op_(op),
       context_{app, op, worker_, services, clock, imageView},

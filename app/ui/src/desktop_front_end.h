@@ -43,10 +43,10 @@ class CMain;
 class QtOperator;
 struct DesktopServices;
 
-class DesktopFrontEnd : public ApplicationFrontEnd {
+class DesktopFrontEnd : public core::ApplicationFrontEnd {
 public:
-    DesktopFrontEnd(Application& app, QtOperator& op, const DesktopServices& services, Clock* clock = nullptr,
-                    QSize imageView = kDefaultImageView);
+    DesktopFrontEnd(core::Application& app, QtOperator& op, const DesktopServices& services,
+                    base::Clock* clock = nullptr, QSize imageView = kDefaultImageView);
     ~DesktopFrontEnd() override;
 
     void CreateMainWindow() override;
@@ -63,7 +63,7 @@ public:
     std::function<void(CMain&)> onOpened;
 
 private:
-    Application& app_;
+    core::Application& app_;
     QtOperator& op_;
     Worker worker_;
     ProfilingContext context_;

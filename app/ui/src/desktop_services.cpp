@@ -36,11 +36,11 @@ bool StartBrowser(const std::optional<std::string>& commandLine, const std::file
 DesktopServices SystemDesktopServices() { return DesktopServices{AskSystemDialog, StartBrowser}; }
 
 void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& dataDirectory,
-                  const std::filesystem::path& registryFile, Operator& op) {
+                  const std::filesystem::path& registryFile, base::Operator& op) {
     const std::filesystem::path page = workflow::HelpPagePath(dataDirectory);
-    const Registry registry = Registry::Load(registryFile);
+    const base::Registry registry = base::Registry::Load(registryFile);
     if (!services.openHelp(workflow::RegisteredHelpCommand(registry, page.string()), page))
-        op.ShowMessage(msg::kHelpNotOpened, page.string());
+        op.ShowMessage(base::msg::kHelpNotOpened, page.string());
 }
 
 }  // namespace tqx::ui

@@ -12,9 +12,9 @@
 
 class QWidget;
 
-namespace tqx {
+namespace tqx::base {
 class Operator;
-}
+}  // namespace tqx::base
 
 namespace tqx::ui {
 
@@ -41,6 +41,6 @@ DesktopServices SystemDesktopServices();
 // registry file when it registers one; message 2192, naming the page, when
 // no browser answers (none installed).
 void OpenHelpPage(const DesktopServices& services, const std::filesystem::path& dataDirectory,
-                  const std::filesystem::path& registryFile, Operator& op);
+                  const std::filesystem::path& registryFile, base::Operator& op);
 
 }  // namespace tqx::ui

@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     tqx::ui::QtOperator op;
-    tqx::SteadyClock clock;
-    tqx::ProgramPaths paths = tqx::ProgramPaths::OfRunningProgram();
+    tqx::base::SteadyClock clock;
+    tqx::base::ProgramPaths paths = tqx::base::ProgramPaths::OfRunningProgram();
     if (demo) paths.registryFile = paths.DemoRegistryFile();
-    tqx::Application app(paths, op, clock);
+    tqx::core::Application app(paths, op, clock);
     const tqx::ui::DesktopServices services = tqx::ui::SystemDesktopServices();
     const int screenHeight = QGuiApplication::primaryScreen()->availableGeometry().height();
     tqx::ui::DesktopFrontEnd frontEnd(app, op, services, nullptr, tqx::ui::ImageViewFitting(screenHeight));

@@ -21,22 +21,22 @@ QColor DifferenceColour(double difference) {
     return QColor::fromHsvF(static_cast<float>((1.0 - t) / 3.0), 0.85f, 0.95f);
 }
 
-PatchErrorMap::PatchErrorMap(const TargetAccuracy& accuracy, QWidget* parent)
+PatchErrorMap::PatchErrorMap(const accuracy::TargetAccuracy& accuracy, QWidget* parent)
     : QWidget(parent), accuracy_(accuracy) {
     setFixedSize(sizeHint());
 }
 
 QSize PatchErrorMap::sizeHint() const {
-    return QSize(kGridColumns * kCell + 1, (kGridRows + 1) * kCell + kGap + 1);
+    return QSize(engine::kGridColumns * kCell + 1, (engine::kGridRows + 1) * kCell + kGap + 1);
 }
 
-QRect PatchErrorMap::CellOf(const PatchPlace& place) const {
+QRect PatchErrorMap::CellOf(const engine::PatchPlace& place) const {
     if (!place.Neutral()) return QRect((place.column - 1) * kCell, (place.row - 1) * kCell, kCell, kCell);
     // The 24 steps share the grid's width.
-    const int width = kGridColumns * kCell;
-    const int left = (place.column - 1) * width / kNeutralCount;
-    const int right = place.column * width / kNeutralCount;
-    return QRect(left, kGridRows * kCell + kGap, right - left, kCell);
+    const int width = engine::kGridColumns * kCell;
+    const int left = (place.column - 1) * width / engine::kNeutralCount;
+    const int right = place.column * width / engine::kNeutralCount;
+    return QRect(left, engine::kGridRows * kCell + kGap, right - left, kCell);
 }
 
 void PatchErrorMap::paintEvent(QPaintEvent*) {
@@ -44,9 +44,10 @@ void PatchErrorMap::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), palette().window());
     p.setPen(palette().mid().color());
     p.setBrush(palette().button());
-    for (int row = 1; row <= kGridRows; ++row)
-        for (int column = 1; column <= kGridColumns; ++column) p.drawRect(CellOf(PatchPlace{row, column}));
-    for (int step = 1; step <= kNeutralCount; ++step) p.drawRect(CellOf(PatchPlace{0, step}));
+    for (int row = 1; row <= engine::kGridRows; ++row)
+        for (int column = 1; column <= engine::kGridColumns; ++column)
+            p.drawRect(CellOf(engine::PatchPlace{row, column}));
+    for (int step = 1; step <= engine::kNeutralCount; ++step) p.drawRect(CellOf(engine::PatchPlace{0, step}));
     const std::vector<double>& differences = accuracy_.overall.differences;
     for (size_t i = 0; i < accuracy_.places.size() && i < differences.size(); ++i) {
         p.setBrush(DifferenceColour(differences[i]));

@@ -19,18 +19,18 @@ class PatchErrorMap : public QWidget {
 public:
     static constexpr int kCell = 16;
 
-    explicit PatchErrorMap(const TargetAccuracy& accuracy, QWidget* parent = nullptr);
+    explicit PatchErrorMap(const accuracy::TargetAccuracy& accuracy, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     // Where a patch is drawn.
-    QRect CellOf(const PatchPlace& place) const;
+    QRect CellOf(const engine::PatchPlace& place) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    TargetAccuracy accuracy_;
+    accuracy::TargetAccuracy accuracy_;
 };
 
 }  // namespace tqx::ui

@@ -18,14 +18,14 @@ QSize ImageViewFitting(int availableHeight) {
     return QSize(kDefaultImageView.width(), height);
 }
 
-workflow::ProfileOwner CurrentProfileOwner(Application& app) {
-    Session& session = app.GetSession();
+workflow::ProfileOwner CurrentProfileOwner(core::Application& app) {
+    core::Session& session = app.GetSession();
     workflow::ProfileOwner owner;
     owner.scanner = session.Identity();
     owner.film = session.film();
-    if (const CScan* scanner = app.Scanner(); scanner && session.ScannerInUse()) {
+    if (const scanner::CScan* scanner = app.Scanner(); scanner && session.ScannerInUse()) {
         owner.twoModes = scanner->OpticalModes() > 1 && !scanner->NewDriverGeneration();
-        const ModelEntry* entry = session.Choices().CurrentModel();
+        const core::ModelEntry* entry = session.Choices().CurrentModel();
         owner.mode = entry ? entry->mode : 0;
     }
     return owner;

@@ -9,10 +9,13 @@
 #include "engine/creation/scanner_identity.h"
 #include "workflow/profile_header_check.h"
 
-namespace tqx {
+namespace tqx::core {
 class Application;
+}  // namespace tqx::core
+
+namespace tqx::base {
 class Clock;
-}  // namespace tqx
+}  // namespace tqx::base
 
 namespace tqx::ui {
 
@@ -29,15 +32,15 @@ inline constexpr QSize kDefaultImageView{576, 768};
 QSize ImageViewFitting(int availableHeight);
 
 struct ProfilingContext {
-    Application& app;
+    core::Application& app;
     QtOperator& op;
     Worker& worker;
     const DesktopServices& services;
-    Clock* clock = nullptr;  // the warm-up dialog's, nullptr: the system's
+    base::Clock* clock = nullptr;  // the warm-up dialog's, nullptr: the system's
     QSize imageView = kDefaultImageView;
 };
 
 // The scanner and media a profile is saved for.
-workflow::ProfileOwner CurrentProfileOwner(Application& app);
+workflow::ProfileOwner CurrentProfileOwner(core::Application& app);
 
 }  // namespace tqx::ui

@@ -29,7 +29,7 @@ void QtOperator::Record(bool on, bool answerYes) {
     recorded_.clear();
 }
 
-void QtOperator::Box(BoxKind kind, int captionId, const QString& text) {
+void QtOperator::Box(base::BoxKind kind, int captionId, const QString& text) {
     OnWindowThread([&] {
         if (record_) {
             recorded_.append({kind, captionId, text});
@@ -38,9 +38,9 @@ void QtOperator::Box(BoxKind kind, int captionId, const QString& text) {
         QMessageBox box(owner_);
         box.setWindowTitle(Text(captionId));
         box.setText(text);
-        box.setIcon(kind == BoxKind::Error     ? QMessageBox::Critical
-                    : kind == BoxKind::Warning ? QMessageBox::Warning
-                                               : QMessageBox::Information);
+        box.setIcon(kind == base::BoxKind::Error     ? QMessageBox::Critical
+                    : kind == base::BoxKind::Warning ? QMessageBox::Warning
+                                                     : QMessageBox::Information);
         box.exec();
     });
 }
@@ -49,11 +49,11 @@ bool QtOperator::Ask(const QString& text) {
     bool yes = false;
     OnWindowThread([&] {
         if (record_) {
-            recorded_.append({BoxKind::Warning, msg::kErrorCaption, text});
+            recorded_.append({base::BoxKind::Warning, base::msg::kErrorCaption, text});
             yes = recordedAnswer_;
             return;
         }
-        QMessageBox box(QMessageBox::Warning, Text(msg::kErrorCaption), text, QMessageBox::Yes | QMessageBox::No,
+        QMessageBox box(QMessageBox::Warning, Text(base::msg::kErrorCaption), text, QMessageBox::Yes | QMessageBox::No,
                         owner_);
         yes = box.exec() == QMessageBox::Yes;
     });
@@ -61,17 +61,19 @@ bool QtOperator::Ask(const QString& text) {
 }
 
 void QtOperator::ShowMessage(int stringId, const std::string& argument) {
-    Box(BoxKind::Error, msg::kErrorCaption, FromUtf8(FormatMessage(stringId, argument)));
+    Box(base::BoxKind::Error, base::msg::kErrorCaption, FromUtf8(base::FormatMessage(stringId, argument)));
 }
 
-void QtOperator::ShowText(const std::string& text) { Box(BoxKind::Error, msg::kErrorCaption, FromUtf8(text)); }
+void QtOperator::ShowText(const std::string& text) {
+    Box(base::BoxKind::Error, base::msg::kErrorCaption, FromUtf8(text));
+}
 
-void QtOperator::ShowBox(BoxKind kind, int captionId, const std::string& text) {
+void QtOperator::ShowBox(base::BoxKind kind, int captionId, const std::string& text) {
     Box(kind, captionId, FromUtf8(text));
 }
 
 bool QtOperator::AskYesNo(int stringId, const std::string& argument) {
-    return Ask(FromUtf8(FormatMessage(stringId, argument)));
+    return Ask(FromUtf8(base::FormatMessage(stringId, argument)));
 }
 
 void QtOperator::SetStatus(const std::string& text) { emit statusChanged(FromUtf8(text)); }

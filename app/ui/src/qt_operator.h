@@ -17,14 +17,14 @@
 
 namespace tqx::ui {
 
-class QtOperator : public QObject, public Operator {
+class QtOperator : public QObject, public base::Operator {
     Q_OBJECT
 public:
     QtOperator();
 
     void ShowMessage(int stringId, const std::string& argument = {}) override;
     void ShowText(const std::string& text) override;
-    void ShowBox(BoxKind kind, int captionId, const std::string& text) override;
+    void ShowBox(base::BoxKind kind, int captionId, const std::string& text) override;
     bool AskYesNo(int stringId, const std::string& argument = {}) override;
     void SetStatus(const std::string& text) override;
     void BeginProgress(const std::string& title) override;
@@ -41,7 +41,7 @@ public:
     // What a box or question would show, for tests and screenshots; when
     // set, nothing is shown and questions get the preset answer.
     struct Recorded {
-        BoxKind kind;
+        base::BoxKind kind;
         int caption;
         QString text;
     };
@@ -55,7 +55,7 @@ signals:
     void progressEnded();
 
 private:
-    void Box(BoxKind kind, int captionId, const QString& text);
+    void Box(base::BoxKind kind, int captionId, const QString& text);
     bool Ask(const QString& text);
     // Runs f on the window thread and waits for it.
     template <typename F>

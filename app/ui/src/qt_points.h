@@ -10,7 +10,7 @@
 namespace tqx::ui {
 
 template <typename Space>
-QPoint ToQPoint(Point<Space> p) {
+QPoint ToQPoint(base::Point<Space> p) {
     return QPoint(p.x, p.y);
 }
 

@@ -12,7 +12,7 @@
 namespace tqx::ui {
 
 inline QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline QString Text(int id) { return QString::fromUtf8(StringOrEmpty(id)); }
+inline QString Text(int id) { return QString::fromUtf8(base::StringOrEmpty(id)); }
 inline QString FromPath(const std::filesystem::path& path) { return QString::fromLocal8Bit(path.c_str()); }
 inline std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(text.toLocal8Bit().toStdString()); }
 

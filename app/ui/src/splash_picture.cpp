@@ -71,17 +71,18 @@ void DrawTitle(QPainter& p, const QRect& area) {
     name.setPixelSize(46);
     name.setBold(true);
     p.setFont(name);
-    p.drawText(area.adjusted(0, 0, 0, -64), Qt::AlignHCenter | Qt::AlignTop, StringOrEmpty(ui::kShortName));
+    p.drawText(area.adjusted(0, 0, 0, -64), Qt::AlignHCenter | Qt::AlignTop, base::StringOrEmpty(base::ui::kShortName));
     QFont line = name;
     line.setPixelSize(18);
     line.setBold(false);
     p.setFont(line);
-    p.drawText(area.adjusted(0, 56, 0, 0), Qt::AlignHCenter | Qt::AlignTop, StringOrEmpty(ui::kProgramCaption));
+    p.drawText(area.adjusted(0, 56, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+               base::StringOrEmpty(base::ui::kProgramCaption));
     line.setPixelSize(13);
     p.setFont(line);
     p.setPen(QColor(200, 214, 230));
     p.drawText(area.adjusted(0, 84, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-               QString::fromStdString(FormatMessage(ui::kVersionLine, TQX_VERSION)));
+               QString::fromStdString(base::FormatMessage(base::ui::kVersionLine, TQX_VERSION)));
 }
 
 // The dialog frame: a raised bevel two pixels wide.

@@ -10,27 +10,27 @@
 
 namespace {
 
-std::unique_ptr<tqx::Clock> OwnClockUnless(tqx::Clock* given) {
-    return given ? nullptr : std::make_unique<tqx::SteadyClock>();
+std::unique_ptr<tqx::base::Clock> OwnClockUnless(tqx::base::Clock* given) {
+    return given ? nullptr : std::make_unique<tqx::base::SteadyClock>();
 }
 
 }  // namespace
 
-TWWarmUpDlg::TWWarmUpDlg(int remainingSeconds, QWidget* owner, tqx::Clock* clock)
+TWWarmUpDlg::TWWarmUpDlg(int remainingSeconds, QWidget* owner, tqx::base::Clock* clock)
     : QDialog(owner),
       countdown_(remainingSeconds),
       initialSeconds_(countdown_.Remaining()),
       ownClock_(OwnClockUnless(clock)),
       clock_(clock ? *clock : *ownClock_) {
     setObjectName("warmUp");
-    setWindowTitle(tqx::StringOrEmpty(tqx::ui::kWarmUpCaption));
+    setWindowTitle(tqx::base::StringOrEmpty(tqx::base::ui::kWarmUpCaption));
     text_ = new QLabel(this);
     text_->setObjectName("remaining");
     text_->setMinimumWidth(260);
-    auto* ignore = new QPushButton(tqx::StringOrEmpty(tqx::ui::kIgnoreWarmUp), this);
+    auto* ignore = new QPushButton(tqx::base::StringOrEmpty(tqx::base::ui::kIgnoreWarmUp), this);
     ignore->setObjectName("ignoreWarmUp");
     ignore->hide();
-    auto* cancel = new QPushButton(tqx::StringOrEmpty(tqx::ui::kCancel), this);
+    auto* cancel = new QPushButton(tqx::base::StringOrEmpty(tqx::base::ui::kCancel), this);
     cancel->setObjectName("cancel");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

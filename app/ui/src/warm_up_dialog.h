@@ -22,7 +22,7 @@ class TWWarmUpDlg : public QDialog {
     Q_OBJECT
 public:
     // clock: the dialog's own steady clock when none is given.
-    TWWarmUpDlg(int remainingSeconds, QWidget* owner, tqx::Clock* clock = nullptr);
+    TWWarmUpDlg(int remainingSeconds, QWidget* owner, tqx::base::Clock* clock = nullptr);
     ~TWWarmUpDlg() override;
 
     int Remaining() const { return countdown_.Remaining(); }
@@ -38,8 +38,8 @@ private:
 
     tqx::workflow::WarmUpCountdown countdown_;
     int32_t initialSeconds_;
-    std::unique_ptr<tqx::Clock> ownClock_;
-    tqx::Clock& clock_;
+    std::unique_ptr<tqx::base::Clock> ownClock_;
+    tqx::base::Clock& clock_;
     int64_t openedMs_ = 0;
     QTimer timer_;
     QLabel* text_ = nullptr;

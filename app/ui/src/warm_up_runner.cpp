@@ -7,12 +7,12 @@
 
 namespace tqx::ui {
 
-void RunWarmUp(CScan& scanner, bool film, QWidget* owner, Operator& op, Clock* clock,
+void RunWarmUp(scanner::CScan& scanner, bool film, QWidget* owner, base::Operator& op, base::Clock* clock,
                std::function<void(bool)> done) {
-    const LampStatus lamp = scanner.ReadLampStatus();
+    const scanner::LampStatus lamp = scanner.ReadLampStatus();
     const workflow::WarmUpDecision decision = workflow::DecideWarmUp(lamp);
     if (decision.requestLamp) op.Show(scanner.RequestLamp(film, lamp.timeout));
-    if (decision.extendSwitchOff) op.Show(scanner.RequestLamp(film, kWarmUpSeconds));
+    if (decision.extendSwitchOff) op.Show(scanner.RequestLamp(film, scanner::kWarmUpSeconds));
     if (decision.countdown <= 0) {
         done(true);
         return;

@@ -9,15 +9,18 @@
 
 class QWidget;
 
-namespace tqx {
+namespace tqx::scanner {
 class CScan;
+}  // namespace tqx::scanner
+
+namespace tqx::base {
 class Clock;
 class Operator;
-}  // namespace tqx
+}  // namespace tqx::base
 
 namespace tqx::ui {
 
-void RunWarmUp(CScan& scanner, bool film, QWidget* owner, Operator& op, Clock* clock,
+void RunWarmUp(scanner::CScan& scanner, bool film, QWidget* owner, base::Operator& op, base::Clock* clock,
                std::function<void(bool)> done);
 
 }  // namespace tqx::ui

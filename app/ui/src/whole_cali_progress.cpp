@@ -16,11 +16,11 @@ constexpr int kBarMaximum = 100;
 
 }  // namespace
 
-WholeCaliProgress::WholeCaliProgress(const tqx::CalibrationProgress& progress, QWidget* parent)
+WholeCaliProgress::WholeCaliProgress(const tqx::scanner::CalibrationProgress& progress, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), progress_(progress) {
     setObjectName("calibrationProgress");
-    setWindowTitle(tqx::StringOrEmpty(tqx::ui::kCalibrationCaption));
-    auto* text = new QLabel(tqx::StringOrEmpty(tqx::ui::kCalibrating), this);
+    setWindowTitle(tqx::base::StringOrEmpty(tqx::base::ui::kCalibrationCaption));
+    auto* text = new QLabel(tqx::base::StringOrEmpty(tqx::base::ui::kCalibrating), this);
     text->setObjectName("text");
     bar_ = new QProgressBar(this);
     bar_->setObjectName("progressBar");
@@ -75,7 +75,7 @@ void WholeCaliProgress::closeEvent(QCloseEvent* event) { event->ignore(); }
 namespace tqx::ui {
 
 QString PercentText(int percent) {
-    QString text = QString::fromUtf8(StringOrEmpty(kPercentLabel));
+    QString text = QString::fromUtf8(base::StringOrEmpty(base::ui::kPercentLabel));
     const qsizetype at = text.indexOf(QLatin1String("%d"));
     if (at >= 0) text.replace(at, 2, QString::number(percent));
     return text.replace(QLatin1String("%%"), QLatin1String("%"));

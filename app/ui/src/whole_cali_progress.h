@@ -19,7 +19,7 @@ class WholeCaliProgress : public QDialog {
 public:
     static constexpr int kRefreshMs = 1000;
 
-    explicit WholeCaliProgress(const tqx::CalibrationProgress& progress, QWidget* parent = nullptr);
+    explicit WholeCaliProgress(const tqx::scanner::CalibrationProgress& progress, QWidget* parent = nullptr);
 
     // Bar at 0, centred on the display, shown in front, the refresh running.
     void Begin();
@@ -39,7 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    const tqx::CalibrationProgress& progress_;
+    const tqx::scanner::CalibrationProgress& progress_;
     QTimer refresh_;
     QProgressBar* bar_ = nullptr;
     QLabel* percent_ = nullptr;

@@ -19,9 +19,12 @@ struct PromptTexts {
 PromptTexts TextsOf(int mode) {
     using namespace tqx;
     switch (mode) {
-        case workflow::kPromptPrepare: return {text::kPrepareCalibration, ui::kCalibrate};
-        case workflow::kPromptConnectAdapter: return {text::kConnectAdapter, ui::kOk};
-        default: return {text::kCalibrationFinished, ui::kOk};
+        case workflow::kPromptPrepare:
+            return {base::text::kPrepareCalibration, base::ui::kCalibrate};
+        case workflow::kPromptConnectAdapter:
+            return {base::text::kConnectAdapter, base::ui::kOk};
+        default:
+            return {base::text::kCalibrationFinished, base::ui::kOk};
     }
 }
 
@@ -32,17 +35,17 @@ WholeCalibDlg::WholeCalibDlg(int mode, std::function<bool()> adapterPresent, QWi
       mode_(mode),
       adapterPresent_(std::move(adapterPresent)) {
     setObjectName("wholeCalibration");
-    setWindowTitle(tqx::StringOrEmpty(tqx::ui::kCalibrationCaption));
+    setWindowTitle(tqx::base::StringOrEmpty(tqx::base::ui::kCalibrationCaption));
     const PromptTexts texts = TextsOf(mode);
     auto* picture = new QLabel(this);
     picture->setObjectName("picture");
     picture->setPixmap(tqx::ui::CalibrationPicture(mode));
     picture->setAlignment(Qt::AlignCenter);
-    auto* text = new QLabel(tqx::StringOrEmpty(texts.text), this);
+    auto* text = new QLabel(tqx::base::StringOrEmpty(texts.text), this);
     text->setObjectName("text");
     text->setWordWrap(true);
     text->setFixedWidth(tqx::ui::kCalibrationPictureWidth);
-    auto* button = new QPushButton(tqx::StringOrEmpty(texts.button), this);
+    auto* button = new QPushButton(tqx::base::StringOrEmpty(texts.button), this);
     button->setObjectName("button");
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &WholeCalibDlg::Press);

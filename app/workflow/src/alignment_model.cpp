@@ -10,15 +10,15 @@ namespace {
 // The columns a Kodak target lacks in its first eight rows.
 constexpr int kKodakShortRows = 8;
 
-bool DrawnOnKodak(int row, int column) { return row > kKodakShortRows || column <= kShortRowColumns; }
+bool DrawnOnKodak(int row, int column) { return row > kKodakShortRows || column <= engine::kShortRowColumns; }
 
-PixelPoint& MarkOf(RegistrationMarks& marks, int mark) {
+base::PixelPoint& MarkOf(engine::RegistrationMarks& marks, int mark) {
     return mark == kUpperLeftMark ? marks.UL : mark == kUpperRightMark ? marks.UR : marks.BR;
 }
 
 }  // namespace
 
-void AlignmentModel::ShowScan(int32_t width, int32_t height, const ViewRect& view, bool kodakTarget) {
+void AlignmentModel::ShowScan(int32_t width, int32_t height, const base::ViewRect& view, bool kodakTarget) {
     imageWidth_ = std::max(width, 0);
     imageHeight_ = std::max(height, 0);
     view_ = view;
@@ -34,42 +34,42 @@ void AlignmentModel::Discard() {
 void AlignmentModel::ResetMarks() {
     currentMark_ = kUpperLeftMark;
     marksPlaced_ = 0;
-    marks_ = RegistrationMarks{};
+    marks_ = engine::RegistrationMarks{};
     clicks_ = {};
     showPatches_ = false;
     centres_.clear();
     markerSize_ = 0;
 }
 
-ViewRect AlignmentModel::Picture() const {
+base::ViewRect AlignmentModel::Picture() const {
     const int32_t vw = std::clamp(imageWidth_, 0, std::max(view_.Width(), 0));
     const int32_t vh = std::clamp(imageHeight_, 0, std::max(view_.Height(), 0));
     const int32_t left = currentMark_ == kUpperLeftMark ? view_.left : view_.right - vw;
     const int32_t top = currentMark_ == kBottomRightMark ? view_.bottom - vh : view_.top;
-    return ViewRect{left, top, left + vw, top + vh};
+    return base::ViewRect{left, top, left + vw, top + vh};
 }
 
-PixelPoint AlignmentModel::ShownOrigin() const {
-    const ViewRect picture = Picture();
-    return PixelPoint{currentMark_ == kUpperLeftMark ? 0 : imageWidth_ - picture.Width(),
-                 currentMark_ == kBottomRightMark ? imageHeight_ - picture.Height() : 0};
+base::PixelPoint AlignmentModel::ShownOrigin() const {
+    const base::ViewRect picture = Picture();
+    return base::PixelPoint{currentMark_ == kUpperLeftMark ? 0 : imageWidth_ - picture.Width(),
+                            currentMark_ == kBottomRightMark ? imageHeight_ - picture.Height() : 0};
 }
 
-ViewPoint AlignmentModel::ImageToView(PixelPoint image) const {
-    const PixelPoint origin = ShownOrigin();
-    const ViewRect picture = Picture();
-    return ViewPoint{image.x - origin.x + picture.left, image.y - origin.y + picture.top};
+base::ViewPoint AlignmentModel::ImageToView(base::PixelPoint image) const {
+    const base::PixelPoint origin = ShownOrigin();
+    const base::ViewRect picture = Picture();
+    return base::ViewPoint{image.x - origin.x + picture.left, image.y - origin.y + picture.top};
 }
 
-PixelPoint AlignmentModel::ViewToImage(ViewPoint view) const {
-    const PixelPoint origin = ShownOrigin();
-    const ViewRect picture = Picture();
-    return PixelPoint{view.x - picture.left + origin.x, view.y - picture.top + origin.y};
+base::PixelPoint AlignmentModel::ViewToImage(base::ViewPoint view) const {
+    const base::PixelPoint origin = ShownOrigin();
+    const base::ViewRect picture = Picture();
+    return base::PixelPoint{view.x - picture.left + origin.x, view.y - picture.top + origin.y};
 }
 
 CornerDraw AlignmentModel::Draw() const {
-    const PixelPoint origin = ShownOrigin();
-    const ViewRect picture = Picture();
+    const base::PixelPoint origin = ShownOrigin();
+    const base::ViewRect picture = Picture();
     CornerDraw draw;
     draw.rowBytes = size_t(imageWidth_) * 3;
     draw.firstByte = size_t(origin.y) * draw.rowBytes + size_t(origin.x) * 3;
@@ -79,7 +79,7 @@ CornerDraw AlignmentModel::Draw() const {
     return draw;
 }
 
-std::optional<int> AlignmentModel::PlaceMark(ViewPoint click) {
+std::optional<int> AlignmentModel::PlaceMark(base::ViewPoint click) {
     if (!HasScan() || !Picture().Contains(click)) return std::nullopt;
     const int placed = currentMark_;
     MarkOf(marks_, placed) = ViewToImage(click);
@@ -90,7 +90,7 @@ std::optional<int> AlignmentModel::PlaceMark(ViewPoint click) {
     return placed;
 }
 
-bool AlignmentModel::ProposeMarks(const RegistrationMarks& marks) {
+bool AlignmentModel::ProposeMarks(const engine::RegistrationMarks& marks) {
     if (!HasScan() || marksPlaced_ > 0) return false;
     marks_ = marks;
     // Each bracket where a click on its own corner would have put it.
@@ -123,19 +123,19 @@ std::optional<MarkBracket> AlignmentModel::Bracket() const {
     MarkBracket b;
     switch (currentMark_) {
     case kUpperLeftMark:
-        b.points = {ViewPoint{x - a, y}, ViewPoint{x, y}, ViewPoint{x, y - a}};
+        b.points = {base::ViewPoint{x - a, y}, base::ViewPoint{x, y}, base::ViewPoint{x, y - a}};
         break;
     case kUpperRightMark:
-        b.points = {ViewPoint{x + 1, y - a}, ViewPoint{x + 1, y}, ViewPoint{x + a, y}};
+        b.points = {base::ViewPoint{x + 1, y - a}, base::ViewPoint{x + 1, y}, base::ViewPoint{x + a, y}};
         break;
     default:
-        b.points = {ViewPoint{x + a + 1, y}, ViewPoint{x + 1, y}, ViewPoint{x + 1, y + a}};
+        b.points = {base::ViewPoint{x + a + 1, y}, base::ViewPoint{x + 1, y}, base::ViewPoint{x + 1, y + a}};
         break;
     }
     return b;
 }
 
-CursorKind AlignmentModel::Cursor(ViewPoint p) const {
+CursorKind AlignmentModel::Cursor(base::ViewPoint p) const {
     if (!HasScan() || !Picture().Contains(p)) return CursorKind::Arrow;
     return currentMark_ == kUpperLeftMark    ? CursorKind::MarkUpperLeft
            : currentMark_ == kUpperRightMark ? CursorKind::MarkUpperRight
@@ -150,18 +150,18 @@ void AlignmentModel::SetShowPatches(bool on) {
 void AlignmentModel::RecomputeOverlay() {
     centres_.clear();
     markerSize_ = 0;
-    if (!showPatches_ || !MarksOrdered(marks_)) return;
-    TargetImage geometry;
+    if (!showPatches_ || !engine::MarksOrdered(marks_)) return;
+    engine::TargetImage geometry;
     geometry.width = static_cast<uint16_t>(std::min<int32_t>(imageWidth_, UINT16_MAX));
     geometry.height = static_cast<uint16_t>(std::min<int32_t>(imageHeight_, UINT16_MAX));
     geometry.marks = marks_;
-    PatchOverlay overlay;
+    engine::PatchOverlay overlay;
     // A grid that leaves the image is still drawn where it lies in it, so
     // the operator sees which mark is off.
-    ComputePatchCentres(geometry, overlay);
+    engine::ComputePatchCentres(geometry, overlay);
     markerSize_ = overlay.markerSize;
-    for (int row = 1; row <= kGridRows; ++row) {
-        for (int column = 1; column <= kGridColumns; ++column) {
+    for (int row = 1; row <= engine::kGridRows; ++row) {
+        for (int column = 1; column <= engine::kGridColumns; ++column) {
             if (!kodakTarget_ || DrawnOnKodak(row, column))
                 centres_.push_back(overlay.grid[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)]);
         }
@@ -169,11 +169,11 @@ void AlignmentModel::RecomputeOverlay() {
     centres_.insert(centres_.end(), overlay.neutrals.begin(), overlay.neutrals.end());
 }
 
-std::vector<ViewPoint> AlignmentModel::OverlayCentres() const {
-    std::vector<ViewPoint> inView;
-    const ViewRect picture = Picture();
-    for (PixelPoint centre : centres_) {
-        const ViewPoint v = ImageToView(centre);
+std::vector<base::ViewPoint> AlignmentModel::OverlayCentres() const {
+    std::vector<base::ViewPoint> inView;
+    const base::ViewRect picture = Picture();
+    for (base::PixelPoint centre : centres_) {
+        const base::ViewPoint v = ImageToView(centre);
         if (picture.Contains(v)) inView.push_back(v);
     }
     return inView;

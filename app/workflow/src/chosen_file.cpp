@@ -4,12 +4,13 @@
 
 namespace tqx::workflow {
 
-Status CheckChosenFile(const std::filesystem::path& file) {
+base::Status CheckChosenFile(const std::filesystem::path& file) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (error) return Message(msg::kCannotOpenFile, {}, file.string() + ": " + error.message());
+    if (error) return base::Message(base::msg::kCannotOpenFile, {}, file.string() + ": " + error.message());
     if (!std::filesystem::is_regular_file(status))
-        return Message(msg::kCannotOpenFile, {}, file.string() + ": " + StringOrEmpty(msg::kNotARegularFile));
+        return base::Message(base::msg::kCannotOpenFile, {},
+                             file.string() + ": " + base::StringOrEmpty(base::msg::kNotARegularFile));
     return {};
 }
 

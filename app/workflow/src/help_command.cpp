@@ -36,7 +36,7 @@ std::string HelpCommandLine(const std::string& registeredCommand, const std::str
     return command + " " + page;
 }
 
-std::optional<std::string> RegisteredHelpCommand(const Registry& registry, const std::string& page) {
+std::optional<std::string> RegisteredHelpCommand(const base::Registry& registry, const std::string& page) {
     const std::optional<std::string> command = registry.Value(kBrowserCommandKey, kDefaultValueName);
     if (!command || command->empty()) return std::nullopt;
     return HelpCommandLine(*command, page);

@@ -16,8 +16,9 @@ constexpr const char* kInnerMarkTargets[] = {"Q60E3",  "Q60e3",  "q60E3",  "q60e
 std::optional<InstructionStep> StepTexts(int step, bool innerMarks) {
     if (step < kFirstStep || step > kLastStep) return std::nullopt;
     InstructionStep texts;
-    texts.captionId = text::kStepCaption + step - 1;
-    texts.textId = innerMarks && IsMarkStep(step) ? text::kInnerMarkText + step - 2 : text::kStepText + step - 1;
+    texts.captionId = base::text::kStepCaption + step - 1;
+    texts.textId =
+        innerMarks && IsMarkStep(step) ? base::text::kInnerMarkText + step - 2 : base::text::kStepText + step - 1;
     return texts;
 }
 

@@ -11,13 +11,13 @@ using namespace control;
 
 MainWindowModel::MainWindowModel()
     : controls_({
-          {kStartProfiling, ControlState{true, true, false, ui::kStartProfiling}},
-          {kCancel, ControlState{true, true, false, ui::kClose}},
-          {kMainHelp, ControlState{true, true, false, ui::kHelp}},
+          {kStartProfiling, ControlState{true, true, false, base::ui::kStartProfiling}},
+          {kCancel, ControlState{true, true, false, base::ui::kClose}},
+          {kMainHelp, ControlState{true, true, false, base::ui::kHelp}},
           {kModelButton, ControlState{true, true, false, 0}},
           {kMediaButton, ControlState{true, true, false, 0}},
           {kTypeButton, ControlState{true, true, false, 0}},
-          {kTargetNote, ControlState{true, true, false, ui::kTargetNote}},
+          {kTargetNote, ControlState{true, true, false, base::ui::kTargetNote}},
       }) {
     controls_.FocusAndDefault(kStartProfiling);
 }
@@ -37,29 +37,30 @@ MainWindowEffects MainWindowModel::Press(int controlId) {
 MainWindowEffects MainWindowModel::WindowCommand(int commandId) {
     if (!WindowCommandEnabled(commandId)) return {};
     switch (commandId) {
-    case text::kGetScannerInfo:
-        return {MainWindowEffect::ShowScannerInfo};
-    case text::kScannerProbe:
-        return {MainWindowEffect::RunScannerProbe};
-    default:
-        return {MainWindowEffect::ShowAbout};
+        case base::text::kGetScannerInfo:
+            return {MainWindowEffect::ShowScannerInfo};
+        case base::text::kScannerProbe:
+            return {MainWindowEffect::RunScannerProbe};
+        default:
+            return {MainWindowEffect::ShowAbout};
     }
 }
 
-MainWindowEffects MainWindowModel::PressStartProfiling(bool hasReferenceFile, Operator& op,
+MainWindowEffects MainWindowModel::PressStartProfiling(bool hasReferenceFile, base::Operator& op,
                                                        const std::string& referenceFolder) {
     // An earlier profiling window is replaced, but never in the middle of a
     // scan or a creation.
     if (gateRunning_ || (profiling_ && profiling_->Busy()) || !controls_.Usable(kStartProfiling)) return {};
     if (!hasReferenceFile) {
-        op.ShowMessage(msg::kNoTargetType, referenceFolder);
+        op.ShowMessage(base::msg::kNoTargetType, referenceFolder);
         return {};
     }
     gateRunning_ = true;
     return {MainWindowEffect::RunWarmUpGate};
 }
 
-MainWindowEffects MainWindowModel::WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup) {
+MainWindowEffects MainWindowModel::WarmUpEnded(bool passed, const base::ScreenRect& mainWindow,
+                                               const ProfilingSetup& setup) {
     if (!gateRunning_) return {};
     gateRunning_ = false;
     if (!passed) return {};

@@ -26,7 +26,7 @@ bool DeviceModelMatches(uint32_t model, const ProfileOwner& owner) {
 }  // namespace
 
 uint32_t OwnerDeviceModel(const ProfileOwner& owner) {
-    const ScannerIdentity& s = owner.scanner;
+    const engine::ScannerIdentity& s = owner.scanner;
     if (owner.twoModes && !s.newDriverGeneration) return (s.modelCode & 0xFFu) + 256u * uint32_t(owner.mode);
     if (s.newDriverGeneration) return static_cast<uint32_t>(s.ModelId());
     return s.modelCode;

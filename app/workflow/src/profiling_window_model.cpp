@@ -31,16 +31,16 @@ std::string WithPercent(const std::string& title, int percent) {
 ProfilingWindowModel::ProfilingWindowModel(const ProfilingSetup& setup)
     : setup_(setup),
       controls_({
-          {kPreviewOrCreate, Shown(ui::kPreview)},
-          {kScanOrPrevious, Shown(ui::kScan)},
-          {kOpenScan, Shown(ui::kOpenScannedTarget)},
-          {kNextMark, Hidden(ui::kNextMark)},
-          {kGotoStep1, Hidden(ui::kGotoStep1)},
-          {kShowPatches, Hidden(ui::kShowPatches)},
-          {kCancel, Shown(ui::kClose)},
-          {kProfilingHelp, Shown(ui::kHelp)},
-          {kCreateCaption, Hidden(ui::kCreateProfile)},
-          {kPreviousCaption, Hidden(ui::kPreviousMark)},
+          {kPreviewOrCreate, Shown(base::ui::kPreview)},
+          {kScanOrPrevious, Shown(base::ui::kScan)},
+          {kOpenScan, Shown(base::ui::kOpenScannedTarget)},
+          {kNextMark, Hidden(base::ui::kNextMark)},
+          {kGotoStep1, Hidden(base::ui::kGotoStep1)},
+          {kShowPatches, Hidden(base::ui::kShowPatches)},
+          {kCancel, Shown(base::ui::kClose)},
+          {kProfilingHelp, Shown(base::ui::kHelp)},
+          {kCreateCaption, Hidden(base::ui::kCreateProfile)},
+          {kPreviousCaption, Hidden(base::ui::kPreviousMark)},
           {kStatusText, Shown(0)},
           {kProgressBar, Hidden(0)},
       }) {
@@ -175,8 +175,8 @@ ProfilingEffects ProfilingWindowModel::ScanFinished(bool ok, int32_t width, int3
 
 ProfilingEffects ProfilingWindowModel::ScanSucceeded(int32_t width, int32_t height) {
     alignment_.ShowScan(width, height, setup_.imageView, setup_.kodakTarget);
-    controls_.SetCaption(kPreviewOrCreate, ui::kCreateProfile);
-    controls_.SetCaption(kScanOrPrevious, ui::kPreviousMark);
+    controls_.SetCaption(kPreviewOrCreate, base::ui::kCreateProfile);
+    controls_.SetCaption(kScanOrPrevious, base::ui::kPreviousMark);
     for (int id : {kNextMark, kShowPatches, kGotoStep1}) controls_.Show(id, true);
     controls_.Show(kOpenScan, false);
     for (int id : {kShowPatches, kPreviewOrCreate, kScanOrPrevious, kNextMark}) controls_.Enable(id, false);
@@ -195,13 +195,13 @@ ProfilingEffects ProfilingWindowModel::CreationFinished(bool created) {
 }
 
 std::optional<InstructionStep> ProfilingWindowModel::InstructionTexts() const {
-    if (marksProposed_) return InstructionStep{text::kStepCaption + kLastStep - 1, ui::kMarksProposedText};
+    if (marksProposed_) return InstructionStep{base::text::kStepCaption + kLastStep - 1, base::ui::kMarksProposedText};
     std::optional<InstructionStep> texts = StepTexts(step_, setup_.innerMarks);
-    if (texts && step_ == 1 && !setup_.scannerInUse) texts->textId = ui::kOpenScanStepText;
+    if (texts && step_ == 1 && !setup_.scannerInUse) texts->textId = base::ui::kOpenScanStepText;
     return texts;
 }
 
-ProfilingEffects ProfilingWindowModel::MarksProposed(const RegistrationMarks& marks) {
+ProfilingEffects ProfilingWindowModel::MarksProposed(const engine::RegistrationMarks& marks) {
     if (phase_ != 2 || Busy() || !alignment_.ProposeMarks(marks)) return {};
     controls_.Enable(kPreviewOrCreate, true);
     controls_.Enable(kShowPatches, true);
@@ -261,8 +261,8 @@ ProfilingEffects ProfilingWindowModel::PreviousMark() {
 ProfilingEffects ProfilingWindowModel::GotoStep1() {
     phase_ = 1;
     marksProposed_ = false;
-    controls_.SetCaption(kPreviewOrCreate, ui::kPreview);
-    controls_.SetCaption(kScanOrPrevious, ui::kScan);
+    controls_.SetCaption(kPreviewOrCreate, base::ui::kPreview);
+    controls_.SetCaption(kScanOrPrevious, base::ui::kScan);
     EnableScanning();
     controls_.Check(kShowPatches, false);
     for (int id : {kNextMark, kShowPatches, kGotoStep1}) controls_.Show(id, false);
@@ -300,24 +300,24 @@ void ProfilingWindowModel::ProgressAdvanced(int percent) {
 
 void ProfilingWindowModel::ProgressEnded() { controls_.Show(kProgressBar, false); }
 
-ProfilingEffects ProfilingWindowModel::ImagePress(ViewPoint p) {
+ProfilingEffects ProfilingWindowModel::ImagePress(base::ViewPoint p) {
     if (Busy()) return {};
     if (phase_ == 1) return frame_.Press(p) ? ProfilingEffects{ProfilingEffect::RepaintImage} : ProfilingEffects{};
     const std::optional<int> placed = alignment_.PlaceMark(p);
     return placed ? MarkPlaced(*placed) : ProfilingEffects{};
 }
 
-void ProfilingWindowModel::ImageDrag(ViewPoint p) {
+void ProfilingWindowModel::ImageDrag(base::ViewPoint p) {
     if (!Busy() && phase_ == 1) frame_.Drag(p);
 }
 
-ProfilingEffects ProfilingWindowModel::ImageRelease(ViewPoint p) {
+ProfilingEffects ProfilingWindowModel::ImageRelease(base::ViewPoint p) {
     if (phase_ != 1 || !frame_.Dragging()) return {};
     frame_.Release(p);
     return {ProfilingEffect::RepaintImage};
 }
 
-CursorKind ProfilingWindowModel::ImageCursor(ViewPoint p) const {
+CursorKind ProfilingWindowModel::ImageCursor(base::ViewPoint p) const {
     return phase_ == 1 ? frame_.Cursor(p) : alignment_.Cursor(p);
 }
 

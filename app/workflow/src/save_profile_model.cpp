@@ -21,8 +21,8 @@ PathState LookAt(const std::filesystem::path& path, std::error_code& error) {
     return error ? PathState::Unusable : PathState::Taken;
 }
 
-SaveProfileAnswer Answer(const std::filesystem::path& path, const std::string& description, bool isNew) {
-    SaveProfileAnswer answer;
+engine::SaveProfileAnswer Answer(const std::filesystem::path& path, const std::string& description, bool isNew) {
+    engine::SaveProfileAnswer answer;
     answer.accepted = true;
     answer.folder = path.parent_path();
     answer.fileName = path.filename().string();
@@ -73,31 +73,31 @@ void SaveProfileModel::SetNames(std::vector<std::string> names) {
     description_.clear();
 }
 
-bool SaveProfileModel::FolderChosen(const std::string& folder, Operator& op) {
+bool SaveProfileModel::FolderChosen(const std::string& folder, base::Operator& op) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path.empty()) return false;
     // The folder and its separator leave the file part at position 257 or
     // later of a 256-character buffer.
     if (path.size() + 1 > kFolderPathLimit) {
-        op.ShowMessage(msg::kFolderPathTooLong);
+        op.ShowMessage(base::msg::kFolderPathTooLong);
         return false;
     }
     folder_ = path;
     return true;
 }
 
-std::optional<SaveProfileAnswer> SaveProfileModel::Ok(Operator& op) {
+std::optional<engine::SaveProfileAnswer> SaveProfileModel::Ok(base::Operator& op) {
     if (description_.empty() || fileName_.empty()) {
-        op.ShowMessage(msg::kEnterNameAndDescription);
+        op.ShowMessage(base::msg::kEnterNameAndDescription);
         return std::nullopt;
     }
-    if (Status named = CheckProfileName(fileName_, true); !named) {
+    if (base::Status named = engine::CheckProfileName(fileName_, true); !named) {
         op.Show(named);
         return std::nullopt;
     }
     const std::filesystem::path path = ProfilePath(fileName_, folder_);
-    if (Status apart = CheckNotPresentProfile(path, owner_.scanner, owner_.film); !apart) {
+    if (base::Status apart = engine::CheckNotPresentProfile(path, owner_.scanner, owner_.film); !apart) {
         op.Show(apart);
         return std::nullopt;
     }
@@ -107,20 +107,20 @@ std::optional<SaveProfileAnswer> SaveProfileModel::Ok(Operator& op) {
     case PathState::Free:
         return Answer(path, description_, isNew_);
     case PathState::Unusable:
-        op.Show(Message(msg::kNameNotUsable, path.string(), error.message()));
+        op.Show(base::Message(base::msg::kNameNotUsable, path.string(), error.message()));
         return std::nullopt;
     case PathState::Taken:
         break;
     }
-    if (!op.AskYesNo(msg::kFileExistsOverwrite, path.string())) return std::nullopt;
+    if (!op.AskYesNo(base::msg::kFileExistsOverwrite, path.string())) return std::nullopt;
     isNew_ = false;
     switch (CheckProfileFile(path, owner_)) {
     case HeaderVerdict::Unreadable:
         // Not to be replaced, and the operator learns why.
-        op.ShowMessage(msg::kNotAProfile, path.string());
+        op.ShowMessage(base::msg::kNotAProfile, path.string());
         return std::nullopt;
     case HeaderVerdict::OtherDevice:
-        op.ShowMessage(msg::kFileOfOtherScanner, path.string());
+        op.ShowMessage(base::msg::kFileOfOtherScanner, path.string());
         return std::nullopt;
     case HeaderVerdict::SameDevice:
         break;

@@ -34,34 +34,34 @@ void Span(bool movesLow, bool movesHigh, int32_t mouse, int32_t low, int32_t hig
 
 }  // namespace
 
-void SelectionFrame::ShowPreview(int32_t width, int32_t height, const ViewRect& view) {
-    picture_ = ViewRect{view.left, view.top, view.left + std::clamp(width, 0, view.Width()),
-                        view.top + std::clamp(height, 0, view.Height())};
+void SelectionFrame::ShowPreview(int32_t width, int32_t height, const base::ViewRect& view) {
+    picture_ = base::ViewRect{view.left, view.top, view.left + std::clamp(width, 0, view.Width()),
+                              view.top + std::clamp(height, 0, view.Height())};
     ClearFrame();
 }
 
 void SelectionFrame::ClearPreview() {
-    picture_ = ViewRect{};
+    picture_ = base::ViewRect{};
     ClearFrame();
 }
 
 void SelectionFrame::ClearFrame() {
     hasFrame_ = false;
-    frame_ = ViewRect{};
+    frame_ = base::ViewRect{};
     animating_ = false;
     grab_ = FrameHandle::None;
 }
 
-void SelectionFrame::ApplyProposal(const ViewRect& proposed) {
+void SelectionFrame::ApplyProposal(const base::ViewRect& proposed) {
     if (picture_.IsEmpty()) return;
     frame_ = ClampToPicture(proposed);
     hasFrame_ = true;
     animating_ = true;
 }
 
-FrameHandle SelectionFrame::HitTest(ViewPoint p) const {
+FrameHandle SelectionFrame::HitTest(base::ViewPoint p) const {
     if (!hasFrame_) return FrameHandle::None;
-    const ViewRect& f = frame_;
+    const base::ViewRect& f = frame_;
     if (Near(p.x, f.left) && Near(p.y, f.top)) return FrameHandle::TopLeft;
     if (Near(p.x, f.right) && Near(p.y, f.top)) return FrameHandle::TopRight;
     if (Near(p.x, f.left) && Near(p.y, f.bottom)) return FrameHandle::BottomLeft;
@@ -74,7 +74,7 @@ FrameHandle SelectionFrame::HitTest(ViewPoint p) const {
     return FrameHandle::None;
 }
 
-CursorKind SelectionFrame::Cursor(ViewPoint p) const {
+CursorKind SelectionFrame::Cursor(base::ViewPoint p) const {
     if (!picture_.Contains(p)) return CursorKind::Arrow;
     switch (HitTest(p)) {
     case FrameHandle::TopLeft:
@@ -97,12 +97,12 @@ CursorKind SelectionFrame::Cursor(ViewPoint p) const {
     return CursorKind::Draw;
 }
 
-bool SelectionFrame::Press(ViewPoint p) {
+bool SelectionFrame::Press(base::ViewPoint p) {
     if (!picture_.Contains(p)) return false;
     grab_ = HitTest(p);
     if (grab_ == FrameHandle::None) {
         // A new frame grows from the press point by its bottom-right corner.
-        frame_ = ViewRect{p.x, p.y, p.x, p.y};
+        frame_ = base::ViewRect{p.x, p.y, p.x, p.y};
         hasFrame_ = true;
         grab_ = FrameHandle::BottomRight;
     }
@@ -112,7 +112,7 @@ bool SelectionFrame::Press(ViewPoint p) {
     return true;
 }
 
-void SelectionFrame::Drag(ViewPoint p) {
+void SelectionFrame::Drag(base::ViewPoint p) {
     if (!Dragging()) return;
     if (grab_ == FrameHandle::Inside) {
         Move(p);
@@ -121,7 +121,7 @@ void SelectionFrame::Drag(ViewPoint p) {
     }
 }
 
-void SelectionFrame::Release(ViewPoint p) {
+void SelectionFrame::Release(base::ViewPoint p) {
     if (!Dragging()) return;
     Drag(p);
     grab_ = FrameHandle::None;
@@ -134,33 +134,33 @@ bool SelectionFrame::Tick() {
     return true;
 }
 
-void SelectionFrame::Resize(ViewPoint p) {
+void SelectionFrame::Resize(base::ViewPoint p) {
     Span(MovesLeft(grab_), MovesRight(grab_), p.x, atPress_.left, atPress_.right, frame_.left, frame_.right);
     Span(MovesTop(grab_), MovesBottom(grab_), p.y, atPress_.top, atPress_.bottom, frame_.top, frame_.bottom);
 }
 
 // The whole frame follows the mouse but stops at the picture's edges with
 // its size unchanged.
-void SelectionFrame::Move(ViewPoint p) {
+void SelectionFrame::Move(base::ViewPoint p) {
     const int64_t minDx = int64_t{picture_.left} - atPress_.left;
     const int64_t maxDx = int64_t{picture_.right} - atPress_.right;
     const int64_t minDy = int64_t{picture_.top} - atPress_.top;
     const int64_t maxDy = int64_t{picture_.bottom} - atPress_.bottom;
     const auto dx = static_cast<int32_t>(std::clamp(int64_t{p.x} - pressPoint_.x, minDx, std::max(minDx, maxDx)));
     const auto dy = static_cast<int32_t>(std::clamp(int64_t{p.y} - pressPoint_.y, minDy, std::max(minDy, maxDy)));
-    frame_ = ViewRect{atPress_.left + dx, atPress_.top + dy, atPress_.right + dx, atPress_.bottom + dy};
+    frame_ = base::ViewRect{atPress_.left + dx, atPress_.top + dy, atPress_.right + dx, atPress_.bottom + dy};
 }
 
 // An edge may lie on the picture's right or bottom edge.
-ViewPoint SelectionFrame::ClampToPicture(ViewPoint p) const {
-    return ViewPoint{std::clamp(p.x, picture_.left, std::max(picture_.left, picture_.right)),
-                     std::clamp(p.y, picture_.top, std::max(picture_.top, picture_.bottom))};
+base::ViewPoint SelectionFrame::ClampToPicture(base::ViewPoint p) const {
+    return base::ViewPoint{std::clamp(p.x, picture_.left, std::max(picture_.left, picture_.right)),
+                           std::clamp(p.y, picture_.top, std::max(picture_.top, picture_.bottom))};
 }
 
-ViewRect SelectionFrame::ClampToPicture(const ViewRect& f) const {
-    ViewPoint a = ClampToPicture(ViewPoint{std::min(f.left, f.right), std::min(f.top, f.bottom)});
-    ViewPoint b = ClampToPicture(ViewPoint{std::max(f.left, f.right), std::max(f.top, f.bottom)});
-    return ViewRect{a.x, a.y, b.x, b.y};
+base::ViewRect SelectionFrame::ClampToPicture(const base::ViewRect& f) const {
+    base::ViewPoint a = ClampToPicture(base::ViewPoint{std::min(f.left, f.right), std::min(f.top, f.bottom)});
+    base::ViewPoint b = ClampToPicture(base::ViewPoint{std::max(f.left, f.right), std::max(f.top, f.bottom)});
+    return base::ViewRect{a.x, a.y, b.x, b.y};
 }
 
 }  // namespace tqx::workflow

@@ -7,20 +7,22 @@
 
 namespace tqx::workflow {
 
-WarmUpDecision DecideWarmUp(const LampStatus& lamp) {
+WarmUpDecision DecideWarmUp(const scanner::LampStatus& lamp) {
     WarmUpDecision decision;
     if (!lamp.lampControl) return decision;
     decision.requestLamp = lamp.timerActive;
-    decision.extendSwitchOff = lamp.timeout >= 0 && kWarmUpSeconds - lamp.elapsed >= lamp.timeout;
+    decision.extendSwitchOff = lamp.timeout >= 0 && scanner::kWarmUpSeconds - lamp.elapsed >= lamp.timeout;
     // A nonsensical elapsed time (negative) never asks for more than a
     // whole warm-up.
-    decision.countdown = std::clamp(kWarmUpSeconds - lamp.elapsed, 0, kWarmUpSeconds);
+    decision.countdown = std::clamp(scanner::kWarmUpSeconds - lamp.elapsed, 0, scanner::kWarmUpSeconds);
     return decision;
 }
 
 WarmUpCountdown::WarmUpCountdown(int32_t seconds) : remaining_(std::max(seconds, 0)) {}
 
-std::string WarmUpCountdown::Text() const { return FormatMessage(text::kWarmUpWait, std::to_string(remaining_)); }
+std::string WarmUpCountdown::Text() const {
+    return base::FormatMessage(base::text::kWarmUpWait, std::to_string(remaining_));
+}
 
 bool WarmUpCountdown::Tick() {
     if (remaining_ == 0) return false;

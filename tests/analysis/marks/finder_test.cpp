@@ -10,7 +10,7 @@
 
 #include "test_scans.h"
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 using analysis::FindRegistrationMarks;
@@ -256,4 +256,4 @@ TEST(MarkFinder, RefusesInputThatDescribesNoScan) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::analysis

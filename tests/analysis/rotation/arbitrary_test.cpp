@@ -4,7 +4,7 @@
 
 #include "test_pictures.h"
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 using test::MakePicture;
@@ -103,4 +103,4 @@ TEST(RotateArbitrary, SourceTileBoundsEverySampledPixel) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::analysis

@@ -6,7 +6,7 @@
 
 #include "test_pictures.h"
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 using test::AllPixelFormats;
@@ -234,4 +234,4 @@ TEST(RotateEngine, RecreatingAnAttachedRequestReplacesItsEngine) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::analysis

@@ -5,7 +5,7 @@
 
 #include "analysis/rotation/engine.h"
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 std::vector<uint16_t> Ramp(size_t count) {
@@ -46,4 +46,4 @@ TEST(RotateInterleaved, RefusesWhatItCannotTurnWithoutWriting) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::analysis

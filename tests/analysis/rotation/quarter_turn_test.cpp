@@ -6,7 +6,7 @@
 
 #include "test_pictures.h"
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 using test::MakePicture;
@@ -64,4 +64,4 @@ TEST(QuarterTurn, MovesEveryPixelAcrossStripsRunsAndTileEdges) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::analysis

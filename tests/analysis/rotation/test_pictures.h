@@ -79,8 +79,8 @@ inline Picture MakePicture(const PixelFormatCase& format, int32_t width, int32_t
 }
 
 struct Tiling {
-    RotateRect sourceTile{};
-    RotateRect destTile{};
+    analysis::RotateRect sourceTile{};
+    analysis::RotateRect destTile{};
     int32_t budget = 0;
     int16_t followSource = 1;
 };
@@ -93,33 +93,33 @@ struct RotateRun {
     int32_t tileCount = 0;
     int32_t processed = 0;
     int lastResult = 0;
-    std::vector<RotateRect> sourceTiles;
-    std::vector<RotateRect> destTiles;
+    std::vector<analysis::RotateRect> sourceTiles;
+    std::vector<analysis::RotateRect> destTiles;
 };
 
 // Runs the request through every tile; a failing create stops early.
-inline RotateRun RunRequest(RotateRequest& request) {
+inline RotateRun RunRequest(analysis::RotateRequest& request) {
     RotateRun run;
-    run.created = RotateCreate(&request);
-    if (run.created != 1 || RotateBegin(&request) == 0) {
-        run.status = RotateStatus(&request);
-        RotateDestroy(&request);
+    run.created = analysis::RotateCreate(&request);
+    if (run.created != 1 || analysis::RotateBegin(&request) == 0) {
+        run.status = analysis::RotateStatus(&request);
+        analysis::RotateDestroy(&request);
         return run;
     }
     run.tileCount = request.tileCount;
     do {
         run.sourceTiles.push_back(request.sourceTile);
         run.destTiles.push_back(request.destTile);
-        run.lastResult = RotateProcess(&request);
+        run.lastResult = analysis::RotateProcess(&request);
         ++run.processed;
     } while (run.lastResult == 1 && run.processed <= run.tileCount);
-    run.status = RotateStatus(&request);
-    RotateDestroy(&request);
+    run.status = analysis::RotateStatus(&request);
+    analysis::RotateDestroy(&request);
     return run;
 }
 
-inline RotateRequest MakeRequest(Picture& src, Picture& dst, int16_t angle, const Tiling& tiling) {
-    RotateRequest request{};
+inline analysis::RotateRequest MakeRequest(Picture& src, Picture& dst, int16_t angle, const Tiling& tiling) {
+    analysis::RotateRequest request{};
     request.angle = angle;
     request.source = src.Desc();
     request.destination = dst.Desc();
@@ -140,7 +140,7 @@ inline bool IsQuarter(int angle) {
 inline Picture Rotated(Picture& src, int16_t angle, const Tiling& tiling, RotateRun* run = nullptr) {
     const bool quarter = IsQuarter(angle);
     Picture dst = MakePicture(src.format, quarter ? src.height : src.width, quarter ? src.width : src.height, 0x5A);
-    RotateRequest request = MakeRequest(src, dst, angle, tiling);
+    analysis::RotateRequest request = MakeRequest(src, dst, angle, tiling);
     RotateRun result = RunRequest(request);
     if (run) *run = result;
     return dst;

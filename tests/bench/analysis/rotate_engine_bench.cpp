@@ -37,8 +37,8 @@ void BM_QuarterTurnScan(benchmark::State& state) {
     const int bits = static_cast<int>(state.range(0));
     ScanBuffers buffers(ScanBytes(bits));
     for (auto _ : state) {
-        if (!tqx::RotateInterleaved(buffers.source.data(), kWidth, kHeight, 3, bits, 90,
-                                    buffers.destination.data()))
+        if (!tqx::analysis::RotateInterleaved(buffers.source.data(), kWidth, kHeight, 3, bits, 90,
+                                              buffers.destination.data()))
             state.SkipWithError("rotation refused");
         benchmark::ClobberMemory();
     }
@@ -51,7 +51,7 @@ void BM_QuarterTurnScanByBudget(benchmark::State& state) {
     const int32_t pixelBytes = 3 * bits / 8;
     ScanBuffers buffers(ScanBytes(bits));
     for (auto _ : state) {
-        tqx::RotateRequest request{};
+        tqx::analysis::RotateRequest request{};
         request.angle = 90;
         const auto bpp = static_cast<int16_t>(3 * bits);
         request.source = {bpp, 1, kWidth * pixelBytes, kWidth, kHeight, buffers.source.data(), nullptr, nullptr};
@@ -59,10 +59,11 @@ void BM_QuarterTurnScanByBudget(benchmark::State& state) {
                                nullptr, nullptr};
         request.followSource = 1;
         request.tileBudget = 4 << 20;
-        if (tqx::RotateCreate(&request) != 1 || !tqx::RotateBegin(&request)) state.SkipWithError("refused");
-        while (tqx::RotateProcess(&request) == 1) {
+        if (tqx::analysis::RotateCreate(&request) != 1 || !tqx::analysis::RotateBegin(&request))
+            state.SkipWithError("refused");
+        while (tqx::analysis::RotateProcess(&request) == 1) {
         }
-        tqx::RotateDestroy(&request);
+        tqx::analysis::RotateDestroy(&request);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(buffers.source.size()));

@@ -35,11 +35,12 @@ struct Files {
 
 bool MakeProfile(const fs::path& file) {
     const std::string target = std::string(TQX_SOURCE_DIR) + "/data/Q60/R080311.Q60";
-    const tqx::TargetImage image =
+    const tqx::engine::TargetImage image =
         tqx::testing::ImageOfScan(tqx::testing::ScanOfTarget(target, tqx::testing::ScanOptionsFor(false)), false);
-    const tqx::Result<tqx::TargetPatches> read = tqx::ReadTargetPatches(image, target, tqx::SamplePlane::Sampling);
+    const tqx::base::Result<tqx::engine::TargetPatches> read =
+        tqx::engine::ReadTargetPatches(image, target, tqx::engine::SamplePlane::Sampling);
     if (!read) return false;
-    tqx::TargetPatches patches = *read;
+    tqx::engine::TargetPatches patches = *read;
     ProfgenLibrary profgen;
     BuildOptions options{};
     options.useDefaults = 1;
@@ -49,7 +50,7 @@ bool MakeProfile(const fs::path& file) {
 
 // A smooth, busy picture: every pixel a different colour.
 bool MakeScan(const fs::path& file) {
-    tqx::RasterImage scan;
+    tqx::engine::RasterImage scan;
     scan.width = kWidth;
     scan.height = kHeight;
     scan.bitsPerSample = 16;
@@ -62,7 +63,7 @@ bool MakeScan(const fs::path& file) {
             row[x * 3 + 2] = static_cast<uint16_t>((x ^ y) * 5);
         }
     }
-    return tqx::WriteTiff(file, scan).Ok();
+    return tqx::engine::WriteTiff(file, scan).Ok();
 }
 
 const Files& Prepared() {

@@ -16,7 +16,7 @@ using namespace tqx;
 // Stops the timing once the main window is ready.
 class TimedFrontEnd : public testing::RecordingFrontEnd {
 public:
-    TimedFrontEnd(Application& app, testing::DrivenClock& clock, benchmark::State& state)
+    TimedFrontEnd(core::Application& app, testing::DrivenClock& clock, benchmark::State& state)
         : RecordingFrontEnd(app, clock), state_(state) {
         whileRunning = [this] { state_.PauseTiming(); };
     }
@@ -27,11 +27,11 @@ private:
 
 void BM_StartUpToMainWindowReady(benchmark::State& state) {
     static testing::StagedCopy install("bench_startup");
-    const ProgramPaths paths = testing::PathsOf(install);
+    const base::ProgramPaths paths = testing::PathsOf(install);
     for (auto _ : state) {
         testing::RecordingOperator op;
         testing::DrivenClock clock;
-        Application app(paths, op, clock);
+        core::Application app(paths, op, clock);
         TimedFrontEnd frontEnd(app, clock, state);
         if (app.Run(frontEnd) != 0 || !frontEnd.mainWindowReady) {
             state.SkipWithError("start-up failed");

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 // a view 2400 wide and a frame of 1800 x 1600 in a 2400 x 3200 view ask for
 // 7500 x 5000 thousandths at snap(2400000 / 6000) = 400 dpi.
 constexpr const char* kBench = "number_of_devices 1\ngeometry_max 254.0\n";
-const tqx::ViewRect kView{0, 0, 2400, 3200};
-const tqx::ViewRect kFrame{0, 0, 1800, 1600};
+const tqx::base::ViewRect kView{0, 0, 2400, 3200};
+const tqx::base::ViewRect kFrame{0, 0, 1800, 1600};
 
 // Processor time in milliseconds, every thread of this process, or every
 // child waited for: the figures that a busy machine does not blur.
@@ -72,13 +72,13 @@ struct Figures {
 };
 
 // The scan into the planes; false when it fails or has another size.
-bool ScanIntoPlanes(tqx::CScan& scan, TimingOperator& op, Figures& planes, double& linesIn, int runs) {
+bool ScanIntoPlanes(tqx::scanner::CScan& scan, TimingOperator& op, Figures& planes, double& linesIn, int runs) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ProcessMillis();
-    tqx::Result<tqx::RasterImage> raw = tqx::ScanFrame(scan, kFrame, kView, false, op);
+    tqx::base::Result<tqx::engine::RasterImage> raw = tqx::scanner::ScanFrame(scan, kFrame, kView, false, op);
     if (!raw) return false;
-    auto image = std::make_unique<tqx::Result<tqx::TargetImage>>(
-        tqx::MakeTargetImage(std::move(raw).Value(), scan.bitsPerChannel(), 0, false, {}));
+    auto image = std::make_unique<tqx::base::Result<tqx::engine::TargetImage>>(
+        tqx::engine::MakeTargetImage(std::move(raw).Value(), scan.bitsPerChannel(), 0, false, {}));
     if (!*image || (*image)->width != 3000 || (*image)->height != 2000) return false;
     planes.Add(Millis(std::chrono::steady_clock::now() - start), ProcessMillis() - cpuStart, runs);
     linesIn = std::min(linesIn, Millis(op.lastProgress - start));
@@ -97,10 +97,10 @@ bool ScanimageToFile(const std::string& command, const fs::path& out, Figures& f
 void BM_ScanIntoPlanesAgainstScanimage3000x2000(benchmark::State& state) {
     const fs::path config = tqx::testing::UseTestBackend(kBench);
     tqx::testing::SaneEdition edition(Scratch());
-    tqx::ScannerSlots slots;
+    tqx::scanner::ScannerSlots slots;
     slots[0] = edition.Load();
     TimingOperator op;
-    tqx::CScan scan(slots, true, Scratch());
+    tqx::scanner::CScan scan(slots, true, Scratch());
     if (!scan.EnumerateScanners()) {
         state.SkipWithError("no test device");
         return;

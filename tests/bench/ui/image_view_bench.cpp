@@ -16,12 +16,12 @@ namespace {
 
 using namespace tqx;
 
-constexpr ViewRect kView{0, 0, 1000, 800};
+constexpr base::ViewRect kView{0, 0, 1000, 800};
 
 struct ShownScan {
-    DynamicLibrary picshow;
-    DisplayEntries display;
-    TargetImage scan;
+    base::DynamicLibrary picshow;
+    core::DisplayEntries display;
+    engine::TargetImage scan;
     workflow::ProfilingWindowModel model{workflow::ProfilingSetup{kView}};
     std::unique_ptr<ui::CImageWnd> view;
     bool exposed = false;
@@ -29,25 +29,26 @@ struct ShownScan {
     ShownScan() {
         bench::OffscreenApplication();
         (void)picshow.Open(TQX_STAGE_DIR "/TQX/libPicshow32.so");
-        display = DisplayEntries{picshow.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
-                                 picshow.Entry<ShowImageFn>(picshow::kExportShowImage),
-                                 picshow.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};
+        display = core::DisplayEntries{picshow.Entry<StartShowImageFn>(picshow::kExportStartShowImage),
+                                       picshow.Entry<ShowImageFn>(picshow::kExportShowImage),
+                                       picshow.Entry<EndShowImageFn>(picshow::kExportEndShowImage)};
         scan.width = 6000;
         scan.height = 4000;
         scan.bitsPerChannel = 16;
         scan.sampling.resize(scan.SampleCount());
         for (size_t i = 0; i < scan.sampling.size(); ++i) scan.sampling[i] = static_cast<uint8_t>(i * 7 / 3);
         model.StartFirstPreview();
-        model.PreviewFinished(workflow::PreviewOutcome{true, 1000, 800, ViewRect{100, 100, 900, 700}});
+        model.PreviewFinished(workflow::PreviewOutcome{true, 1000, 800, base::ViewRect{100, 100, 900, 700}});
         model.Press(workflow::control::kScanOrPrevious);
         model.WarmUpEnded(true);
         model.ScanFinished(true, scan.width, scan.height);
         const int down = 5400 * 13 / 23;
-        for (PixelPoint mark : {PixelPoint{300, 300}, PixelPoint{5700, 300}, PixelPoint{5700, 300 + down}})
+        for (base::PixelPoint mark :
+             {base::PixelPoint{300, 300}, base::PixelPoint{5700, 300}, base::PixelPoint{5700, 300 + down}})
             model.ImagePress(model.Alignment().ImageToView(mark));
         model.Press(workflow::control::kShowPatches);
         view = std::make_unique<ui::CImageWnd>(display);
-        view->SetScan(std::make_shared<const TargetImage>(scan));
+        view->SetScan(std::make_shared<const engine::TargetImage>(scan));
         view->resize(kView.Width(), kView.Height());
         view->Attach(&model);
         view->show();

@@ -21,7 +21,7 @@
 #include "base/settings_file.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 using testing::RecordingOperator;
@@ -74,7 +74,7 @@ void PaintTarget(TargetImage& image, const std::string& targetFile) {
     PatchReferenceArray reference(count);
     (void)ReadReferenceData(targetFile, count, false, reference);
     size_t record = 0;
-    auto paint = [&](PixelPoint c) {
+    auto paint = [&](base::PixelPoint c) {
         const PatchReference& r = reference.records[record++];
         const uint8_t rgb[3] = {static_cast<uint8_t>(2.4 * r.X), static_cast<uint8_t>(2.4 * r.Y),
                                 static_cast<uint8_t>(2.4 * r.Z)};
@@ -111,11 +111,11 @@ protected:
         job_.settingsFile = dir_ / "TQX.ini";
         job_.today = [] { return CalendarDate{2014, 3, 9}; };
         job_.writeTonalFiles = [this](const TargetImage&, int entryCount, NeutralTable&,
-                                      const MeasurementTable&) -> Result<CalibrationFiles> {
+                                      const MeasurementTable&) -> base::Result<CalibrationFiles> {
             tonalEntryCount_ = entryCount;
             tonalSawSettings_ = std::filesystem::exists(job_.settingsFile);
             ++tonalRuns_;
-            if (!tonalWritten_) return Message::Verbatim("");
+            if (!tonalWritten_) return base::Message::Verbatim("");
             return CalibrationFiles{dir_ / "SM4B17_0003T.DCT", {}};
         };
         dialog_.answer = {true, dir_ / "P", "x.icm", "My scanner", true};
@@ -124,14 +124,14 @@ protected:
 
     // "Create Profile...": the pre-parse, the save dialog, the build; what
     // either returns is shown as the application core shows it.
-    Result<CreatedProfiles> Run() {
-        const Result<PreparedCreation> prepared = PrepareProfileCreation(job_);
+    base::Result<CreatedProfiles> Run() {
+        const base::Result<PreparedCreation> prepared = PrepareProfileCreation(job_);
         if (!prepared) {
             op_.Show(prepared);
             return prepared.GetStatus();
         }
         ++dialog_.asked;
-        Result<CreatedProfiles> created = BuildProfiles(job_, image_, *prepared, dialog_.answer, op_);
+        base::Result<CreatedProfiles> created = BuildProfiles(job_, image_, *prepared, dialog_.answer, op_);
         op_.Show(created);
         return created;
     }
@@ -178,7 +178,7 @@ TEST(ProfileNames, DescriptionKeeps127CharactersAndThePresentSuffixWhatFits) {
 }
 
 TEST_F(ProfileCreation, BothPassesGetTheSameTablesAndOnlyTheirOwnFieldsDiffer) {
-    Result<CreatedProfiles> result = Run();
+    base::Result<CreatedProfiles> result = Run();
     ASSERT_TRUE(result) << result.Failure().Text();
     ASSERT_EQ(g_calls.size(), 2u);
     const BuilderCall& main = g_calls[0];
@@ -232,7 +232,7 @@ TEST_F(ProfileCreation, AnyLineEndsGiveTheSameProfile) {
         testing::TempFile file(text);
         job_.targetDataFile = file.path();
         g_calls.clear();
-        const Result<CreatedProfiles> result = Run();
+        const base::Result<CreatedProfiles> result = Run();
         ASSERT_TRUE(result) << result.Failure().Text();
         ASSERT_EQ(g_calls.size(), 2u);
         EXPECT_EQ(g_calls[0].count, 288);
@@ -244,10 +244,10 @@ TEST_F(ProfileCreation, AnyLineEndsGiveTheSameProfile) {
 
 TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFiles) {
     std::filesystem::path settings = job_.settingsFile;
-    ASSERT_TRUE(WriteProfileString(settings, "Last Scanner", "Model", "44"));
-    Result<CreatedProfiles> result = Run();
+    ASSERT_TRUE(base::WriteProfileString(settings, "Last Scanner", "Model", "44"));
+    base::Result<CreatedProfiles> result = Run();
     ASSERT_TRUE(result);
-    SettingsFile file = SettingsFile::Load(settings);
+    base::SettingsFile file = base::SettingsFile::Load(settings);
     EXPECT_EQ(file.String(kCalibrationTimeSection, "4B17_0003_P"), "2014 3 9");
     EXPECT_EQ(file.Integer("Last Scanner", "Model"), 44);
     EXPECT_EQ(tonalRuns_, 1);
@@ -258,7 +258,7 @@ TEST_F(ProfileCreation, RecordsTheDateThenWritesTonalFiles) {
     EXPECT_TRUE(op_.messages.empty());
     EXPECT_TRUE(op_.boxes.empty());
     ASSERT_FALSE(op_.statuses.empty());
-    EXPECT_EQ(op_.statuses.back(), StringText(text::kProfilingCompleted));
+    EXPECT_EQ(op_.statuses.back(), base::StringText(base::text::kProfilingCompleted));
     ASSERT_FALSE(op_.waitCursor.empty());
     EXPECT_TRUE(op_.waitCursor.front());
     EXPECT_FALSE(op_.waitCursor.back());
@@ -272,7 +272,7 @@ TEST_F(ProfileCreation, UnwritableDateAndTonalFilesAreWarnedOfAfterTheProfiles) 
     ASSERT_TRUE(Run());
     EXPECT_TRUE(op_.messages.empty());
     ASSERT_EQ(op_.boxes.size(), 2u);
-    EXPECT_EQ(op_.boxes[0].kind, BoxKind::Warning);
+    EXPECT_EQ(op_.boxes[0].kind, base::BoxKind::Warning);
     EXPECT_NE(op_.boxes[0].text.find("no such folder"), std::string::npos) << op_.boxes[0].text;
     EXPECT_NE(op_.boxes[1].text.find("4B17_0003"), std::string::npos) << op_.boxes[1].text;
 }
@@ -286,7 +286,7 @@ TEST_F(ProfileCreation, TheDescriptionIsKeptAsAsciiAndACutIsWarnedOf) {
     dialog_.answer.description = std::string(27, 'd');  // 27 + " / present" is more than the profile keeps
     ASSERT_TRUE(Run());
     ASSERT_EQ(op_.boxes.size(), 1u);
-    EXPECT_EQ(op_.boxes[0].text, FormatMessage(msg::kDescriptionCut, "26"));
+    EXPECT_EQ(op_.boxes[0].text, base::FormatMessage(base::msg::kDescriptionCut, "26"));
 }
 
 TEST_F(ProfileCreation, CancelLeavesTablesAndFilesAsTheyWere) {
@@ -320,9 +320,9 @@ TEST_F(ProfileCreation, ACancelBetweenThePassesKeepsTheEarlierPair) {
 TEST_F(ProfileCreation, AFileWithoutPatchesStopsBeforeTheSaveDialog) {
     testing::TempFile broken("IT8.7/2\nnothing of a target here\n");
     job_.targetDataFile = broken.path();
-    EXPECT_EQ(Run().Failure().id, msg::kNoPatchesInTarget);
+    EXPECT_EQ(Run().Failure().id, base::msg::kNoPatchesInTarget);
     EXPECT_EQ(dialog_.asked, 0);
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kNoPatchesInTarget});
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kNoPatchesInTarget});
     EXPECT_TRUE(g_calls.empty());
 }
 
@@ -331,9 +331,9 @@ TEST_F(ProfileCreation, FewerEntriesThanTheLayoutSamplesStopBeforeTheSaveDialog)
     for (int i = 0; i < 30; ++i) text.names.push_back(std::string("A").append(std::to_string(i % 19 + 1)));
     testing::TempFile shortFile(testing::MakeTargetText(text));
     job_.targetDataFile = shortFile.path();
-    EXPECT_EQ(Run().Failure().id, msg::kTooFewPatches);
+    EXPECT_EQ(Run().Failure().id, base::msg::kTooFewPatches);
     EXPECT_EQ(dialog_.asked, 0);
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kTooFewPatches});
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kTooFewPatches});
     EXPECT_TRUE(g_calls.empty());
 }
 
@@ -356,10 +356,11 @@ TEST_F(ProfileCreation, ReferenceFilesOfAnotherLayoutOrWithUnreadableEntriesAreR
     testing::TargetText shortEntries;  // four numbers an entry: the pre-parse takes them, the full read cannot
     shortEntries.names = testing::FullTargetNames();
     shortEntries.valuesPerEntry = 4;
-    for (Case& c : std::vector<Case>{{"other maker, Kodak layout", kodakLayoutOtherMaker, msg::kInvalidTargetFile},
-                                     {"two entries swapped", swapped, msg::kInvalidTargetFile},
-                                     {"an entry repeated", repeated, msg::kInvalidTargetFile},
-                                     {"entries of four numbers", shortEntries, msg::kReferenceNotReadInFull}}) {
+    for (Case& c :
+         std::vector<Case>{{"other maker, Kodak layout", kodakLayoutOtherMaker, base::msg::kInvalidTargetFile},
+                           {"two entries swapped", swapped, base::msg::kInvalidTargetFile},
+                           {"an entry repeated", repeated, base::msg::kInvalidTargetFile},
+                           {"entries of four numbers", shortEntries, base::msg::kReferenceNotReadInFull}}) {
         SCOPED_TRACE(c.what);
         testing::TempFile file(testing::MakeTargetText(c.text));
         job_.targetDataFile = file.path();
@@ -390,7 +391,7 @@ TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
         image_.marks = c.marks;
         op_.messages.clear();
         EXPECT_FALSE(Run());
-        EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kMarksDoNotSpanGrid});
+        EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kMarksDoNotSpanGrid});
     }
     EXPECT_TRUE(g_calls.empty());
     EXPECT_TRUE(Leftovers().empty());
@@ -399,8 +400,8 @@ TEST_F(ProfileCreation, MarksThatCannotCarryTheGridStopWithNothingWritten) {
 TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
     image_.marks.UR.x = image_.width - 2;
     image_.marks.BR.x = image_.width - 2;
-    EXPECT_EQ(Run().Failure().id, msg::kSamplingOutside);
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kSamplingOutside});
+    EXPECT_EQ(Run().Failure().id, base::msg::kSamplingOutside);
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kSamplingOutside});
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(op_.progressEnded, 1);
@@ -409,9 +410,9 @@ TEST_F(ProfileCreation, AMarkTooNearTheBorderStopsWithNothingWritten) {
 // A row off, every patch shows its neighbour's colour and the gray scale
 // the card: no profile from that.
 TEST_F(ProfileCreation, PatchesThatAreNotTheTargetFilesStopBeforeAnyProfile) {
-    for (PixelPoint* mark : {&image_.marks.UL, &image_.marks.UR, &image_.marks.BR}) mark->y -= 100;
-    EXPECT_EQ(Run().Failure().id, msg::kGrayScaleOutOfOrder);
-    EXPECT_EQ(op_.MessageIds(), std::vector<int>{msg::kGrayScaleOutOfOrder});
+    for (base::PixelPoint* mark : {&image_.marks.UL, &image_.marks.UR, &image_.marks.BR}) mark->y -= 100;
+    EXPECT_EQ(Run().Failure().id, base::msg::kGrayScaleOutOfOrder);
+    EXPECT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kGrayScaleOutOfOrder});
     EXPECT_TRUE(g_calls.empty());
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(tonalRuns_, 0);
@@ -420,9 +421,9 @@ TEST_F(ProfileCreation, PatchesThatAreNotTheTargetFilesStopBeforeAnyProfile) {
 
 TEST_F(ProfileCreation, AFailedMainProfileIsNamedAndNothingFollows) {
     g_failOnPass = 0;
-    EXPECT_EQ(Run().Failure().id, msg::kProfileNotWritten);
+    EXPECT_EQ(Run().Failure().id, base::msg::kProfileNotWritten);
     EXPECT_EQ(g_calls.size(), 1u);
-    ASSERT_EQ(op_.MessageIds(), std::vector<int>{msg::kProfileNotWritten});
+    ASSERT_EQ(op_.MessageIds(), std::vector<int>{base::msg::kProfileNotWritten});
     EXPECT_EQ(op_.messages[0].text, "The profile " + (dir_ / "P" / "x.icm").string() + " could not be written.");
     EXPECT_FALSE(std::filesystem::exists(job_.settingsFile));
     EXPECT_EQ(tonalRuns_, 0);
@@ -433,7 +434,7 @@ TEST_F(ProfileCreation, AFailedMainProfileIsNamedAndNothingFollows) {
 TEST_F(ProfileCreation, AFailedPresentProfileLeavesTheEarlierPairAndNoSettings) {
     std::ofstream(dir_ / "P" / "x.icm") << "old main";
     g_failOnPass = 1;
-    EXPECT_EQ(Run().Failure().id, msg::kProfileNotWritten);
+    EXPECT_EQ(Run().Failure().id, base::msg::kProfileNotWritten);
     EXPECT_EQ(g_calls.size(), 2u);
     ASSERT_EQ(op_.messages.size(), 1u);
     EXPECT_NE(op_.messages[0].text.find("sm4B17_0003tk_present.icm"), std::string::npos);
@@ -445,17 +446,17 @@ TEST_F(ProfileCreation, AFailedPresentProfileLeavesTheEarlierPairAndNoSettings) 
 
 TEST_F(ProfileCreation, WithoutABuilderNothingStarts) {
     job_.builder = nullptr;
-    EXPECT_EQ(Run().Failure().id, msg::kNoColorMatching);
+    EXPECT_EQ(Run().Failure().id, base::msg::kNoColorMatching);
     EXPECT_EQ(dialog_.asked, 0);
 }
 
 TEST_F(ProfileCreation, TheRealBuilderWritesBothProfiles) {
     ProfgenBinding profgen;
-    const Status loaded = profgen.LoadFile(TQX_PROFGEN_PATH);
+    const base::Status loaded = profgen.LoadFile(TQX_PROFGEN_PATH);
     ASSERT_TRUE(loaded) << loaded.Failure().Text();
     job_.builder = profgen.Builder();
     job_.film = false;
-    Result<CreatedProfiles> result = Run();
+    base::Result<CreatedProfiles> result = Run();
     ASSERT_TRUE(result) << result.Failure().Text();
     EXPECT_GT(std::filesystem::file_size(result->profile), 1000u);
     EXPECT_EQ(std::filesystem::file_size(result->presentProfile), std::filesystem::file_size(result->profile));
@@ -467,9 +468,10 @@ TEST_F(ProfileCreation, TheRealBuilderWritesBothProfiles) {
 TEST_F(ProfileCreation, AnAnswerNamingThePresentProfileOrNoFileWritesNothing) {
     for (const char* name : {"sm4B17_0003tk_present.icm", ".icm"}) {
         dialog_.answer.fileName = name;
-        const Result<CreatedProfiles> result = Run();
+        const base::Result<CreatedProfiles> result = Run();
         EXPECT_FALSE(result) << name;
-        EXPECT_EQ(result.Failure().id, std::string(name) == ".icm" ? msg::kProfileNameBlank : msg::kProfileNameIsPresent);
+        EXPECT_EQ(result.Failure().id,
+                  std::string(name) == ".icm" ? base::msg::kProfileNameBlank : base::msg::kProfileNameIsPresent);
         EXPECT_TRUE(g_calls.empty()) << name;
         EXPECT_TRUE(Leftovers().empty()) << name;
         EXPECT_FALSE(std::filesystem::exists(job_.settingsFile)) << name;
@@ -489,13 +491,13 @@ TEST_F(ProfileCreation, ACommaDecimalLocaleGivesTheSameProfiles) {
         if (bytes.size() > 36) std::fill(bytes.begin() + 24, bytes.begin() + 36, '\0');  // dateTimeNumber
         return bytes;
     };
-    Result<CreatedProfiles> plain = Run();
+    base::Result<CreatedProfiles> plain = Run();
     ASSERT_TRUE(plain) << plain.Failure().Text();
     const std::string main = bytesOf(plain->profile), present = bytesOf(plain->presentProfile);
     testing::CommaLocale locale;
     if (!locale.Active()) GTEST_SKIP() << testing::kNoCommaLocale;
     dialog_.answer.fileName = "comma.icm";
-    Result<CreatedProfiles> comma = Run();
+    base::Result<CreatedProfiles> comma = Run();
     ASSERT_TRUE(comma) << comma.Failure().Text();
     EXPECT_EQ(bytesOf(comma->profile), main);
     EXPECT_EQ(bytesOf(comma->presentProfile), present);
@@ -503,11 +505,11 @@ TEST_F(ProfileCreation, ACommaDecimalLocaleGivesTheSameProfiles) {
 
 TEST(ProfgenBinding, RefusesMissingLibrariesAndLibrariesWithoutTheExport) {
     ProfgenBinding binding;
-    const Status missing = binding.LoadFile("/nonexistent/libprofgen.so");
+    const base::Status missing = binding.LoadFile("/nonexistent/libprofgen.so");
     EXPECT_FALSE(missing);
     EXPECT_EQ(binding.Builder(), nullptr);
     EXPECT_FALSE(missing.Failure().Text().empty());
-    const Status withoutExport = binding.LoadFile("libm.so.6");
+    const base::Status withoutExport = binding.LoadFile("libm.so.6");
     EXPECT_FALSE(withoutExport);
     EXPECT_NE(withoutExport.Failure().Text().find(kBuilderEntryName), std::string::npos)
         << withoutExport.Failure().Text();
@@ -517,10 +519,10 @@ TEST(ProfgenBinding, RefusesMissingLibrariesAndLibrariesWithoutTheExport) {
 TEST(ProfgenBinding, LooksBesideTheProgramFirst) {
     std::filesystem::path folder = std::filesystem::path(TQX_PROFGEN_PATH).parent_path();
     ProfgenBinding binding;
-    const Status loaded = binding.Load(folder);
+    const base::Status loaded = binding.Load(folder);
     ASSERT_TRUE(loaded) << loaded.Failure().Text();
     EXPECT_NE(binding.Builder(), nullptr);
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -18,7 +18,7 @@
 #include "planes/image_file_formats.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -322,7 +322,6 @@ TEST_F(ImageFileTest, WritersRefuseImagesTheyCannotStore) {
     }
 }
 
-
 // The ceiling counts the RGB raw plane a file becomes: grey is spread to
 // three samples, 16 bits take two bytes each.
 TEST(ImageLimitsTest, CeilingHoldsAFullBedAt1200DpiAndRefusesMoreWithTheMessage) {
@@ -330,7 +329,7 @@ TEST(ImageLimitsTest, CeilingHoldsAFullBedAt1200DpiAndRefusesMoreWithTheMessage)
     std::string error;
     EXPECT_TRUE(CheckDeclaredSize(10200, 14040, 16, ImageLimits{}, error)) << error;
     EXPECT_FALSE(CheckDeclaredSize(46000, 46000, 8, ImageLimits{}, error));
-    EXPECT_EQ(error.rfind(std::string(StringText(msg::kImageTooLarge)).substr(0, 20), 0), 0u) << error;
+    EXPECT_EQ(error.rfind(std::string(base::StringText(base::msg::kImageTooLarge)).substr(0, 20), 0), 0u) << error;
     EXPECT_NE(error.find("46000 x 46000 pixels need 6054 MB"), std::string::npos) << error;
     EXPECT_FALSE(CheckDeclaredSize(uint64_t{1} << 32, 1, 8, ImageLimits{uint64_t{1} << 62}, error))
         << "a side beyond the reader's range is refused whatever the ceiling";
@@ -393,4 +392,4 @@ TEST_F(ImageFileTest, ASmallFileDeclaringAHugeImageFailsWithoutItsMemory) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

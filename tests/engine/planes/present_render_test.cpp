@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 // A raw plane of one repeated pixel, with a gamma table that changes nothing.
@@ -156,4 +156,4 @@ TEST(RenderPresent, BuildsThePresentPlaneOfAScan) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

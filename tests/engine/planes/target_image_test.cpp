@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 RasterImage Scan(int32_t width, int32_t height, int bits, int channels, uint16_t value) {
@@ -73,7 +73,7 @@ TEST(TargetImageTest, ARasterBecomesTheTargetImageClampedToItsDepthWithEveryPlan
     // storage of large planes.
     RasterImage raster = Scan(1200, 800, 16, 3, 0);
     std::memcpy(raster.pixels.data(), "\xff\xff\x10\x27", 4);  // the first two samples: 65535 and 10000
-    const Result<TargetImage> image = MakeTargetImage(std::move(raster), 14, 0, false, {});
+    const base::Result<TargetImage> image = MakeTargetImage(std::move(raster), 14, 0, false, {});
     ASSERT_TRUE(image) << image.Failure().Text();
     ASSERT_EQ(image->raw16.size(), size_t{1200} * 800 * 3);
     EXPECT_EQ(image->width, 1200);
@@ -85,8 +85,8 @@ TEST(TargetImageTest, ARasterBecomesTheTargetImageClampedToItsDepthWithEveryPlan
 
     // A raster the planes cannot take says why, in the same words whichever
     // way it came.
-    const Result<TargetImage> empty = MakeTargetImage(RasterImage{}, 8, 0, false, {});
-    EXPECT_EQ(empty.Failure().id, msg::kScanNotUsable);
+    const base::Result<TargetImage> empty = MakeTargetImage(RasterImage{}, 8, 0, false, {});
+    EXPECT_EQ(empty.Failure().id, base::msg::kScanNotUsable);
     EXPECT_EQ(empty.Failure().Text(), "The scanned image cannot be used: the scan has no pixels.");
     EXPECT_EQ(MakeTargetImage(Scan(4, 4, 8, 3, 1), 8, 45, false, {}).Failure().detail,
               "a scan is turned by right angles only");
@@ -122,7 +122,9 @@ TEST(TargetImageTest, ScanTurnedIntoTheRawPlaneEqualsTheTurnedScan) {
         for (int16_t turn : {int16_t{90}, int16_t{270}, int16_t{180}, int16_t{-90}}) {
             const bool quarter = turn % 180 != 0;
             RasterImage turned = Scan(quarter ? 11 : 7, quarter ? 7 : 11, c.bits, c.channels, 0);
-            ASSERT_EQ(RotateInterleaved(scan.pixels.data(), 7, 11, c.channels, c.bits, turn, turned.pixels.data()), 1);
+            ASSERT_EQ(
+                analysis::RotateInterleaved(scan.pixels.data(), 7, 11, c.channels, c.bits, turn, turned.pixels.data()),
+                1);
             TargetImage expected, image;
             std::string error;
             ASSERT_TRUE(testing::LoadRawPlaneInto(turned, c.bitsPerChannel, expected, error)) << error;
@@ -157,7 +159,7 @@ TEST(TargetImageTest, PlanesComeFromRawThroughTheGammaTable) {
     ASSERT_EQ(image.display.size(), 18u);
     EXPECT_EQ(image.display[0], 255) << "the display plane runs bottom to top";
     EXPECT_EQ(image.display[12], 128);
-    EXPECT_EQ(image.marks.BR, (PixelPoint{0, 0})) << "old marks do not belong to a new scan";
+    EXPECT_EQ(image.marks.BR, (base::PixelPoint{0, 0})) << "old marks do not belong to a new scan";
 
     BuildPlanes(image, false, {});
     EXPECT_EQ(image.sampling[0], static_cast<uint8_t>(std::lround(65535 * std::pow(16384 / 65535.0, 1 / 1.8)) >> 8));
@@ -194,4 +196,4 @@ TEST(TargetImageTest, EightBitRawMapsThroughTheTableWithoutShifting) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

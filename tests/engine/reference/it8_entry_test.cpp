@@ -6,7 +6,7 @@
 
 #include "engine/reference/reference_data.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 using it8::Entry;
@@ -52,4 +52,4 @@ TEST(ParseEntry, AcceptsOnlyPlainDecimalsAndAsksForMoreAtACut) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -8,7 +8,7 @@
 #include "engine/reference/reference_data.h"
 #include "reference_test_files.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 struct Bundled {
@@ -90,4 +90,4 @@ TEST(BundledTargets, GrayScaleRunsLightestFirst) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

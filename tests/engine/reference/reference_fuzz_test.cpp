@@ -11,7 +11,7 @@
 #include "engine/reference/reference_data.h"
 #include "reference_test_files.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 #ifdef TQX_SANITIZED
@@ -103,4 +103,4 @@ TEST(ReferenceReaders, SurviveDamagedFiles) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -9,7 +9,7 @@
 #include "reference_test_files.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 using testing::TempFile;
@@ -18,17 +18,17 @@ TEST(CheckTargetDataFile, VersionDigitMustMatchTheMedia) {
     TempFile reflective("IT8.7/2\r\nORIGINATOR\t\"x\"\r\n");
     TempFile film("IT8.7/1\r\nORIGINATOR\t\"x\"\r\n");
     EXPECT_EQ(CheckTargetDataFile(reflective.path(), false).Failure().id, 0);
-    EXPECT_EQ(CheckTargetDataFile(reflective.path(), true).Failure().id, msg::kInvalidTargetFile);
+    EXPECT_EQ(CheckTargetDataFile(reflective.path(), true).Failure().id, base::msg::kInvalidTargetFile);
     EXPECT_EQ(CheckTargetDataFile(film.path(), true).Failure().id, 0);
-    EXPECT_EQ(CheckTargetDataFile(film.path(), false).Failure().id, msg::kInvalidTargetFile);
+    EXPECT_EQ(CheckTargetDataFile(film.path(), false).Failure().id, base::msg::kInvalidTargetFile);
 }
 
 TEST(CheckTargetDataFile, RejectsFilesWithoutTheSignature) {
     for (const char* text : {"", "IT8", "IT8.7/", "it8.7/2", "CGATS.17\r\n"}) {
         TempFile file(text);
-        EXPECT_EQ(CheckTargetDataFile(file.path(), false).Failure().id, msg::kInvalidTargetFile) << text;
+        EXPECT_EQ(CheckTargetDataFile(file.path(), false).Failure().id, base::msg::kInvalidTargetFile) << text;
     }
-    EXPECT_EQ(CheckTargetDataFile("/nonexistent/target.Q60", false).Failure().id, msg::kCannotOpenFile);
+    EXPECT_EQ(CheckTargetDataFile("/nonexistent/target.Q60", false).Failure().id, base::msg::kCannotOpenFile);
 }
 
 TEST(CheckTargetDataFile, ARefusalCarriesTheMessageTheOperatorSees) {
@@ -47,10 +47,10 @@ TEST(CheckTargetDataFile, RefusesAFifoOrADeviceWithoutWaitingForIt) {
     const std::string fifo = std::filesystem::temp_directory_path() / ("tqx_fifo_" + std::to_string(getpid()));
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& file : {fifo, std::string("/dev/zero")}) {
-        EXPECT_EQ(CheckTargetDataFile(file, false).Failure().id, msg::kCannotOpenFile) << file;
+        EXPECT_EQ(CheckTargetDataFile(file, false).Failure().id, base::msg::kCannotOpenFile) << file;
         NeutralTable neutrals{};
         MeasurementTable measurements{};
-        EXPECT_EQ(PreparseTargetData(file, 16, neutrals, measurements).Failure().id, msg::kCannotOpenFile);
+        EXPECT_EQ(PreparseTargetData(file, 16, neutrals, measurements).Failure().id, base::msg::kCannotOpenFile);
         EXPECT_FALSE(UpdateKodakFlag(file, false));
     }
     std::filesystem::remove(fifo);
@@ -77,4 +77,4 @@ TEST(UpdateKodakFlag, FollowsTheMakerLine) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -5,7 +5,7 @@
 #include "engine/reference/reference_data.h"
 #include "reference_test_files.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 using testing::EntryValue;
@@ -208,4 +208,4 @@ TEST(PreparseTargetData, LongSampleNamesStayInBounds) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -4,7 +4,7 @@
 #include "reference_test_files.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 using testing::EntryValue;
@@ -111,7 +111,8 @@ TEST(ReadReferenceData, BlockEndingAfterTheSignOfANumberReadsTheEntryWhole) {
 TEST(ReadReferenceData, DefectiveFilesStoreNothingOrStopAtTheDefect) {
     PatchReferenceArray none(288);
     none.storedDoubles = 12;
-    EXPECT_EQ(ReadReferenceData("/nonexistent/target.Q60", 288, false, none).Failure().id, msg::kReferenceNotReadInFull);
+    EXPECT_EQ(ReadReferenceData("/nonexistent/target.Q60", 288, false, none).Failure().id,
+              base::msg::kReferenceNotReadInFull);
     EXPECT_EQ(none.storedDoubles, 0);
     std::string text = MakeTargetText(WithNames(testing::KodakTargetNames()));
     std::string noFormat = text;
@@ -126,9 +127,9 @@ TEST(ReadReferenceData, DefectiveFilesStoreNothingOrStopAtTheDefect) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 // The same target with its fields listed L*, a*, b*, X, Y, Z: every value is
@@ -170,4 +171,4 @@ TEST(ReadReferenceData, FieldsInAnotherOrderAreTakenByName) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -12,7 +12,7 @@
 #include "engine/reference/reference_data.h"
 #include "reference_test_files.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 using testing::TempFile;
@@ -82,7 +82,7 @@ std::string XyzAsFractions(const std::string& text) {
     return out.append(from, text.cend());
 }
 
-Result<TargetDataSummary> Check(const std::string& text) {
+base::Result<TargetDataSummary> Check(const std::string& text) {
     TempFile file(text);
     return ValidateTargetData(file.path());
 }
@@ -91,7 +91,7 @@ TEST(ValidateTargetData, EveryBundledFilePasses) {
     for (const auto& [name, entries, kodak] :
          {std::tuple{"R080311.Q60", 288, false}, std::tuple{"E080311.Q60", 288, false},
           std::tuple{"Q60R1_200402.Q60", 264, true}}) {
-        const Result<TargetDataSummary> checked = ValidateTargetData(testing::BundledTarget(name));
+        const base::Result<TargetDataSummary> checked = ValidateTargetData(testing::BundledTarget(name));
         ASSERT_TRUE(checked) << name << ": " << checked.Failure().Text();
         EXPECT_EQ(checked->entries, entries) << name;
         EXPECT_EQ(checked->kodakTarget, kodak) << name;
@@ -110,15 +110,16 @@ TEST(ValidateTargetData, ContradictoryValuesAreRefusedNamingTheFirstEntry) {
     const std::string b05 = LineOf(good, "B05");
     const std::vector<Case> cases = {
         {"a* and b* swapped in the format", Replaced(good, "LAB_A\tLAB_B", "LAB_B\tLAB_A"),
-         msg::kReferenceValuesDisagree, "Entry A01 (line 15) gives L*a*b* 30.43 3.33 12.41, but its XYZ give "},
-        {"X, Y, Z on a 0..1 scale", XyzAsFractions(good), msg::kReferenceValuesDisagree, "Entry A01 (line 15) gives"},
-        {"an L* of 1.2.3", Replaced(good, b05, WithWord(b05, 4, "1.2.3")), msg::kReferenceNotReadInFull,
+         base::msg::kReferenceValuesDisagree, "Entry A01 (line 15) gives L*a*b* 30.43 3.33 12.41, but its XYZ give "},
+        {"X, Y, Z on a 0..1 scale", XyzAsFractions(good), base::msg::kReferenceValuesDisagree,
+         "Entry A01 (line 15) gives"},
+        {"an L* of 1.2.3", Replaced(good, b05, WithWord(b05, 4, "1.2.3")), base::msg::kReferenceNotReadInFull,
          "Entry B05 (line 41) holds 1.2.3, which is not a number."},
-        {"a value too few", Replaced(good, b05, WithWord(b05, 6, "")), msg::kReferenceNotReadInFull,
+        {"a value too few", Replaced(good, b05, WithWord(b05, 6, "")), base::msg::kReferenceNotReadInFull,
          "Entry B05 (line 41) does not give one value for each field of the data format."},
     };
     for (const Case& c : cases) {
-        const Result<TargetDataSummary> checked = Check(c.text);
+        const base::Result<TargetDataSummary> checked = Check(c.text);
         ASSERT_FALSE(checked) << c.what;
         EXPECT_EQ(checked.Failure().id, c.message) << c.what;
         EXPECT_EQ(checked.Failure().reason.rfind(c.reason, 0), 0u) << c.what << ": " << checked.Failure().reason;
@@ -155,9 +156,9 @@ TEST(ValidateTargetData, EntriesOutOfTheLayoutAreNamed) {
          "The file lists 264 entries, as a Kodak target does, but does not name Kodak as its maker."},
     };
     for (const Case& c : cases) {
-        const Result<TargetDataSummary> checked = Check(c.text);
+        const base::Result<TargetDataSummary> checked = Check(c.text);
         ASSERT_FALSE(checked) << c.what;
-        EXPECT_EQ(checked.Failure().id, msg::kInvalidTargetFile) << c.what;
+        EXPECT_EQ(checked.Failure().id, base::msg::kInvalidTargetFile) << c.what;
         EXPECT_EQ(checked.Failure().reason, c.reason) << c.what;
     }
 }
@@ -186,7 +187,7 @@ TEST(ValidateTargetData, LineEndsSampleNamesAndLongHeadersReadAlike) {
           std::pair{"SAMPLE_NAME beside SAMPLE_ID", sampleNames}, std::pair{"numbered SAMPLE_ID", numberedIds},
           std::pair{"a header over 1 KB", longHeader}, std::pair{"a long data format", longFormat}}) {
         TempFile file(text);
-        const Result<TargetDataSummary> checked = ValidateTargetData(file.path());
+        const base::Result<TargetDataSummary> checked = ValidateTargetData(file.path());
         ASSERT_TRUE(checked) << what << ": " << checked.Failure().Text();
         EXPECT_EQ(checked->entries, 288) << what;
         NeutralTable neutrals{};
@@ -198,4 +199,4 @@ TEST(ValidateTargetData, LineEndsSampleNamesAndLongHeadersReadAlike) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

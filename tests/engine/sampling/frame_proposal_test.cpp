@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 RasterImage Flat(int32_t w, int32_t h, uint8_t value) {
@@ -33,7 +33,7 @@ RasterImage Chart(int32_t w, int32_t h, int32_t left, int32_t top, int32_t right
 }
 
 TEST(FrameProposal, CentredHalfUsesIntegerQuarters) {
-    ViewRect f = CentredHalf(425, 585);
+    base::ViewRect f = CentredHalf(425, 585);
     EXPECT_EQ(f.left, 106);
     EXPECT_EQ(f.right, 106 + 212);
     EXPECT_EQ(f.top, 146);
@@ -41,8 +41,8 @@ TEST(FrameProposal, CentredHalfUsesIntegerQuarters) {
 }
 
 TEST(FrameProposal, BlankPreviewOrUnusableImageGivesTheCentredHalf) {
-    ViewRect f = ProposeFrame(Flat(400, 600, 128));
-    ViewRect half = CentredHalf(400, 600);
+    base::ViewRect f = ProposeFrame(Flat(400, 600, 128));
+    base::ViewRect half = CentredHalf(400, 600);
     EXPECT_EQ(f.left, half.left);
     EXPECT_EQ(f.bottom, half.bottom);
     RasterImage grey = Flat(400, 600, 128);
@@ -51,7 +51,7 @@ TEST(FrameProposal, BlankPreviewOrUnusableImageGivesTheCentredHalf) {
 }
 
 TEST(FrameProposal, FindsAChartOnTheBed) {
-    ViewRect f = ProposeFrame(Chart(424, 584, 60, 100, 360, 320));
+    base::ViewRect f = ProposeFrame(Chart(424, 584, 60, 100, 360, 320));
     EXPECT_NEAR(f.left, 60, 3);
     EXPECT_NEAR(f.top, 100, 3);
     EXPECT_NEAR(f.right, 360, 3);
@@ -60,7 +60,7 @@ TEST(FrameProposal, FindsAChartOnTheBed) {
 
 TEST(FrameProposal, WholePreviewOrFailedDetectionGivesTheCentredHalf) {
     // The detection reports its last covered pixels; the frame's edges lie past them.
-    const ViewRect half = CentredHalf(300, 200);
+    const base::ViewRect half = CentredHalf(300, 200);
     auto detected = [](int32_t left, int32_t top, int32_t right, int32_t bottom) {
         analysis::TargetFrame f;
         f.left = left, f.top = top, f.right = right, f.bottom = bottom;
@@ -69,8 +69,8 @@ TEST(FrameProposal, WholePreviewOrFailedDetectionGivesTheCentredHalf) {
     EXPECT_EQ(FrameFromDetection(true, detected(0, 0, 299, 199), 300, 200), half);
     EXPECT_EQ(FrameFromDetection(false, detected(10, 10, 100, 100), 300, 200), half);
     EXPECT_EQ(FrameFromDetection(true, detected(0, 0, 0, 0), 300, 200), half);
-    EXPECT_EQ(FrameFromDetection(true, detected(0, 0, 298, 199), 300, 200), (ViewRect{0, 0, 299, 200}));
+    EXPECT_EQ(FrameFromDetection(true, detected(0, 0, 298, 199), 300, 200), (base::ViewRect{0, 0, 299, 200}));
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

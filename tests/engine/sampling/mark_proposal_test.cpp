@@ -15,7 +15,7 @@
 #include "base/string_table.h"
 #include "synthetic_target_scan.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,7 +50,7 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("tqx_marks_" + std::to_string(getpid()));
         fs::create_directories(dir_);
-        const Status loaded = profgen_.LoadFile(TQX_PROFGEN_PATH);
+        const base::Status loaded = profgen_.LoadFile(TQX_PROFGEN_PATH);
         ASSERT_TRUE(loaded) << loaded.Failure().Text();
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -64,13 +64,13 @@ protected:
         job.film = GetParam().film;
         job.builder = profgen_.Builder();
         job.settingsFile = dir_ / "TQX.ini";
-        const Result<PreparedCreation> prepared = PrepareProfileCreation(job);
+        const base::Result<PreparedCreation> prepared = PrepareProfileCreation(job);
         if (!prepared) {
             ADD_FAILURE() << prepared.Failure().Text();
             return {};
         }
-        NoProgress progress;
-        const Result<CreatedProfiles> created =
+        base::NoProgress progress;
+        const base::Result<CreatedProfiles> created =
             BuildProfiles(job, image, *prepared, {true, dir_, name, "found marks", true}, progress);
         EXPECT_TRUE(created) << created.Failure().Text();
         return created ? created->profile : fs::path();
@@ -93,19 +93,19 @@ TEST_P(MarkProposalProfiles, AProfileFromFoundMarksIsAsAccurateAsFromTheTrueOnes
     const TargetImage image = testing::ImageOfScan(testing::ScanOfTarget(file, options), c.film);
     const testing::TargetReference reference = testing::ReferenceOf(file);
 
-    const Result<MarkProposal> proposal = ProposeMarks(image, reference.count, reference.kodak);
+    const base::Result<MarkProposal> proposal = ProposeMarks(image, reference.count, reference.kodak);
     ASSERT_TRUE(proposal) << proposal.Failure().Text();
-    EXPECT_EQ(proposal.Failure(), Message());
+    EXPECT_EQ(proposal.Failure(), base::Message());
     EXPECT_GE(proposal->confidence, 0.5);
     EXPECT_LE(MarkError(proposal->marks, image.marks), 1);
 
     MeasurementTable device{};
     ASSERT_GT(SamplePatches(image, SamplePlane::Sampling, reference.count, reference.kodak, device).ValueOr(0), 0);
-    ProfileAccuracy fromTrue, fromFound;
-    ASSERT_TRUE(MeasureProfileAccuracy(Profile(image, image.marks, "true.icm"), device.data(),
-                                       reference.values.data(), reference.count, fromTrue));
-    ASSERT_TRUE(MeasureProfileAccuracy(Profile(image, proposal->marks, "found.icm"), device.data(),
-                                       reference.values.data(), reference.count, fromFound));
+    accuracy::ProfileAccuracy fromTrue, fromFound;
+    ASSERT_TRUE(accuracy::MeasureProfileAccuracy(Profile(image, image.marks, "true.icm"), device.data(),
+                                                 reference.values.data(), reference.count, fromTrue));
+    ASSERT_TRUE(accuracy::MeasureProfileAccuracy(Profile(image, proposal->marks, "found.icm"), device.data(),
+                                                 reference.values.data(), reference.count, fromFound));
     std::printf("%s: marks %s (true %s), mean dE2000 %.3f from the found marks, %.3f from the true ones\n", c.file,
                 MarksText(proposal->marks).c_str(), MarksText(image.marks).c_str(), fromFound.mean, fromTrue.mean);
     EXPECT_NEAR(fromFound.mean, fromTrue.mean, 0.05);
@@ -125,19 +125,19 @@ TEST(MarkProposal, NamesWhyNoMarksWereFound) {
     const TargetImage kodakChart = testing::ImageOfScan(testing::ScanOfTarget(kodakFile, options), false);
     // Read with a 288-entry file, the chart lacks columns 20-22 of rows A-H.
     // The reason fills message 2105, as tqx-cli shows it.
-    auto why = [](int reason) { return Message(msg::kMarksNotFound, StringOrEmpty(reason)); };
-    Result<MarkProposal> proposal = ProposeMarks(kodakChart, 288, false);
+    auto why = [](int reason) { return base::Message(base::msg::kMarksNotFound, base::StringOrEmpty(reason)); };
+    base::Result<MarkProposal> proposal = ProposeMarks(kodakChart, 288, false);
     EXPECT_FALSE(proposal);
-    EXPECT_EQ(proposal.Failure(), why(msg::kMarksLayoutMismatch));
+    EXPECT_EQ(proposal.Failure(), why(base::msg::kMarksLayoutMismatch));
 
     TargetImage blank = kodakChart;
     std::fill(blank.sampling.begin(), blank.sampling.end(), uint8_t{200});
     proposal = ProposeMarks(blank, 264, true);
     EXPECT_FALSE(proposal);
-    EXPECT_EQ(proposal.Failure(), why(msg::kMarksNoPatchGrid));
+    EXPECT_EQ(proposal.Failure(), why(base::msg::kMarksNoPatchGrid));
 
     blank.sampling.clear();
-    EXPECT_EQ(ProposeMarks(blank, 264, true).Failure(), why(msg::kMarksScanUnusable));
+    EXPECT_EQ(ProposeMarks(blank, 264, true).Failure(), why(base::msg::kMarksScanUnusable));
 }
 
 TEST(MarkProposal, WritesMarksAsTheCommandLineTakesThem) {
@@ -145,4 +145,4 @@ TEST(MarkProposal, WritesMarksAsTheCommandLineTakesThem) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 TargetImage BlankImage(uint16_t width, uint16_t height, RegistrationMarks marks) {
@@ -24,29 +24,29 @@ TEST(PatchGridTest, AxisAlignedMarksPutPatchesOnWholePitches) {
     const GridGeometry grid = MeasureGrid(kSquareMarks);
     EXPECT_DOUBLE_EQ(grid.W, 2300.0);
     EXPECT_DOUBLE_EQ(grid.H, 1300.0);
-    EXPECT_EQ(PatchCentre(grid, kSquareMarks, 1, 1), (PixelPoint{200, 300}));
-    EXPECT_EQ(PatchCentre(grid, kSquareMarks, 12, 22), (PixelPoint{2300, 1400}));
-    EXPECT_EQ(NeutralCentre(grid, kSquareMarks, 0), (PixelPoint{100, 1650}));
-    EXPECT_EQ(NeutralCentre(grid, kSquareMarks, 23), (PixelPoint{2400, 1650}));
+    EXPECT_EQ(PatchCentre(grid, kSquareMarks, 1, 1), (base::PixelPoint{200, 300}));
+    EXPECT_EQ(PatchCentre(grid, kSquareMarks, 12, 22), (base::PixelPoint{2300, 1400}));
+    EXPECT_EQ(NeutralCentre(grid, kSquareMarks, 0), (base::PixelPoint{100, 1650}));
+    EXPECT_EQ(NeutralCentre(grid, kSquareMarks, 23), (base::PixelPoint{2400, 1650}));
 }
 
 TEST(PatchGridTest, CoordinatesAreTruncatedTowardZeroAlsoBelowZero) {
     GridGeometry grid;
     grid.W = 230.0;  // ten pixels a pitch along a row
     const double angle = 200.0 * std::numbers::pi / 180.0;  // offset (-9.40, -3.42)
-    EXPECT_EQ(GridPoint(grid, GridStep::AlongRow, {100, 50}, angle, 1), (PixelPoint{90, 46}));
-    EXPECT_EQ(GridPoint(grid, GridStep::AlongRow, {5, 2}, angle, 1), (PixelPoint{-4, -1}));
+    EXPECT_EQ(GridPoint(grid, GridStep::AlongRow, {100, 50}, angle, 1), (base::PixelPoint{90, 46}));
+    EXPECT_EQ(GridPoint(grid, GridStep::AlongRow, {5, 2}, angle, 1), (base::PixelPoint{-4, -1}));
     grid.H = 130.0;  // the column step divides by 13
-    EXPECT_EQ(GridPoint(grid, GridStep::AlongColumn, {0, 0}, std::numbers::pi / 2, 2.5), (PixelPoint{0, 25}));
+    EXPECT_EQ(GridPoint(grid, GridStep::AlongColumn, {0, 0}, std::numbers::pi / 2, 2.5), (base::PixelPoint{0, 25}));
 }
 
 // A slanted target: the row origin is truncated before the row step is added.
 TEST(PatchGridTest, SlantedMarksGiveSlantedRowsAndColumns) {
     const RegistrationMarks marks{{200, 100}, {2500, 140}, {2477, 1440}};
     const GridGeometry grid = MeasureGrid(marks);
-    const PixelPoint first = PatchCentre(grid, marks, 1, 1);
-    const PixelPoint rowEnd = PatchCentre(grid, marks, 1, 22);
-    const PixelPoint columnEnd = PatchCentre(grid, marks, 12, 1);
+    const base::PixelPoint first = PatchCentre(grid, marks, 1, 1);
+    const base::PixelPoint rowEnd = PatchCentre(grid, marks, 1, 22);
+    const base::PixelPoint columnEnd = PatchCentre(grid, marks, 12, 1);
     EXPECT_GT(rowEnd.y, first.y) << "rows descend to the right";
     EXPECT_LT(columnEnd.x, first.x) << "columns lean to the left";
 
@@ -54,7 +54,7 @@ TEST(PatchGridTest, SlantedMarksGiveSlantedRowsAndColumns) {
     const double vx = std::cos(grid.rowAngle) * grid.W / 23.0, vy = std::sin(grid.rowAngle) * grid.W / 23.0;
     const int ox = static_cast<int>(200 + 3 * ux), oy = static_cast<int>(100 + 3 * uy);
     EXPECT_EQ(PatchCentre(grid, marks, 3, 7),
-              (PixelPoint{static_cast<int>(ox + 7 * vx), static_cast<int>(oy + 7 * vy)}));
+              (base::PixelPoint{static_cast<int>(ox + 7 * vx), static_cast<int>(oy + 7 * vy)}));
 }
 
 TEST(PatchGridTest, OverlayHoldsEveryCentreAndAnEighthPitchMarker) {
@@ -62,16 +62,16 @@ TEST(PatchGridTest, OverlayHoldsEveryCentreAndAnEighthPitchMarker) {
     PatchOverlay overlay;
     ASSERT_TRUE(ComputePatchCentres(image, overlay));
     EXPECT_EQ(overlay.markerSize, 12);  // min(2300 / 184, 1300 / 104) = min(12.5, 12.5)
-    EXPECT_EQ(overlay.grid[0][0], (PixelPoint{200, 300}));
-    EXPECT_EQ(overlay.grid[7][21], (PixelPoint{2300, 1000})) << "columns 20-22 are there whatever the layout";
-    EXPECT_EQ(overlay.neutrals[23], (PixelPoint{2400, 1650}));
+    EXPECT_EQ(overlay.grid[0][0], (base::PixelPoint{200, 300}));
+    EXPECT_EQ(overlay.grid[7][21], (base::PixelPoint{2300, 1000})) << "columns 20-22 are there whatever the layout";
+    EXPECT_EQ(overlay.neutrals[23], (base::PixelPoint{2400, 1650}));
 }
 
 TEST(PatchGridTest, OverlayReportsCentresOutsideTheImage) {
     const TargetImage image = BlankImage(2600, 1650, kSquareMarks);  // gray row on the last row + 1
     PatchOverlay overlay;
     EXPECT_FALSE(ComputePatchCentres(image, overlay));
-    EXPECT_EQ(overlay.grid[11][21], (PixelPoint{2300, 1400})) << "the centres are still stored";
+    EXPECT_EQ(overlay.grid[11][21], (base::PixelPoint{2300, 1400})) << "the centres are still stored";
 }
 
 TEST(PatchGridTest, MisorderedMarksComputeNoOverlay) {
@@ -133,4 +133,4 @@ TEST(PatchGridTest, SamplingAreaOnlyChecksTheLayoutsPositions) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 // One pitch is 100 pixels; UL at (100, 200), gray row at y 1650.
@@ -20,7 +20,7 @@ TargetImage EightBitImage(uint8_t fill) {
     return image;
 }
 
-void PaintWindow(std::vector<uint8_t>& plane, PixelPoint centre, uint8_t r, uint8_t g, uint8_t b) {
+void PaintWindow(std::vector<uint8_t>& plane, base::PixelPoint centre, uint8_t r, uint8_t g, uint8_t b) {
     for (int y = centre.y - 5; y < centre.y + 5; ++y) {
         for (int x = centre.x - 5; x < centre.x + 5; ++x) {
             uint8_t* pixel = plane.data() + (static_cast<size_t>(y) * kWidth + x) * 3;
@@ -66,7 +66,7 @@ TEST(PatchSamplingTest, UniformPatchGivesItsValueExactly) {
 
 TEST(PatchSamplingTest, MeanIsNotRounded) {
     TargetImage image = EightBitImage(255);
-    const PixelPoint first = PatchCentre(MeasureGrid(kMarks), kMarks, 1, 1);
+    const base::PixelPoint first = PatchCentre(MeasureGrid(kMarks), kMarks, 1, 1);
     uint8_t* corner = image.sampling.data() + (static_cast<size_t>(first.y + 4) * kWidth + first.x + 4) * 3;
     corner[0] = corner[1] = corner[2] = 0;  // the window's last pixel
     MeasurementTable table = FilledTable(-1);
@@ -159,4 +159,4 @@ TEST(PatchSamplingTest, NeutralsFromRawFillOnlyPresentSteps) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -9,7 +9,7 @@
 #include "recording_operator.h"
 #include "synthetic_target_scan.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 using testing::BundledTarget;
@@ -27,7 +27,7 @@ Sampled SampleAt(const TargetImage& scan, const std::string& file, double column
     const RegistrationMarks& m = scan.marks;
     const double dx = columns * (m.UR.x - m.UL.x) / 23.0 + rows * (m.BR.x - m.UR.x) / 13.0;
     const double dy = columns * (m.UR.y - m.UL.y) / 23.0 + rows * (m.BR.y - m.UR.y) / 13.0;
-    for (PixelPoint* p : {&image.marks.UL, &image.marks.UR, &image.marks.BR}) {
+    for (base::PixelPoint* p : {&image.marks.UL, &image.marks.UR, &image.marks.BR}) {
         p->x += static_cast<int32_t>(dx);
         p->y += static_cast<int32_t>(dy);
     }
@@ -70,7 +70,7 @@ TEST_P(SampledPatchCheck, TheTargetsOwnPatchesAgreeDespiteNoiseDustAndSmallSlips
 // marks a row off sample paper instead of the gray scale.
 TEST_P(SampledPatchCheck, MarksAPatchOffPutTheGrayScaleOutOfOrder) {
     for (const auto& [columns, rows] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
-        EXPECT_EQ(Disagreement(SampleAt(scan_, File(GetParam()), columns, rows)), msg::kGrayScaleOutOfOrder)
+        EXPECT_EQ(Disagreement(SampleAt(scan_, File(GetParam()), columns, rows)), base::msg::kGrayScaleOutOfOrder)
             << columns << ", " << rows;
     }
 }
@@ -82,7 +82,7 @@ TEST_P(SampledPatchCheck, ColoursOfTheNeighbouringColumnDisagree) {
     const int grid = PatchLayout::For(s.reference.count, s.reference.kodak).GridCount();
     Sampled truth = SampleAt(scan_, File(GetParam()), 0.0, 0.0);
     std::copy(truth.measured.begin() + grid, truth.measured.begin() + grid + kNeutralCount, s.measured.begin() + grid);
-    EXPECT_EQ(Disagreement(s), msg::kPatchesDisagree);
+    EXPECT_EQ(Disagreement(s), base::msg::kPatchesDisagree);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReflectiveAndFilm, SampledPatchCheck, ::testing::Bool());
@@ -102,7 +102,7 @@ TEST(SampledPatchCheckOf, AnotherTargetsDataDisagrees) {
     Sampled s = SampleAt(testing::ImageOfScan(testing::ScanOfTarget(file, testing::ScanOptionsFor(false)), false), file, 0, 0);
     auto& records = s.reference.values.records;
     std::reverse(records.begin(), records.begin() + PatchLayout::For(s.reference.count, s.reference.kodak).GridCount());
-    EXPECT_EQ(Disagreement(s), msg::kPatchesDisagree);
+    EXPECT_EQ(Disagreement(s), base::msg::kPatchesDisagree);
 }
 
 TEST(SampledPatchCheckOf, HasAMessageOnlyWhenThePatchesDisagree) {
@@ -110,12 +110,14 @@ TEST(SampledPatchCheckOf, HasAMessageOnlyWhenThePatchesDisagree) {
     const TargetImage image = testing::ImageOfScan(testing::ScanOfTarget(file, testing::ScanOptionsFor(false)), false);
     testing::RecordingOperator op;
     Sampled s = SampleAt(image, file, 0.0, 0.0);
-    const Status agreed = CheckSampledPatches(s.measured, s.reference.values, s.reference.count, s.reference.kodak);
+    const base::Status agreed =
+        CheckSampledPatches(s.measured, s.reference.values, s.reference.count, s.reference.kodak);
     op.Show(agreed);
     EXPECT_TRUE(agreed);
     EXPECT_TRUE(op.messages.empty());
     s = SampleAt(image, file, 0.0, 1.0);
-    const Status disagreed = CheckSampledPatches(s.measured, s.reference.values, s.reference.count, s.reference.kodak);
+    const base::Status disagreed =
+        CheckSampledPatches(s.measured, s.reference.values, s.reference.count, s.reference.kodak);
     op.Show(disagreed);
     EXPECT_FALSE(disagreed);
     ASSERT_EQ(op.messages.size(), 1u);
@@ -123,4 +125,4 @@ TEST(SampledPatchCheckOf, HasAMessageOnlyWhenThePatchesDisagree) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -13,7 +13,7 @@
 #include "engine/sampling/patch_sampling.h"
 #include "tonal/tone_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -236,7 +236,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    void Paint(PixelPoint centre, uint16_t r, uint16_t g, uint16_t b) {
+    void Paint(base::PixelPoint centre, uint16_t r, uint16_t g, uint16_t b) {
         for (int y = centre.y - 5; y < centre.y + 5; ++y)
             for (int x = centre.x - 5; x < centre.x + 5; ++x) {
                 uint16_t* p = image_.raw16.data() + (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
@@ -384,4 +384,4 @@ TEST_F(TonalFilesRun, DistributionStopsAfterFourEditions) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 TEST(TonalFit, RecoversAQuinticOverSixteenBitValues) {
@@ -88,4 +88,4 @@ TEST(TonalFit, InverseNeedsNoPositiveDiagonal) {
 }
 
 }  // namespace
-}  // namespace tqx
+}  // namespace tqx::engine

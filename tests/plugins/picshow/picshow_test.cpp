@@ -16,7 +16,7 @@ struct Picshow {
         show = library.Entry<ShowImageFn>(picshow::kExportShowImage);
         end = library.Entry<EndShowImageFn>(picshow::kExportEndShowImage);
     }
-    tqx::DynamicLibrary library;
+    tqx::base::DynamicLibrary library;
     StartShowImageFn start = nullptr;
     ShowImageFn show = nullptr;
     EndShowImageFn end = nullptr;

@@ -65,7 +65,7 @@ public:
     }
     ~SaneEdition() { Leave(); }
 
-    ScannerSlot Load() {
+    scanner::ScannerSlot Load() {
         slot_ = Edition::Load<0>();
         return slot_;
     }
@@ -73,11 +73,11 @@ public:
         if (!slot_.Loaded()) return;
         if (auto probe = reinterpret_cast<scanhost::ShowScsiProbeFn>(slot_.lookup(scanhost::kExportShowScsiProbe)))
             probe(nullptr);
-        slot_ = ScannerSlot{};
+        slot_ = scanner::ScannerSlot{};
     }
 
 private:
-    ScannerSlot slot_;
+    scanner::ScannerSlot slot_;
 };
 
 }  // namespace tqx::testing

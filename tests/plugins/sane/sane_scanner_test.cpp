@@ -26,7 +26,7 @@ namespace {
 using namespace scanhost;
 using testing::CallLog;
 
-const ViewRect kView = kDefaultPicture;
+const base::ViewRect kView = scanner::kDefaultPicture;
 // The test backend's bed is 200 mm square: 7874 thousandths of an inch.
 constexpr int kBed = 7874;
 
@@ -56,24 +56,25 @@ protected:
     }
 
     // Enumerates with the test backend configured by the extra test.conf lines.
-    CScan& Open(const std::string& testConf = {}, int expected = testing::kScannerOpened, bool backend = true) {
+    scanner::CScan& Open(const std::string& testConf = {}, int expected = testing::kScannerOpened,
+                         bool backend = true) {
         testing::UseTestBackend(testConf, backend);
         // Each load its own copy: a copy still mapped is never overwritten.
         edition_ = std::make_unique<testing::SaneEdition>(root_ / std::to_string(++loads_));
-        ScannerSlots slots;
+        scanner::ScannerSlots slots;
         slots[0] = edition_->Load();
-        scan_ = std::make_unique<CScan>(slots, true, root_);
-        const Status found = scan_->EnumerateScanners();
+        scan_ = std::make_unique<scanner::CScan>(slots, true, root_);
+        const base::Status found = scan_->EnumerateScanners();
         op_.Show(found);
         EXPECT_EQ(testing::SearchOutcome(found), expected);
         return *scan_;
     }
 
     // The frame scanned as the scan step scans it; a failure is shown.
-    bool Scan(CScan& scan, const ViewRect& frame, RasterImage& raw, bool film = false) {
-        Result<RasterImage> scanned = ScanFrame(scan, frame, kView, film, op_);
+    bool Scan(scanner::CScan& scan, const base::ViewRect& frame, engine::RasterImage& raw, bool film = false) {
+        base::Result<engine::RasterImage> scanned = scanner::ScanFrame(scan, frame, kView, film, op_);
         op_.Show(scanned);
-        raw = scanned ? std::move(scanned).Value() : RasterImage{};
+        raw = scanned ? std::move(scanned).Value() : engine::RasterImage{};
         return scanned.Ok();
     }
 
@@ -81,17 +82,17 @@ protected:
     int loads_ = 0;
     std::unique_ptr<testing::SaneEdition> edition_;
     SettlingOperator op_;
-    std::unique_ptr<CScan> scan_;
+    std::unique_ptr<scanner::CScan> scan_;
 };
 
 TEST_F(SaneScanner, ListsTheBackendsDevicesAsTheGenericScannerNamedByVendorAndModel) {
-    CScan& scan = Open();
+    scanner::CScan& scan = Open();
     EXPECT_EQ(scan.CurrentDevice(), 0);
     for (int d = 0; d < 2; ++d) {
         EXPECT_TRUE(scan.Devices(0)[static_cast<size_t>(d)].Present());
         EXPECT_EQ(scan.DeviceName(d), "Noname frontend-tester");
-        EXPECT_EQ(scan.DeviceModelCode(d), kGenericScannerModel);
-        EXPECT_EQ(scan.DeviceModelVariant(d), kGenericScannerVariant);
+        EXPECT_EQ(scan.DeviceModelCode(d), scanner::kGenericScannerModel);
+        EXPECT_EQ(scan.DeviceModelVariant(d), scanner::kGenericScannerVariant);
     }
     EXPECT_FALSE(scan.Devices(0)[2].Present());
     ASSERT_TRUE(scan.SelectDevice(1, false));
@@ -103,25 +104,23 @@ TEST_F(SaneScanner, ListsTheBackendsDevicesAsTheGenericScannerNamedByVendorAndMo
     EXPECT_TRUE(op_.messages.empty());
 }
 
-TEST_F(SaneScanner, WithoutDevicesNothingIsFound) {
-    Open({}, msg::kNoScanners, false);
-}
+TEST_F(SaneScanner, WithoutDevicesNothingIsFound) { Open({}, base::msg::kNoScanners, false); }
 
 TEST_F(SaneScanner, GenericScannerIsInNoCurveFamilyAndNoSpecialModel) {
-    const int32_t id = profgen::MakeModelId(kGenericScannerModel, kGenericScannerVariant);
+    const int32_t id = profgen::MakeModelId(scanner::kGenericScannerModel, scanner::kGenericScannerVariant);
     EXPECT_EQ(profgen::TableFamily(id), profgen::Family::None);
     EXPECT_EQ(profgen::ResourceFamily(id), profgen::Family::None);
-    EXPECT_FALSE(IsExtendedProtocolModel(kGenericScannerModel));
-    EXPECT_FALSE(IsCalibrationModel(kGenericScannerModel, kGenericScannerVariant, true));
-    EXPECT_NE(kGenericScannerModel, kReversedRotationModel);
+    EXPECT_FALSE(scanner::IsExtendedProtocolModel(scanner::kGenericScannerModel));
+    EXPECT_FALSE(scanner::IsCalibrationModel(scanner::kGenericScannerModel, scanner::kGenericScannerVariant, true));
+    EXPECT_NE(scanner::kGenericScannerModel, scanner::kReversedRotationModel);
     // The staged edition names it, so enumeration supports it.
-    auto models = ReadSupportedModels(testing::StagedSaneEdition());
-    EXPECT_TRUE(IsSupported(models, kGenericScannerModel, kGenericScannerVariant, true));
-    EXPECT_TRUE(IsSupported(models, kGenericScannerModel, kGenericScannerVariant, false));
+    auto models = scanner::ReadSupportedModels(testing::StagedSaneEdition());
+    EXPECT_TRUE(scanner::IsSupported(models, scanner::kGenericScannerModel, scanner::kGenericScannerVariant, true));
+    EXPECT_TRUE(scanner::IsSupported(models, scanner::kGenericScannerModel, scanner::kGenericScannerVariant, false));
 }
 
 TEST_F(SaneScanner, ResolutionsComeFromTheOptionsRangeAndSnapDown) {
-    CScan& scan = Open();
+    scanner::CScan& scan = Open();
     ASSERT_TRUE(scan.SelectDevice(0, false));
     ASSERT_EQ(scan.Resolutions().size(), 24u);
     EXPECT_EQ(scan.Resolutions().front(), 50);
@@ -133,17 +132,17 @@ TEST_F(SaneScanner, ResolutionsComeFromTheOptionsRangeAndSnapDown) {
 }
 
 TEST_F(SaneScanner, ContinuousRangeAcceptsAnyResolution) {
-    CScan& scan = Open("resolution_min 1.0\nresolution_max 9600.0\nresolution_quant 0.0\n");
+    scanner::CScan& scan = Open("resolution_min 1.0\nresolution_max 9600.0\nresolution_quant 0.0\n");
     ASSERT_TRUE(scan.SelectDevice(0, false));
     EXPECT_NE(scan.CapabilityFlags() & kFlagAnyResolution, 0u);
     EXPECT_EQ(scan.SnapResolution(333), 333);
 }
 
 TEST_F(SaneScanner, PreviewIsTheWholeBedInEightBitsThroughTheDownloadedTable) {
-    CScan& scan = Open("test-picture \"Solid white\"\n");
-    const Result<RasterImage> previewed = PreviewBed(scan, kView, false, op_);
+    scanner::CScan& scan = Open("test-picture \"Solid white\"\n");
+    const base::Result<engine::RasterImage> previewed = scanner::PreviewBed(scan, kView, false, op_);
     ASSERT_TRUE(previewed) << previewed.Failure().Text();
-    const RasterImage& preview = *previewed;
+    const engine::RasterImage& preview = *previewed;
     // min(snap(576000 / 7874), snap(768000 / 7874)) = snap(73) = 50 dpi over 200 mm
     EXPECT_EQ(Get<uint16_t>(CallLog::Last(kCmdStartScan)->data(), kParResolution), 50);
     EXPECT_EQ(preview.bitsPerSample, 8);
@@ -155,9 +154,9 @@ TEST_F(SaneScanner, PreviewIsTheWholeBedInEightBitsThroughTheDownloadedTable) {
 }
 
 TEST_F(SaneScanner, SixteenBitColourScanOfASubRectangleHasTheRequestedSize) {
-    CScan& scan = Open();
-    RasterImage raw;
-    ASSERT_TRUE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
+    scanner::CScan& scan = Open();
+    engine::RasterImage raw;
+    ASSERT_TRUE(Scan(scan, base::ViewRect{100, 200, 400, 400}, raw));
     const uint8_t* b = CallLog::Last(kCmdStartScan)->data();
     const int left = Get<uint16_t>(b, kParLeft), right = Get<uint16_t>(b, kParRight);
     const int top = Get<uint16_t>(b, kParTop), bottom = Get<uint16_t>(b, kParBottom);
@@ -177,18 +176,18 @@ TEST_F(SaneScanner, SixteenBitColourScanOfASubRectangleHasTheRequestedSize) {
 }
 
 TEST_F(SaneScanner, FilmWithoutATransparencyUnitIsRefusedWithTheManagersText) {
-    CScan& scan = Open();
-    RasterImage raw;
-    EXPECT_FALSE(Scan(scan, ViewRect{100, 200, 400, 400}, raw, true));
+    scanner::CScan& scan = Open();
+    engine::RasterImage raw;
+    EXPECT_FALSE(Scan(scan, base::ViewRect{100, 200, 400, 400}, raw, true));
     ASSERT_EQ(op_.messages.size(), 1u);
     EXPECT_EQ(op_.messages[0].text, "The scanner has no transparency adapter.");
 }
 
 TEST_F(SaneScanner, CancelInTheMiddleEndsTheScanAndTheNextOneRuns) {
-    CScan& scan = Open();
+    scanner::CScan& scan = Open();
     op_.cancelAtPercent = 50;
-    RasterImage raw;
-    EXPECT_FALSE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
+    engine::RasterImage raw;
+    EXPECT_FALSE(Scan(scan, base::ViewRect{100, 200, 400, 400}, raw));
     EXPECT_TRUE(raw.pixels.empty());
     EXPECT_TRUE(op_.messages.empty());
     EXPECT_EQ(CallLog::Count(kCmdEndScan), 1);
@@ -197,7 +196,7 @@ TEST_F(SaneScanner, CancelInTheMiddleEndsTheScanAndTheNextOneRuns) {
     EXPECT_LT(linesRead, 200);  // of 307
     op_.cancelAtPercent = -1;
     op_.cancel = false;
-    ASSERT_TRUE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
+    ASSERT_TRUE(Scan(scan, base::ViewRect{100, 200, 400, 400}, raw));
     EXPECT_EQ(raw.height, 307);
 }
 
@@ -214,10 +213,10 @@ TEST_F(SaneScanner, BackendErrorWhileReadingEndsTheScanWithItsText) {
         op_.messages.clear();
         scan_.reset();
         edition_.reset();
-        CScan& scan = Open(std::string("read-status-code \"") + status + "\"\n");
+        scanner::CScan& scan = Open(std::string("read-status-code \"") + status + "\"\n");
         const int progressEnded = op_.progressEnded;
-        RasterImage raw;
-        EXPECT_FALSE(Scan(scan, ViewRect{100, 200, 400, 400}, raw)) << status;
+        engine::RasterImage raw;
+        EXPECT_FALSE(Scan(scan, base::ViewRect{100, 200, 400, 400}, raw)) << status;
         EXPECT_EQ(raw.width, 0) << status;
         ASSERT_EQ(op_.messages.size(), 1u) << status;
         EXPECT_EQ(op_.messages[0].text, text);
@@ -228,13 +227,13 @@ TEST_F(SaneScanner, BackendErrorWhileReadingEndsTheScanWithItsText) {
 }
 
 TEST_F(SaneScanner, NoWarmUpAndNoCalibrationForADeviceWithout) {
-    CScan& scan = Open();
+    scanner::CScan& scan = Open();
     EXPECT_FALSE(scan.ReadLampStatus().lampControl);
     EXPECT_EQ(scan.PrepareWarmUp(false).ValueOr(-1), 0);
     EXPECT_FALSE(scan.NeedsCompleteCalibration());
     // The final scan asks for a calibration mode and sends no exposure.
-    RasterImage raw;
-    ASSERT_TRUE(Scan(scan, ViewRect{100, 200, 400, 400}, raw));
+    engine::RasterImage raw;
+    ASSERT_TRUE(Scan(scan, base::ViewRect{100, 200, 400, 400}, raw));
     EXPECT_EQ(CallLog::Count(kCmdAskCalibrationMode), 1);
     EXPECT_EQ(CallLog::Count(kCmdExposure), 0);
 }
@@ -242,28 +241,28 @@ TEST_F(SaneScanner, NoWarmUpAndNoCalibrationForADeviceWithout) {
 // SANE has no windows: the manager says so, and the program shows what it
 // reports of the device in a window of its own.
 TEST_F(SaneScanner, HasNoWindowOfItsOwnAndReportsTheDeviceForTheProgramsWindow) {
-    CScan& scan = Open();
+    scanner::CScan& scan = Open();
     EXPECT_EQ(scan.EntryPoints().showScannerInfo(nullptr), kNoOwnWindow);
     EXPECT_EQ(scan.EntryPoints().showInterfaceInfo(), kNoOwnWindow);
     ASSERT_TRUE(scan.ProbeDevice(0, scan.CurrentDevice()));
-    ScannerReport report = DescribeSelectedScanner(scan);
+    core::ScannerReport report = core::DescribeSelectedScanner(scan);
     EXPECT_FALSE(report.name.empty());
     auto value = [&](int label) {
-        for (const ScannerFact& fact : report.facts)
+        for (const core::ScannerFact& fact : report.facts)
             if (fact.labelId == label) return fact.value;
         return std::string();
     };
-    EXPECT_EQ(value(ui::kInfoModel), "0060_0000");
-    EXPECT_EQ(value(ui::kInfoSystemName), "test:0");
-    EXPECT_EQ(value(ui::kInfoLamp), StringText(ui::kInfoNoLampControl));
-    EXPECT_EQ(value(ui::kInfoBed), "7.87 x 7.87 inches");
+    EXPECT_EQ(value(base::ui::kInfoModel), "0060_0000");
+    EXPECT_EQ(value(base::ui::kInfoSystemName), "test:0");
+    EXPECT_EQ(value(base::ui::kInfoLamp), base::StringText(base::ui::kInfoNoLampControl));
+    EXPECT_EQ(value(base::ui::kInfoBed), "7.87 x 7.87 inches");
     EXPECT_EQ(scan.EntryPoints().showScsiProbe(nullptr), kNoOwnWindow);
     // The desktop program runs in the user's locale; its window writes the
     // bed as every other number of the program, with a full stop.
     testing::CommaLocale comma;
     if (!comma.Active()) return;
-    report = DescribeSelectedScanner(scan);
-    EXPECT_EQ(value(ui::kInfoBed), "7.87 x 7.87 inches");
+    report = core::DescribeSelectedScanner(scan);
+    EXPECT_EQ(value(base::ui::kInfoBed), "7.87 x 7.87 inches");
 }
 
 }  // namespace

@@ -14,14 +14,14 @@ namespace {
 TEST(TqxresTable, ServesTheProgramsTextsToTheByte) {
     for (const auto& [path, prefix] : {std::pair{TQX_TQXRES_PATH, ""}, std::pair{TQX_TQXRES_MARKED_PATH, "[res] "}}) {
         SCOPED_TRACE(path);
-        tqx::DynamicLibrary library;
-        const tqx::Status opened = library.Open(path);
+        tqx::base::DynamicLibrary library;
+        const tqx::base::Status opened = library.Open(path);
         ASSERT_TRUE(opened.Ok()) << opened.Failure().Text();
         const auto lookup = library.Entry<TQXResStringFn>(tqxres::kExportString);
         ASSERT_NE(lookup, nullptr);
         int served = 0;
         for (int id = -1; id <= 20000; ++id) {
-            const char* own = tqx::BuiltInStringText(id);
+            const char* own = tqx::base::BuiltInStringText(id);
             const char* resource = lookup(id);
             ASSERT_EQ(own == nullptr, resource == nullptr) << id;
             if (!own) continue;

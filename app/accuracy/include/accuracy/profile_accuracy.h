@@ -9,7 +9,7 @@
 
 #include "profgen.h"
 
-namespace tqx {
+namespace tqx::accuracy {
 
 struct ProfileAccuracy {
     double mean = 0.0;
@@ -41,4 +41,4 @@ bool MeasureProfileAccuracy(const std::filesystem::path& profile, const PatchMea
 bool MeasureFilmProfileAccuracy(const std::filesystem::path& profile, const PatchMeasurement* device,
                                 const PatchReference* reference, int count, ProfileAccuracy& accuracy);
 
-}  // namespace tqx
+}  // namespace tqx::accuracy

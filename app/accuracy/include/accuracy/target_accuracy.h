@@ -16,23 +16,24 @@
 #include "engine/reference/patch_tables.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
+namespace tqx::accuracy {
 
 struct TargetAccuracy {
     ProfileAccuracy overall;
-    std::vector<PatchPlace> places;  // one per difference of overall.differences
+    std::vector<engine::PatchPlace> places;  // one per difference of overall.differences
 };
 
 // A film profile is scored as it means its lightness: stretched to the
 // target's gray scale. Fails as ReadTargetPatches does when the patches
 // cannot be read (a score of part of the target would pass for the whole
 // one), and with 2013 when LittleCMS cannot open or use the profile.
-Result<TargetAccuracy> MeasureTargetAccuracy(const std::filesystem::path& profile, const TargetImage& image,
-                                             const std::string& targetFile, bool film, SamplePlane plane);
+base::Result<TargetAccuracy> MeasureTargetAccuracy(const std::filesystem::path& profile,
+                                                   const engine::TargetImage& image, const std::string& targetFile,
+                                                   bool film, engine::SamplePlane plane);
 
 // The same on patches already read; fails with 2013 when LittleCMS cannot
 // open or use the profile.
-Result<TargetAccuracy> MeasurePatchAccuracy(const std::filesystem::path& profile, const TargetPatches& patches,
-                                            bool film);
+base::Result<TargetAccuracy> MeasurePatchAccuracy(const std::filesystem::path& profile,
+                                                  const engine::TargetPatches& patches, bool film);
 
-}  // namespace tqx
+}  // namespace tqx::accuracy

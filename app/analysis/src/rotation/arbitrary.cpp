@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 // The constants are part of the mapping: results must not drift with a
@@ -97,4 +97,4 @@ ArbitraryKernel ArbitraryKernelFor(int32_t bitsPerPlane) {
     }
 }
 
-}  // namespace tqx
+}  // namespace tqx::analysis

@@ -9,7 +9,7 @@
 #include "analysis/rotation/engine.h"
 #include "rotation/kernels.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 inline constexpr int32_t kRotateFixedScale = 1000;
 
@@ -45,4 +45,4 @@ using ArbitraryKernel = void (*)(const RotatePlane& source, const RotatePlane& d
 // null for any other width.
 ArbitraryKernel ArbitraryKernelFor(int32_t bitsPerPlane);
 
-}  // namespace tqx
+}  // namespace tqx::analysis

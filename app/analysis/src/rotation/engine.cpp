@@ -8,7 +8,7 @@
 #include "rotation/kernels.h"
 #include "rotation/tiles.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 struct RotationEngine {
     int32_t angle = 0;
@@ -263,4 +263,4 @@ int RotateStatus(const RotateRequest* request) {
     return request && request->engine ? request->engine->status : 1;
 }
 
-}  // namespace tqx
+}  // namespace tqx::analysis

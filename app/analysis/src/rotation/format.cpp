@@ -1,6 +1,6 @@
 #include "rotation/format.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 bool ResolvePixelFormat(int16_t bitsPerPixel, int16_t layout, RotatePixelFormat& format) {
     format = {};
@@ -34,4 +34,4 @@ bool ResolvePixelFormat(int16_t bitsPerPixel, int16_t layout, RotatePixelFormat&
     }
 }
 
-}  // namespace tqx
+}  // namespace tqx::analysis

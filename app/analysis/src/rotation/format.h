@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace tqx {
+namespace tqx::analysis {
 
 struct RotatePixelFormat {
     int32_t planes = 0;        // 1, or 3 for the planar 24-bit layout
@@ -23,4 +23,4 @@ inline int64_t StoredBitsPerPixel(const RotatePixelFormat& format) {
 // Bytes of a row of pixels of the given stored bits each.
 inline int64_t RowBytesOf(int64_t pixels, int64_t bitsPerPixel) { return (pixels * bitsPerPixel + 7) / 8; }
 
-}  // namespace tqx
+}  // namespace tqx::analysis

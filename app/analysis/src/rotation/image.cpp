@@ -2,7 +2,7 @@
 // step turns a portrait scan into landscape.
 #include "analysis/rotation/engine.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 int RotateInterleaved(const uint8_t* source, int32_t width, int32_t height, int32_t channels,
                       int32_t bitsPerSample, int16_t angle, uint8_t* destination) {
@@ -33,4 +33,4 @@ int RotateInterleaved(const uint8_t* source, int32_t width, int32_t height, int3
     return rotated ? 1 : 0;
 }
 
-}  // namespace tqx
+}  // namespace tqx::analysis

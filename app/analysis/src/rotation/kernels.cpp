@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 inline uint8_t* PixelAt(const RotatePlane& plane, int64_t x, int64_t y, int64_t bytes) {
@@ -85,4 +85,4 @@ const RightAngleKernels* RightAngleKernelsFor(int32_t bitsPerPlane) {
     }
 }
 
-}  // namespace tqx
+}  // namespace tqx::analysis

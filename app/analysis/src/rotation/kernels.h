@@ -6,7 +6,7 @@
 
 #include "analysis/rotation/engine.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 // One plane of a picture or a mask: its first byte and the bytes per row.
 struct RotatePlane {
@@ -29,4 +29,4 @@ struct RightAngleKernels {
 // for any other width.
 const RightAngleKernels* RightAngleKernelsFor(int32_t bitsPerPlane);
 
-}  // namespace tqx
+}  // namespace tqx::analysis

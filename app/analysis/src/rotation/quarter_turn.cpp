@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 // A quarter turn reads source columns and writes destination rows. The tile
@@ -242,4 +242,4 @@ TQX_QUARTER_TURN(4)
 TQX_QUARTER_TURN(6)
 #undef TQX_QUARTER_TURN
 
-}  // namespace tqx
+}  // namespace tqx::analysis

@@ -7,7 +7,7 @@
 
 #include "rotation/kernels.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 // Moves the source tile of a srcWidth x srcHeight plane of Bytes-byte pixels
 // (1, 2, 3, 4 or 6) to its place in the destination: source (x, y) goes to
@@ -16,4 +16,4 @@ template <int Bytes, bool Clockwise>
 void QuarterTurn(const RotatePlane& source, const RotatePlane& destination, int32_t srcWidth, int32_t srcHeight,
                  const RotateRect& tile);
 
-}  // namespace tqx
+}  // namespace tqx::analysis

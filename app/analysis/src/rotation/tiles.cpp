@@ -5,7 +5,7 @@
 
 #include "rotation/format.h"
 
-namespace tqx {
+namespace tqx::analysis {
 namespace {
 
 int64_t WidthOf(const RotateRect& r) { return int64_t{r.right} - r.left; }
@@ -133,4 +133,4 @@ RotateRect SourceOf(RotateTurn turn, int32_t w, int32_t h, const RotateRect& d) 
     }
 }
 
-}  // namespace tqx
+}  // namespace tqx::analysis

@@ -7,7 +7,7 @@
 
 #include "analysis/rotation/engine.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 enum class RotateTurn { kClockwise, kCounterClockwise, kHalf, kArbitrary };
 
@@ -52,4 +52,4 @@ RotateRect DestinationOf(RotateTurn turn, int32_t srcWidth, int32_t srcHeight, c
 // The destination tile's partner in the source for a right angle.
 RotateRect SourceOf(RotateTurn turn, int32_t srcWidth, int32_t srcHeight, const RotateRect& destTile);
 
-}  // namespace tqx
+}  // namespace tqx::analysis

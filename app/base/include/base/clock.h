@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace tqx {
+namespace tqx::base {
 
 class Clock {
 public:
@@ -19,4 +19,4 @@ public:
     void SleepMilliseconds(int64_t milliseconds) override;
 };
 
-}  // namespace tqx
+}  // namespace tqx::base

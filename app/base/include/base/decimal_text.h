@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tqx {
+namespace tqx::base {
 
 // value with `decimals` digits after the point ("-0.000" never: it is "0.000").
 std::string Fixed(double value, int decimals);
@@ -14,4 +14,4 @@ std::string Fixed(double value, int decimals);
 // float ("30.46") is written as it was read, not as its double ("30.459999").
 std::string ShortestFloat(float value);
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::base {
 
 class DynamicLibrary {
 public:
@@ -47,4 +47,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace tqx
+}  // namespace tqx::base

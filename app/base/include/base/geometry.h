@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-namespace tqx {
+namespace tqx::base {
 
 struct ImagePixels;
 struct ViewPixels;
@@ -60,4 +60,4 @@ using ViewRect = Rect<ViewPixels>;
 using ScreenRect = Rect<ScreenPixels>;
 using BedRect = Rect<BedUnits>;
 
-}  // namespace tqx
+}  // namespace tqx::base

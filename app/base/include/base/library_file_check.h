@@ -10,9 +10,9 @@
 
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::base {
 
 // Fails with "<file>: <why it cannot be loaded>".
 Status CheckLibraryFile(const std::filesystem::path& file);
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -16,7 +16,7 @@
 #include "base/step_progress.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::base {
 
 class Operator : public StepProgress {
 public:
@@ -56,4 +56,4 @@ private:
     static constexpr int kPlainCaption = msg::kWarningCaption;
 };
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -13,7 +13,7 @@
 
 #include <filesystem>
 
-namespace tqx {
+namespace tqx::base {
 
 inline constexpr const char* kSettingsFileName = "TQX.ini";
 // The folder of the reference files, in the data folder and the user's.
@@ -99,4 +99,4 @@ std::filesystem::path DemoRegistryFileFor(const std::filesystem::path& programDi
 // $TQX_WINDOWS_DIR when set, else /etc/tqx.
 std::filesystem::path WindowsFolderFromEnvironment();
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -14,7 +14,7 @@
 
 #include "base/settings_file.h"
 
-namespace tqx {
+namespace tqx::base {
 
 class Registry {
 public:
@@ -40,4 +40,4 @@ private:
     std::vector<std::string> sections_;  // as written, in file order
 };
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-namespace tqx {
+namespace tqx::base {
 
 // Whether path names a regular file (symbolic links followed). Does not
 // open it, so it never blocks: the desktop program asks this on its window
@@ -20,4 +20,4 @@ bool IsRegularFile(const std::filesystem::path& path);
 // not block either. The caller closes it with fclose.
 std::FILE* OpenRegularFile(const std::filesystem::path& path);
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace tqx {
+namespace tqx::base {
 
 enum class BoxKind { Error, Warning, Information };
 
@@ -110,4 +110,4 @@ private:
     Status status_;
 };
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -19,7 +19,7 @@
 
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::base {
 
 class SettingsFile {
 public:
@@ -92,4 +92,4 @@ int ReadProfileInt(const std::filesystem::path& file, std::string_view section, 
 Status WriteProfileString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                           std::string_view value);
 
-}  // namespace tqx
+}  // namespace tqx::base

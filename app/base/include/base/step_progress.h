@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace tqx {
+namespace tqx::base {
 
 class StepProgress {
 public:
@@ -42,4 +42,4 @@ public:
     void SetWaitCursor(bool) override {}
 };
 
-}  // namespace tqx
+}  // namespace tqx::base

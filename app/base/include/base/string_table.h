@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tqx {
+namespace tqx::base {
 
 // The text of a string id, or nullptr when the table has no such id. The
 // texts come from the resource library while start-up has it loaded, else
@@ -292,4 +292,4 @@ inline constexpr int kEntries = 3253;        // "%s": the count
 inline constexpr int kNoToneCurves = 3254;
 }  // namespace quality
 
-}  // namespace tqx
+}  // namespace tqx::base

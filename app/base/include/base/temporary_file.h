@@ -16,7 +16,7 @@
 
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::base {
 
 // The temporary's path; a failure names the folder and the system's reason.
 Result<std::filesystem::path> ReserveTemporaryFile(const std::filesystem::path& target);
@@ -44,4 +44,4 @@ Status WriteReplacing(const std::filesystem::path& target, Write write) {
     return written;
 }
 
-}  // namespace tqx
+}  // namespace tqx::base

@@ -35,8 +35,8 @@ struct ConversionRequest {
 // says why (2131, 2132, 2133, 2134, 2135, 2136, 2137), a failed write with
 // 2130; the operator's cancel through progress, asked between batches of
 // rows, ends it as cancelled. Either way no output is left.
-Status ConvertScan(const ConversionRequest& request, StepProgress& progress);
+base::Status ConvertScan(const ConversionRequest& request, base::StepProgress& progress);
 // The same for a conversion nobody watches.
-Status ConvertScan(const ConversionRequest& request);
+base::Status ConvertScan(const ConversionRequest& request);
 
 }  // namespace tqx::conversion

@@ -17,10 +17,15 @@
 #include "core/session.h"
 #include "core/sibling_libraries.h"
 
-namespace tqx {
-
+namespace tqx::scanner {
 class CScan;
+}  // namespace tqx::scanner
+
+namespace tqx::base {
 class Operator;
+}  // namespace tqx::base
+
+namespace tqx::core {
 
 // The parts of start-up that are windows.
 class ApplicationFrontEnd {
@@ -46,7 +51,7 @@ inline constexpr const char* kColourDirectoryProbe = "Temp.tmp";
 
 class Application {
 public:
-    Application(ProgramPaths paths, Operator& op, Clock& clock);
+    Application(base::ProgramPaths paths, base::Operator& op, base::Clock& clock);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -60,8 +65,8 @@ public:
     // which show what the steps return.
     void LoadResources();
     // Fails with the warning 2021 when the colour directory cannot be written.
-    Status TestColourDirectory();
-    Status BindLibraries();
+    base::Status TestColourDirectory();
+    base::Status BindLibraries();
     // The scanner object and its search for scanners (EnumerateScanners):
     // ok with the notice 2019 when unsupported scanners are beside the open
     // one. A colour-matching library that does not start fails without a word.
@@ -70,7 +75,7 @@ public:
     // session then has no scanner (profiles of the generic scanner from scan
     // files) and the scanner object stays for "&Scanner Probe" to search again.
     enum class WithoutScanner { kFail, kGoOn };
-    Status InitialiseScanner(WithoutScanner without = WithoutScanner::kFail);
+    base::Status InitialiseScanner(WithoutScanner without = WithoutScanner::kFail);
     // For a front end that works without a scanner (a profile made from a
     // scan file): the session gets the bound libraries only.
     void AttachLibrariesOnly();
@@ -90,7 +95,7 @@ public:
     // menu left empty is the notice 2018). Otherwise it fails without a word
     // and the menus stay as they were, and so does the scanner in use: the
     // one the Model menu shows, whichever the search opened.
-    Status Rescan();
+    base::Status Rescan();
 
     // Shutdown's order: CM_Terminate, the scanner object, the sibling
     // libraries, the settings (only after a successful start-up), the
@@ -103,12 +108,12 @@ public:
                                                              int mediaIndex) const;
 
     Session& GetSession() { return session_; }
-    CScan* Scanner() { return scanner_.get(); }
+    scanner::CScan* Scanner() { return scanner_.get(); }
     SiblingLibraries& Libraries() { return libraries_; }
-    const ProgramPaths& Paths() const { return paths_; }
-    Operator& GetOperator() { return op_; }
+    const base::ProgramPaths& Paths() const { return paths_; }
+    base::Operator& GetOperator() { return op_; }
     // What the last search for scanners found.
-    const Status& Enumeration() const { return enumeration_; }
+    const base::Status& Enumeration() const { return enumeration_; }
     bool ResourcesLoaded() const { return resources_.IsOpen(); }
     bool StartedUp() const { return started_; }
 
@@ -116,18 +121,18 @@ private:
     void FreeResources();
     void EndScanner();
 
-    ProgramPaths paths_;
-    Operator& op_;
-    Clock& clock_;
-    DynamicLibrary resources_;
+    base::ProgramPaths paths_;
+    base::Operator& op_;
+    base::Clock& clock_;
+    base::DynamicLibrary resources_;
     SiblingLibraries libraries_;
-    std::unique_ptr<CScan> scanner_;
+    std::unique_ptr<scanner::CScan> scanner_;
     Session session_;
     int64_t startTime_ = 0;
-    Status enumeration_;
+    base::Status enumeration_;
     bool colourMatchingInitialised_ = false;
     bool started_ = false;
     bool shutDown_ = false;
 };
 
-}  // namespace tqx
+}  // namespace tqx::core

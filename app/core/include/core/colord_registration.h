@@ -11,23 +11,25 @@
 #include "colordbus/scanner_registration.h"
 #include "engine/creation/scanner_identity.h"
 
-namespace tqx {
-
+namespace tqx::scanner {
 class CScan;
+}  // namespace tqx::scanner
+
+namespace tqx::core {
 
 // What the program knows of the profiled scanner: its identity, its name
 // (the Model menu's, without a two-mode scanner's resolution) and, as the
 // scanner manager reports them, the device's name in the system that drives
 // it and its vendor (for a scanner that SANE drives, SANE's).
 struct ProfiledScanner {
-    ScannerIdentity identity;
+    engine::ScannerIdentity identity;
     std::string name;
     std::string systemName;
     std::string vendor;
 };
 
 // The selected scanner of the scanner object as the profiled one.
-ProfiledScanner SelectedScanner(const CScan& scanner, const ScannerIdentity& identity);
+ProfiledScanner SelectedScanner(const scanner::CScan& scanner, const engine::ScannerIdentity& identity);
 
 // The scanner's colour device: vendor and model (the maker's name and the
 // scanner's name when no system names a vendor that begins the name), SANE's
@@ -38,10 +40,10 @@ colordbus::ScannerDevice ColordDeviceOf(const ProfiledScanner& scanner);
 
 // The main profile registered; the warning to show (2150), an empty message
 // when it is the device's default now.
-Message RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile);
+base::Message RegisterWithColord(const ProfiledScanner& scanner, const std::filesystem::path& profile);
 
 // The warning for a registration that did not succeed (2150, its detail the
 // reason: 2151, 2152 or 2153); an empty message when it did.
-Message ColordWarning(const colordbus::Registration& registration);
+base::Message ColordWarning(const colordbus::Registration& registration);
 
-}  // namespace tqx
+}  // namespace tqx::core

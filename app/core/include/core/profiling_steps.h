@@ -23,29 +23,31 @@
 #include "engine/planes/image_file.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
-
+namespace tqx::scanner {
 class CScan;
+}  // namespace tqx::scanner
+
+namespace tqx::core {
 
 // The preview of the whole bed into the image view's picture.
 struct PreviewStep {
-    CScan* scanner = nullptr;  // none (a run without a scanner): the step fails without a word
-    ViewRect picture;
+    scanner::CScan* scanner = nullptr;  // none (a run without a scanner): the step fails without a word
+    base::ViewRect picture;
     bool film = false;
 
-    Result<RasterImage> Run(StepProgress& progress) const;
+    base::Result<engine::RasterImage> Run(base::StepProgress& progress) const;
 };
 
 // The final scan of the frame the operator drew on the preview.
 struct ScanStep {
-    CScan* scanner = nullptr;  // as for the preview
-    ViewRect frame;
-    ViewRect picture;
+    scanner::CScan* scanner = nullptr;  // as for the preview
+    base::ViewRect frame;
+    base::ViewRect picture;
     bool film = false;
     int mediaIndex = 0;        // the position of the media in the Media menu
     bool kodakTarget = false;  // the maker flag of the chosen target
 
-    Result<TargetImage> Run(StepProgress& progress) const;
+    base::Result<engine::TargetImage> Run(base::StepProgress& progress) const;
 };
 
 // A target scanned with another program, read from its file.
@@ -53,20 +55,20 @@ struct ScanFileStep {
     std::filesystem::path file;
     bool film = false;
 
-    Result<TargetImage> Run(StepProgress& progress) const;
+    base::Result<engine::TargetImage> Run(base::StepProgress& progress) const;
 };
 
 // Profile creation once the save dialog has answered; then, for a scanner
 // named here, the main profile made its default in colord: what stopped that
 // is a warning among the notices (2150), the pair is written all the same.
 struct CreationStep {
-    ProfileCreationJob job;
-    std::shared_ptr<const TargetImage> image;  // never null; with the marks the operator placed
-    PreparedCreation prepared;
-    SaveProfileAnswer answer;
+    engine::ProfileCreationJob job;
+    std::shared_ptr<const engine::TargetImage> image;  // never null; with the marks the operator placed
+    engine::PreparedCreation prepared;
+    engine::SaveProfileAnswer answer;
     std::optional<ProfiledScanner> colord;     // none: colord is left alone
 
-    Result<CreatedProfiles> Run(StepProgress& progress) const;
+    base::Result<engine::CreatedProfiles> Run(base::StepProgress& progress) const;
 };
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -11,10 +11,12 @@
 
 #include "base/result.h"
 
-namespace tqx {
-
+namespace tqx::scanner {
 class CScan;
 struct DriverEditions;
+}  // namespace tqx::scanner
+
+namespace tqx::core {
 
 inline constexpr int kModelCommandBase = 11000;
 inline constexpr int kMediaCommandBase = 12000;
@@ -40,13 +42,14 @@ public:
     // devices 6 down to 0), checks the entry of the saved "Model" value and
     // selects that scanner again in the scanner object. False when no
     // scanner answered.
-    bool FillModelMenu(CScan& scanner, const std::filesystem::path& settingsFile);
+    bool FillModelMenu(scanner::CScan& scanner, const std::filesystem::path& settingsFile);
 
     // Fills the Media menu for the selected scanner: the saved "Media" when it
     // is offered, else the first entry; keepCurrent keeps the media in use
     // instead (a model change). An empty menu disables "Start Profiling..."
     // and fails with message 2018.
-    Status FillMediaMenu(const CScan& scanner, const std::filesystem::path& settingsFile, bool keepCurrent = false);
+    base::Status FillMediaMenu(const scanner::CScan& scanner, const std::filesystem::path& settingsFile,
+                               bool keepCurrent = false);
 
     // No scanner in use (none found, or none of those found answered): an
     // empty Model menu, and a Media menu of both media, the saved one
@@ -55,16 +58,16 @@ public:
 
     // The Model menu's scanner selected again in the scanner object, after
     // a search for scanners opened another; false when it does not answer.
-    bool ReselectCurrent(CScan& scanner);
+    bool ReselectCurrent(scanner::CScan& scanner);
     // An entry's scanner (and mode) selected in the scanner object, without
     // checking the entry: false when it does not answer.
-    bool SelectEntry(const ModelEntry& entry, CScan& scanner);
+    bool SelectEntry(const ModelEntry& entry, scanner::CScan& scanner);
 
     // A Model menu command other than the current one: selects the new
     // scanner and rebuilds the Media menu, whose failure (2018) comes as a
     // notice. Fails without a word, nothing changed, when the new scanner
     // does not answer or the command is the current one.
-    Status ChangeModel(int command, CScan& scanner);
+    base::Status ChangeModel(int command, scanner::CScan& scanner);
 
     // A Media menu command other than the current one; false otherwise.
     bool ChangeMedia(int command);
@@ -72,7 +75,7 @@ public:
     // "Last Scanner": "Model" (two-mode scanners in their second mode as the
     // low 8 bits of the code plus 256) and "Media"; nothing while no Model
     // entry is chosen.
-    Status WriteSettings(const std::filesystem::path& settingsFile) const;
+    base::Status WriteSettings(const std::filesystem::path& settingsFile) const;
 
     // Only for a profile made from a file with a given scanner identity: the
     // media, whatever the scanner offers.
@@ -95,7 +98,7 @@ public:
     bool SmallTransparencyArea() const { return smallTransparencyArea_; }
     // The scanner's model code, and the folder whose DCT/ takes its tonal files.
     uint16_t ModelCode() const { return modelCode_; }
-    std::filesystem::path TonalFolder(const DriverEditions& editions) const;
+    std::filesystem::path TonalFolder(const scanner::DriverEditions& editions) const;
 
 private:
     void ChooseMedia(bool film);
@@ -112,4 +115,4 @@ private:
 // The small-transparency-area rule.
 bool IsSmallTransparencyArea(bool transparency, uint16_t bedWidth, uint16_t bedHeight);
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace tqx {
-
+namespace tqx::scanner {
 class CScan;
+}  // namespace tqx::scanner
+
+namespace tqx::core {
+
 class Session;
 
 struct ScannerFact {
@@ -24,10 +27,10 @@ struct ScannerReport {
 };
 
 // The scanner selected in the scanner object (the lamp is asked: command 8).
-ScannerReport DescribeSelectedScanner(CScan& scanner);
+ScannerReport DescribeSelectedScanner(scanner::CScan& scanner);
 
 // Every scanner of the Model menu, each selected in turn, then the Model
 // menu's own selected again; none without a scanner in use.
-std::vector<ScannerReport> DescribeModelMenu(Session& session, CScan& scanner);
+std::vector<ScannerReport> DescribeModelMenu(Session& session, scanner::CScan& scanner);
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -20,30 +20,32 @@
 #include "core/scanner_choices.h"
 #include "core/type_menu.h"
 
-namespace tqx {
-
+namespace tqx::scanner {
 class CScan;
 struct DriverEditions;
+}  // namespace tqx::scanner
+
+namespace tqx::core {
 
 class Session {
 public:
-    explicit Session(const ProgramPaths& paths);
+    explicit Session(const base::ProgramPaths& paths);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     // What the application bound for the session; either may be absent
     // (tqx-cli makes profiles from files without a scanner).
-    void Attach(CScan* scanner, VtxCreatInputProfileFn builder, const DriverEditions* editions);
+    void Attach(scanner::CScan* scanner, VtxCreatInputProfileFn builder, const scanner::DriverEditions* editions);
 
     // ---- the main window's choices
     // Fills the Model and Media menus and builds the catalogue and the Type
     // menu (the main window's initialisation, and after a rescan). A scanner
     // that offers no media fails with 2018; the menus are filled all the same.
-    Status FillMenus(bool atStartUp);
+    base::Status FillMenus(bool atStartUp);
     // The Model and Media menus alone. Without a scanner in use they are
     // those of no scanner (ScannerChoices::FillWithoutScanner); a scanner
     // object whose devices all stay silent fails with 2018 then.
-    Status FillScannerMenus();
+    base::Status FillScannerMenus();
     // The Model menu's scanner in the scanner object again (a search for
     // scanners opens the first it finds).
     void ReselectScanner();
@@ -52,18 +54,18 @@ public:
     bool ScannerInUse() const;
     // A Model menu command: as ScannerChoices::ChangeModel, then the
     // catalogue and the Type menu of the new scanner.
-    Status ChooseModel(int command);
+    base::Status ChooseModel(int command);
     // A Media or Type menu command. False when nothing changed.
     bool ChooseMedia(int command);
     bool ChooseType(int command);
-    Status ChooseCustomTarget(const std::filesystem::path& file);
+    base::Status ChooseCustomTarget(const std::filesystem::path& file);
     // The Media menu's entry of that media, chosen as the operator would;
     // false when the scanner offers none.
     bool SelectMedia(bool film);
     // The media whatever the scanner offers (a profile from a scan file).
     void ForceMedia(bool film);
     // The Target type index and the Last Scanner values into TQX.ini.
-    Status WriteSettings() const;
+    base::Status WriteSettings() const;
     // The choices of this run are its own (tqx-cli: a command's --media or
     // --model is no choice of the operator's windows): neither a menu change
     // nor WriteSettings stores them. The calibration date still is recorded.
@@ -78,46 +80,47 @@ public:
     // ---- Getting the image: the scanner's preview and scan, or a scan from a file.
     // Each is a step to run (core/profiling_steps.h); a scanned image comes
     // back through TakeScan.
-    PreviewStep Preview(const ViewRect& picture) const;
-    ScanStep Scan(const ViewRect& frame, const ViewRect& picture) const;
+    PreviewStep Preview(const base::ViewRect& picture) const;
+    ScanStep Scan(const base::ViewRect& frame, const base::ViewRect& picture) const;
     ScanFileStep OpenScan(const std::filesystem::path& file) const;
     // The image a scan step made, with no marks yet, replacing the last.
-    void TakeScan(TargetImage image);
+    void TakeScan(engine::TargetImage image);
     // Goto Step1: the scanned image and its marks are gone.
     void DiscardScan();
 
     // ---- Aligning: the scanned image and the marks the operator places on it.
-    const TargetImage& Image() const { return *image_; }
+    const engine::TargetImage& Image() const { return *image_; }
     // The image for a step to read while the windows go on showing it.
-    std::shared_ptr<const TargetImage> SharedImage() const { return image_; }
-    void SetMarks(const RegistrationMarks& marks);
+    std::shared_ptr<const engine::TargetImage> SharedImage() const { return image_; }
+    void SetMarks(const engine::RegistrationMarks& marks);
 
     // ---- Creating the profile: PrepareCreation, then the save dialog (the front end's),
     // then the step CreationAnswered makes, and TakeCreation.
-    ScannerIdentity Identity() const;
+    engine::ScannerIdentity Identity() const;
     // A scanner named on the command line instead of the selected one.
-    void SetIdentity(const ScannerIdentity& identity) { identity_ = identity; }
+    void SetIdentity(const engine::ScannerIdentity& identity) { identity_ = identity; }
     // A driver edition folder named on the command line for the tonal files.
     void SetTonalFolder(const std::filesystem::path& folder) { tonalFolder_ = folder; }
     // A reference file named on the command line instead of the Type menu's.
     void SetTargetFile(const std::filesystem::path& file) { targetFile_ = file; }
     std::filesystem::path TargetFile() const;
     // Everything creation works from, as values.
-    ProfileCreationJob CreationJob() const;
-    Result<PreparedCreation> PrepareCreation() const;
+    engine::ProfileCreationJob CreationJob() const;
+    base::Result<engine::PreparedCreation> PrepareCreation() const;
     // The step that makes the profiles; unless turned off, it then makes the
     // main profile the scanner's default in colord, and why it could not is
     // a warning among the result's notices (2150), never a failure.
-    CreationStep CreationAnswered(const PreparedCreation& prepared, const SaveProfileAnswer& answer) const;
+    CreationStep CreationAnswered(const engine::PreparedCreation& prepared,
+                                  const engine::SaveProfileAnswer& answer) const;
     // Whether colord is asked at all (tqx-cli --no-colord turns it off).
     void SetColordRegistration(bool on) { colordRegistration_ = on; }
     // What a creation step made: the tables it left, the calibration files
     // and the profiles, kept as the last result.
-    void TakeCreation(const CreatedProfiles& created);
-    const CreatedProfiles& LastResult() const { return lastResult_; }
+    void TakeCreation(const engine::CreatedProfiles& created);
+    const engine::CreatedProfiles& LastResult() const { return lastResult_; }
 
-    const MeasurementTable& Measurements() const { return measurements_; }
-    const NeutralTable& Neutrals() const { return neutrals_; }
+    const engine::MeasurementTable& Measurements() const { return measurements_; }
+    const engine::NeutralTable& Neutrals() const { return neutrals_; }
 
     // A scanner of the maker's driver editions in use, or one named on the
     // command line; not the generic scanner, and not a run without a
@@ -137,25 +140,26 @@ private:
     void RebuildTypeMenu();
     // The tonal files' part of a creation job: what they need, as values,
     // or nothing when no driver edition is to be served.
-    std::function<Result<CalibrationFiles>(const TargetImage&, int, NeutralTable&, const MeasurementTable&)>
+    std::function<base::Result<engine::CalibrationFiles>(const engine::TargetImage&, int, engine::NeutralTable&,
+                                                         const engine::MeasurementTable&)>
     TonalFilesWriter() const;
 
-    const ProgramPaths& paths_;
-    CScan* scanner_ = nullptr;
+    const base::ProgramPaths& paths_;
+    scanner::CScan* scanner_ = nullptr;
     VtxCreatInputProfileFn builder_ = nullptr;
-    const DriverEditions* editions_ = nullptr;
+    const scanner::DriverEditions* editions_ = nullptr;
 
     ScannerChoices choices_;
     TypeMenu types_;
-    std::shared_ptr<TargetImage> image_ = std::make_shared<TargetImage>();
-    MeasurementTable measurements_{};
-    NeutralTable neutrals_{};
-    CreatedProfiles lastResult_;
-    std::optional<ScannerIdentity> identity_;
+    std::shared_ptr<engine::TargetImage> image_ = std::make_shared<engine::TargetImage>();
+    engine::MeasurementTable measurements_{};
+    engine::NeutralTable neutrals_{};
+    engine::CreatedProfiles lastResult_;
+    std::optional<engine::ScannerIdentity> identity_;
     std::filesystem::path targetFile_;
     std::filesystem::path tonalFolder_;
     bool colordRegistration_ = true;
     bool storesChoices_ = true;
 };
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -12,9 +12,11 @@
 #include "base/result.h"
 #include "vtxcms.h"
 
-namespace tqx {
-
+namespace tqx::base {
 struct ProgramPaths;
+}  // namespace tqx::base
+
+namespace tqx::core {
 
 inline constexpr const char* kPicshowLibrary = "libPicshow32.so";
 inline constexpr const char* kVtxCmsLibrary = "libVtxCMS1.so";
@@ -42,12 +44,12 @@ public:
 
     // Loads and binds everything. The first failure (2044, 2002, 2003, 2045
     // or 2004) frees everything loaded again.
-    Status Bind(const ProgramPaths& paths);
+    base::Status Bind(const base::ProgramPaths& paths);
     void FreeAll();
 
-    const DriverEditions& Editions() const { return editions_; }
+    const scanner::DriverEditions& Editions() const { return editions_; }
     VtxCreatInputProfileFn Builder() const { return profgen_.Builder(); }
-    ScannerLibraries& ScannerManagers() { return scanhost_; }
+    scanner::ScannerLibraries& ScannerManagers() { return scanhost_; }
     const DisplayEntries& Display() const { return display_; }
     const ColourMatchingEntries& ColourMatching() const { return colourMatching_; }
     bool ColourMatchingLoaded() const { return vtxcms_.IsOpen() && colourMatching_.initialize; }
@@ -59,22 +61,22 @@ public:
 
 private:
     // The message, with the system's reason below it when there is one.
-    Status Fail(int message, std::string reason = {});
+    base::Status Fail(int message, std::string reason = {});
     // The missing-library message; for a file that is there but cannot be
     // loaded (cut short, built for another machine) with the reason, which
     // names the file.
-    Status Fail(int message, const std::filesystem::path& file, const Status& opened);
+    base::Status Fail(int message, const std::filesystem::path& file, const base::Status& opened);
     bool BindScannerManagerEntries();
     bool BindColourMatchingEntries();
     bool BindDisplayEntries();
 
-    ProfgenBinding profgen_;
-    DriverEditions editions_;
-    ScannerLibraries scanhost_;
-    DynamicLibrary picshow_;
-    DynamicLibrary vtxcms_;
+    engine::ProfgenBinding profgen_;
+    scanner::DriverEditions editions_;
+    scanner::ScannerLibraries scanhost_;
+    base::DynamicLibrary picshow_;
+    base::DynamicLibrary vtxcms_;
     DisplayEntries display_;
     ColourMatchingEntries colourMatching_;
 };
 
-}  // namespace tqx
+}  // namespace tqx::core

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tqx {
+namespace tqx::core {
 
 struct CatalogueEntry {
     std::string name;             // the display name
@@ -94,4 +94,4 @@ private:
 // Files larger than this are not read line by line for their category.
 inline constexpr std::uintmax_t kMaxCatalogueFileBytes = 16u << 20;
 
-}  // namespace tqx
+}  // namespace tqx::core

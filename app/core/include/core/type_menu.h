@@ -12,9 +12,11 @@
 #include "base/result.h"
 #include "core/target_catalogue.h"
 
-namespace tqx {
-
+namespace tqx::base {
 struct ProgramPaths;
+}  // namespace tqx::base
+
+namespace tqx::core {
 
 inline constexpr int kTypeCommandBase = 10000;
 inline constexpr int kSelectTargetFileCommand = 10999;
@@ -41,14 +43,14 @@ public:
     void BuildCatalogue(const std::filesystem::path& dataDirectory, Media media, bool atStartUp,
                         const std::filesystem::path& userReferenceFolder = {});
     // The same from the program's folders.
-    void BuildCatalogue(const ProgramPaths& paths, Media media, bool atStartUp);
+    void BuildCatalogue(const base::ProgramPaths& paths, Media media, bool atStartUp);
 
     // Fills the menu for the media and reads its stored type index; then the
     // maker flag follows the choice.
     void Build(Media media, const std::filesystem::path& settingsFile);
 
     // "Target"/<key of the current media> = the type index.
-    Status StoreTypeIndex(const std::filesystem::path& settingsFile) const;
+    base::Status StoreTypeIndex(const std::filesystem::path& settingsFile) const;
 
     // Command 10000 + n. False for a command that names no entry.
     bool ChooseEntry(int command);
@@ -56,7 +58,7 @@ public:
     // "Select Target Data File...": the file the operator picked (the front
     // end shows the dialog; a cancel never reaches here). A refused file
     // (2013, 2012) keeps the previous choice.
-    Status AcceptCustomFile(const std::filesystem::path& file);
+    base::Status AcceptCustomFile(const std::filesystem::path& file);
 
     const std::vector<TypeMenuItem>& Items() const { return items_; }
     int CheckedCommand() const;
@@ -99,4 +101,4 @@ private:
     bool kodakTarget_ = true;
 };
 
-}  // namespace tqx
+}  // namespace tqx::core

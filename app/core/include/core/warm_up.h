@@ -7,13 +7,18 @@
 #include "base/result.h"
 #include "base/step_progress.h"
 
-namespace tqx {
-
+namespace tqx::scanner {
 class CScan;
+}  // namespace tqx::scanner
+
+namespace tqx::base {
 class Clock;
+}  // namespace tqx::base
+
+namespace tqx::core {
 
 // Cancelled when the operator cancels: the command is then abandoned. A
 // lamp request that failed comes as a notice; the gate waits all the same.
-Status RunWarmUpGate(CScan& scanner, bool film, Clock& clock, StepProgress& progress);
+base::Status RunWarmUpGate(scanner::CScan& scanner, bool film, base::Clock& clock, base::StepProgress& progress);
 
-}  // namespace tqx
+}  // namespace tqx::core

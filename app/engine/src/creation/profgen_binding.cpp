@@ -2,23 +2,23 @@
 
 #include <system_error>
 
-namespace tqx {
+namespace tqx::engine {
 
-Status ProfgenBinding::Load(const std::filesystem::path& programDirectory) {
+base::Status ProfgenBinding::Load(const std::filesystem::path& programDirectory) {
     std::filesystem::path beside = programDirectory / kProfgenFileName;
     std::error_code ec;
     if (!programDirectory.empty() && std::filesystem::exists(beside, ec)) return LoadFile(beside);
     return LoadFile(kProfgenFileName);
 }
 
-Status ProfgenBinding::LoadFile(const std::filesystem::path& library) {
+base::Status ProfgenBinding::LoadFile(const std::filesystem::path& library) {
     builder_ = nullptr;
-    if (Status opened = library_.Open(library); !opened) return opened;
+    if (base::Status opened = library_.Open(library); !opened) return opened;
     return Resolve();
 }
 
-Status ProfgenBinding::Resolve() {
-    Result<void*> entry = library_.Symbol(kBuilderEntryName);
+base::Status ProfgenBinding::Resolve() {
+    base::Result<void*> entry = library_.Symbol(kBuilderEntryName);
     if (!entry) {
         library_.Close();
         return entry.GetStatus();
@@ -27,4 +27,4 @@ Status ProfgenBinding::Resolve() {
     return {};
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -15,7 +15,7 @@
 #include "base/settings_file.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr const char* kPresentSuffix = " / present";
@@ -37,7 +37,7 @@ BuildOptions OptionsForPass(int pass) {
 // Keeps the wait cursor and the progress bar honest on every way out.
 class BusyIndicator {
 public:
-    explicit BusyIndicator(StepProgress& progress) : progress_(progress) { progress_.SetWaitCursor(true); }
+    explicit BusyIndicator(base::StepProgress& progress) : progress_(progress) { progress_.SetWaitCursor(true); }
     ~BusyIndicator() {
         progress_.EndProgress();
         progress_.SetWaitCursor(false);
@@ -45,13 +45,13 @@ public:
     BusyIndicator(const BusyIndicator&) = delete;
     BusyIndicator& operator=(const BusyIndicator&) = delete;
     void Start() {
-        progress_.BeginProgress(StringOrEmpty(text::kProfiling));
+        progress_.BeginProgress(base::StringOrEmpty(base::text::kProfiling));
         progress_.UpdateProgress(kProgressStart);
     }
     void Progress(int percent) { progress_.UpdateProgress(percent); }
 
 private:
-    StepProgress& progress_;
+    base::StepProgress& progress_;
 };
 
 bool RunBuilder(const ProfileCreationJob& job, const std::filesystem::path& path, MeasurementTable& measurements,
@@ -62,36 +62,36 @@ bool RunBuilder(const ProfileCreationJob& job, const std::filesystem::path& path
 
 // A settings file that cannot be written costs only the date record; the
 // profiles are already in place, so the operator is warned, not stopped.
-void RecordCalibrationDate(const ProfileCreationJob& job, Status& status) {
+void RecordCalibrationDate(const ProfileCreationJob& job, base::Status& status) {
     CalendarDate date = job.today ? job.today() : LocalToday();
-    if (!WriteProfileString(job.settingsFile, kCalibrationTimeSection, CalibrationTimeKey(job.scanner, job.film),
-                            CalibrationTimeValue(date)))
-        status.AddNotice(Message::Warning(msg::kCalibrationDateNotRecorded, job.settingsFile.string()));
+    if (!base::WriteProfileString(job.settingsFile, kCalibrationTimeSection, CalibrationTimeKey(job.scanner, job.film),
+                                  CalibrationTimeValue(date)))
+        status.AddNotice(base::Message::Warning(base::msg::kCalibrationDateNotRecorded, job.settingsFile.string()));
 }
 
 // The profile keeps its description as ASCII and only so much of it: other
 // bytes become "?", and a description the profile cuts (the present one
 // with its suffix) is warned of.
-std::string ProfileText(const std::string& description, Status& status) {
+std::string ProfileText(const std::string& description, base::Status& status) {
     std::string text = description;
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
     if (text.size() + std::strlen(kPresentSuffix) > kStoredDescriptionBytes)
-        status.AddNotice(Message::Warning(msg::kDescriptionCut,
-                                          std::to_string(kStoredDescriptionBytes - std::strlen(kPresentSuffix))));
+        status.AddNotice(base::Message::Warning(base::msg::kDescriptionCut,
+                                                std::to_string(kStoredDescriptionBytes - std::strlen(kPresentSuffix))));
     return text;
 }
 
 // The main profile's path with the reason a file could not be placed.
-Message NotWritten(const std::filesystem::path& profile, const Status& placing) {
-    return Message(msg::kProfileNotWritten, profile.string(), placing.Failure().Text());
+base::Message NotWritten(const std::filesystem::path& profile, const base::Status& placing) {
+    return base::Message(base::msg::kProfileNotWritten, profile.string(), placing.Failure().Text());
 }
 
 // Before sampling: marks that frame the grid, and sampling windows that lie
 // in the image.
-Status CheckMarks(const TargetImage& image, int count, bool kodak) {
-    if (!MarksSpanGrid(image.marks)) return Message(msg::kMarksDoNotSpanGrid);
-    if (!SamplingAreaInside(image, count, kodak)) return Message(msg::kSamplingOutside);
+base::Status CheckMarks(const TargetImage& image, int count, bool kodak) {
+    if (!MarksSpanGrid(image.marks)) return base::Message(base::msg::kMarksDoNotSpanGrid);
+    if (!SamplingAreaInside(image, count, kodak)) return base::Message(base::msg::kSamplingOutside);
     return {};
 }
 
@@ -134,28 +134,29 @@ std::string CalibrationTimeValue(const CalendarDate& date) {
     return value;
 }
 
-Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job) {
-    if (!job.builder) return Message(msg::kNoColorMatching);
+base::Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job) {
+    if (!job.builder) return base::Message(base::msg::kNoColorMatching);
     PreparedCreation prepared;
     prepared.measurements = job.measurements;
     prepared.neutrals = job.neutrals;
-    Result<int> count = PreparseTargetData(job.targetDataFile, job.scanner.bitsPerChannel, prepared.neutrals,
-                                           prepared.measurements);
+    base::Result<int> count =
+        PreparseTargetData(job.targetDataFile, job.scanner.bitsPerChannel, prepared.neutrals, prepared.measurements);
     if (!count) return count.GetStatus();
     prepared.patchCount = *count;
     // The readers pair entries with grid positions by their order alone, and
     // hand the builder whatever values they read: the file must be what
     // check-target and the Type menu take, before the operator is asked
     // for a name.
-    if (Result<TargetDataSummary> usable = ValidateTargetData(job.targetDataFile); !usable) return usable.GetStatus();
+    if (base::Result<TargetDataSummary> usable = ValidateTargetData(job.targetDataFile); !usable)
+        return usable.GetStatus();
     return prepared;
 }
 
-Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const TargetImage& image,
-                                      const PreparedCreation& prepared, const SaveProfileAnswer& answer,
-                                      StepProgress& progress) {
-    if (!job.builder) return Message(msg::kNoColorMatching);
-    if (!answer.accepted) return Status::Cancelled();
+base::Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const TargetImage& image,
+                                            const PreparedCreation& prepared, const SaveProfileAnswer& answer,
+                                            base::StepProgress& progress) {
+    if (!job.builder) return base::Message(base::msg::kNoColorMatching);
+    if (!answer.accepted) return base::Status::Cancelled();
     const int count = prepared.patchCount;
     CreatedProfiles created;
     created.patchCount = count;
@@ -166,30 +167,30 @@ Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const Targe
     created.isNew = answer.isNew;
     // Whichever front end asked: a name that is no file of its own, or that
     // of the present profile, would lose a profile.
-    if (Status named = CheckProfileName(answer.fileName, false); !named) return named;
-    if (Status apart = CheckNotPresentProfile(created.profile, job.scanner, job.film); !apart) return apart;
-    Status status;  // gathers the warnings on the way
+    if (base::Status named = CheckProfileName(answer.fileName, false); !named) return named;
+    if (base::Status apart = CheckNotPresentProfile(created.profile, job.scanner, job.film); !apart) return apart;
+    base::Status status;  // gathers the warnings on the way
 
     BusyIndicator busy(progress);
     busy.Start();
     const bool kodak = UpdateKodakFlag(job.targetDataFile, job.kodakTarget);
     PatchReferenceArray references(count);
-    if (Status read = ReadReferenceData(job.targetDataFile, count, kodak, references); !read)
+    if (base::Status read = ReadReferenceData(job.targetDataFile, count, kodak, references); !read)
         return status.Fail(read.Failure());
 
     // The main profile: check the marks, reserve both files, sample the
     // patches, check them against the reference and build.
-    if (Status marks = CheckMarks(image, count, kodak); !marks) return status.Fail(marks.Failure());
+    if (base::Status marks = CheckMarks(image, count, kodak); !marks) return status.Fail(marks.Failure());
     if (progress.CancelRequested()) return status.Cancel();
     ProfilePair pair(created.profile, created.presentProfile);
-    if (Status reserved = pair.Reserve(); !reserved) return status.Fail(NotWritten(created.profile, reserved));
+    if (base::Status reserved = pair.Reserve(); !reserved) return status.Fail(NotWritten(created.profile, reserved));
     (void)SamplePatches(image, SamplePlane::Sampling, count, kodak, created.measurements);
-    if (Status agreed = CheckSampledPatches(created.measurements, references, count, kodak); !agreed)
+    if (base::Status agreed = CheckSampledPatches(created.measurements, references, count, kodak); !agreed)
         return status.Fail(agreed.Failure());
     busy.Progress(kProgressSampled);
     ProfileDescription description = MakeDescription(ProfileText(answer.description, status));
     if (!RunBuilder(job, pair.MainTemporary(), created.measurements, references, count, description, 0))
-        return status.Fail(Message(msg::kProfileNotWritten, created.profile.string()));
+        return status.Fail(base::Message(base::msg::kProfileNotWritten, created.profile.string()));
     busy.Progress(kProgressMainWritten);
     if (progress.CancelRequested()) return status.Cancel();
 
@@ -198,24 +199,25 @@ Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const Targe
     (void)SamplePatches(image, SamplePlane::Present, count, kodak, created.measurements);
     AppendPresentSuffix(description);
     if (!RunBuilder(job, pair.PresentTemporary(), created.measurements, references, count, description, 1))
-        return status.Fail(Message(msg::kProfileNotWritten, created.presentProfile.string()));
+        return status.Fail(base::Message(base::msg::kProfileNotWritten, created.presentProfile.string()));
     busy.Progress(kProgressPresentWritten);
     if (progress.CancelRequested()) return status.Cancel();
-    if (Status committed = pair.Commit(); !committed) return status.Fail(NotWritten(created.profile, committed));
+    if (base::Status committed = pair.Commit(); !committed) return status.Fail(NotWritten(created.profile, committed));
 
     // After the profiles: the calibration date, then the tonal files, whose
     // failure is only a warning.
     RecordCalibrationDate(job, status);
     if (job.writeTonalFiles) {
-        Result<CalibrationFiles> files = job.writeTonalFiles(image, count, created.neutrals, created.measurements);
+        base::Result<CalibrationFiles> files =
+            job.writeTonalFiles(image, count, created.neutrals, created.measurements);
         if (files) created.calibrationFiles = *files;
         if (!files)
-            status.AddNotice(
-                Message(msg::kTonalFilesNotWritten, job.scanner.Text(), files.Failure().Text(), BoxKind::Warning));
+            status.AddNotice(base::Message(base::msg::kTonalFilesNotWritten, job.scanner.Text(), files.Failure().Text(),
+                                           base::BoxKind::Warning));
     }
     busy.Progress(kProgressDone);
-    progress.SetStatus(StringOrEmpty(text::kProfilingCompleted));
-    return Result<CreatedProfiles>(std::move(created), std::move(status));
+    progress.SetStatus(base::StringOrEmpty(base::text::kProfilingCompleted));
+    return base::Result<CreatedProfiles>(std::move(created), std::move(status));
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

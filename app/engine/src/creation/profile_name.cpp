@@ -3,7 +3,7 @@
 #include "base/string_table.h"
 #include "engine/creation/profile_creation.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
@@ -23,25 +23,25 @@ bool ClimbsOut(const std::string& typed) {
 
 }  // namespace
 
-Status CheckProfileName(const std::string& typed, bool belowFolder) {
+base::Status CheckProfileName(const std::string& typed, bool belowFolder) {
     for (char c : typed)
-        if (IsControl(c)) return Message(msg::kProfileNameControl);
+        if (IsControl(c)) return base::Message(base::msg::kProfileNameControl);
     const size_t slash = typed.rfind('/');
     const std::string last = slash == std::string::npos ? typed : typed.substr(slash + 1);
     if (slash != std::string::npos && (last.empty() || last == "." || last == ".."))
-        return Message(msg::kProfileNameFolder, typed);
+        return base::Message(base::msg::kProfileNameFolder, typed);
     if (belowFolder && (typed.empty() || typed.front() != '/') && ClimbsOut(typed))
-        return Message(msg::kProfileNameLeavesFolder, typed);
+        return base::Message(base::msg::kProfileNameLeavesFolder, typed);
     // What stays of the name once its extension is replaced: a name of
     // nothing would be the hidden file ".icm".
     if (last == "." || last == ".." || AllBlank(last.substr(0, last.rfind('.'))))
-        return Message(msg::kProfileNameBlank);
+        return base::Message(base::msg::kProfileNameBlank);
     return {};
 }
 
-Status CheckNotPresentProfile(const std::filesystem::path& profile, const ScannerIdentity& scanner, bool film) {
+base::Status CheckNotPresentProfile(const std::filesystem::path& profile, const ScannerIdentity& scanner, bool film) {
     if (profile.filename() != PresentProfileName(scanner, film)) return {};
-    return Message(msg::kProfileNameIsPresent, profile.filename().string());
+    return base::Message(base::msg::kProfileNameIsPresent, profile.filename().string());
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

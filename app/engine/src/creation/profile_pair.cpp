@@ -4,7 +4,7 @@
 
 #include "base/temporary_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,8 +16,8 @@ void RemoveIfThere(fs::path& file) {
     file.clear();
 }
 
-Status RenameInto(fs::path& from, const fs::path& to) {
-    Status renamed = RenameOver(from, to);
+base::Status RenameInto(fs::path& from, const fs::path& to) {
+    base::Status renamed = base::RenameOver(from, to);
     if (renamed) from.clear();
     return renamed;
 }
@@ -31,21 +31,21 @@ ProfilePair::~ProfilePair() {
     RemoveIfThere(presentTemporary_);
 }
 
-Status ProfilePair::Reserve() {
-    RemoveStaleTemporaries(main_);
-    RemoveStaleTemporaries(present_);
-    Result<fs::path> main = ReserveTemporaryFile(main_);
+base::Status ProfilePair::Reserve() {
+    base::RemoveStaleTemporaries(main_);
+    base::RemoveStaleTemporaries(present_);
+    base::Result<fs::path> main = base::ReserveTemporaryFile(main_);
     if (!main) return main.GetStatus();
     mainTemporary_ = *main;
-    Result<fs::path> present = ReserveTemporaryFile(present_);
+    base::Result<fs::path> present = base::ReserveTemporaryFile(present_);
     if (!present) return present.GetStatus();
     presentTemporary_ = *present;
     return {};
 }
 
-Status ProfilePair::Commit() {
-    Status present = RenameInto(presentTemporary_, present_);
+base::Status ProfilePair::Commit() {
+    base::Status present = RenameInto(presentTemporary_, present_);
     return present ? RenameInto(mainTemporary_, main_) : present;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

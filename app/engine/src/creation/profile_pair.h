@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 class ProfilePair {
 public:
@@ -20,18 +20,18 @@ public:
 
     // Reserves the two temporary names; a failure gives the system's
     // reason when the folder cannot take a file.
-    Status Reserve();
+    base::Status Reserve();
 
     const std::filesystem::path& MainTemporary() const { return mainTemporary_; }
     const std::filesystem::path& PresentTemporary() const { return presentTemporary_; }
 
     // Puts both files in place, the present one first, so that the name the
     // operator chose only appears once its companion exists.
-    Status Commit();
+    base::Status Commit();
 
 private:
     std::filesystem::path main_, present_;
     std::filesystem::path mainTemporary_, presentTemporary_;
 };
 
-}  // namespace tqx
+}  // namespace tqx::engine

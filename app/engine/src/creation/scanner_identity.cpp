@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tqx {
+namespace tqx::engine {
 
 std::string ScannerIdentity::CodeAndVariant() const {
     char text[16];
@@ -17,4 +17,4 @@ std::string ScannerIdentity::Text() const {
     return text;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

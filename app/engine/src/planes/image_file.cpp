@@ -12,7 +12,7 @@
 #include "base/regular_file.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace image_file {
 
 namespace {
@@ -39,7 +39,7 @@ bool CheckDeclaredSize(uint64_t width, uint64_t height, int bitsPerSample, const
         tooWide ? ", more than " + std::to_string(kMaxDimension) + " on a side"
                 : " need " + std::to_string(Megabytes(planeBytes)) + " MB of image planes, more than the " +
                       std::to_string(limits.maxPlaneBytes / kMegabyte) + " MB allowed";
-    error = FormatMessage(msg::kImageTooLarge, size + beyond);
+    error = base::FormatMessage(base::msg::kImageTooLarge, size + beyond);
     return false;
 }
 
@@ -92,9 +92,10 @@ ImageLimits ImageLimits::FromEnvironment() {
     return limits;
 }
 
-Status CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits) {
+base::Status CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits) {
     std::string error;
-    if (!image_file::CheckDeclaredSize(width, height, bitsPerSample, limits, error)) return Message::Verbatim(error);
+    if (!image_file::CheckDeclaredSize(width, height, bitsPerSample, limits, error))
+        return base::Message::Verbatim(error);
     return {};
 }
 
@@ -104,7 +105,7 @@ enum class FileKind { Unknown, Tiff, Png };
 
 FileKind DetectKind(const std::filesystem::path& path, std::string& error) {
     // A FIFO or a device would block the open or feed the decoders no file.
-    if (!IsRegularFile(path) && std::filesystem::exists(path)) {
+    if (!base::IsRegularFile(path) && std::filesystem::exists(path)) {
         error = path.string() + " is not a regular file";
         return FileKind::Unknown;
     }
@@ -130,7 +131,7 @@ FileKind DetectKind(const std::filesystem::path& path, std::string& error) {
 
 }  // namespace
 
-Result<RasterImage> ReadImageFile(const std::filesystem::path& path, const ImageLimits& limits) {
+base::Result<RasterImage> ReadImageFile(const std::filesystem::path& path, const ImageLimits& limits) {
     RasterImage image;
     std::string error;
     bool ok = false;
@@ -146,22 +147,22 @@ Result<RasterImage> ReadImageFile(const std::filesystem::path& path, const Image
             break;
         }
     } catch (const std::bad_alloc&) {
-        return Message{msg::kNotEnoughMemory};
+        return base::Message{base::msg::kNotEnoughMemory};
     }
-    if (!ok) return Message::Verbatim(error);
+    if (!ok) return base::Message::Verbatim(error);
     return image;
 }
 
-Status WriteTiff(const std::filesystem::path& path, const RasterImage& image) {
+base::Status WriteTiff(const std::filesystem::path& path, const RasterImage& image) {
     std::string error;
-    if (!image_file::WriteTiffFile(path, image, error)) return Message::Verbatim(error);
+    if (!image_file::WriteTiffFile(path, image, error)) return base::Message::Verbatim(error);
     return {};
 }
 
-Status WritePng(const std::filesystem::path& path, const RasterImage& image) {
+base::Status WritePng(const std::filesystem::path& path, const RasterImage& image) {
     std::string error;
-    if (!image_file::WritePngFile(path, image, error)) return Message::Verbatim(error);
+    if (!image_file::WritePngFile(path, image, error)) return base::Message::Verbatim(error);
     return {};
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

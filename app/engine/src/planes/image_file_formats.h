@@ -7,7 +7,7 @@
 
 #include "engine/planes/image_file.h"
 
-namespace tqx::image_file {
+namespace tqx::engine::image_file {
 
 inline constexpr uint32_t kMaxDimension = 1u << 20;
 
@@ -35,4 +35,4 @@ bool ReadPng(const std::filesystem::path& path, const ImageLimits& limits, Raste
 bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& image, std::string& error);
 bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, std::string& error);
 
-}  // namespace tqx::image_file
+}  // namespace tqx::engine::image_file

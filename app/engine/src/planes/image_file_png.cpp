@@ -13,7 +13,7 @@
 #include "engine/planes/png_support.h"
 #include "planes/image_file_formats.h"
 
-namespace tqx::image_file {
+namespace tqx::engine::image_file {
 namespace {
 
 // Fast compression: scans are large and written often by tools and tests.
@@ -221,4 +221,4 @@ bool WritePngFile(const std::filesystem::path& path, const RasterImage& image, s
     return ok;
 }
 
-}  // namespace tqx::image_file
+}  // namespace tqx::engine::image_file

@@ -10,7 +10,7 @@
 #include "planes/image_file_formats.h"
 #include "planes/image_orientation.h"
 
-namespace tqx::image_file {
+namespace tqx::engine::image_file {
 namespace {
 
 struct TiffLayout {
@@ -171,4 +171,4 @@ bool WriteTiffFile(const std::filesystem::path& path, const RasterImage& image, 
     return true;
 }
 
-}  // namespace tqx::image_file
+}  // namespace tqx::engine::image_file

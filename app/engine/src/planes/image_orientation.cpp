@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 // Where the stored pixel of the upright pixel (x, y) lies, for an upright
@@ -60,4 +60,4 @@ bool MakeUpright(RasterImage& image, int orientation) {
     return true;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -6,10 +6,10 @@
 
 #include "engine/planes/image_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // TIFF orientation values 1-8; anything else is taken as 1 (upright).
 // False when there is no memory for the turned copy (the image is unchanged).
 bool MakeUpright(RasterImage& image, int orientation);
 
-}  // namespace tqx
+}  // namespace tqx::engine

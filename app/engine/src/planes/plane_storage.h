@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tqx {
+namespace tqx::engine {
 
 // Below this a plane is left to the allocator as it is.
 inline constexpr size_t kLargePlaneBytes = size_t{4} << 20;
@@ -32,4 +32,4 @@ void SizePlane(std::vector<Sample>& plane, size_t count) {
     plane.assign(count, Sample{});
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

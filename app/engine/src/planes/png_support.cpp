@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tqx {
+namespace tqx::engine {
 
 void OnPngError(png_structp png, png_const_charp message) {
     auto* error = static_cast<PngError*>(png_get_error_ptr(png));
@@ -22,4 +22,4 @@ bool IsLittleEndianHost() {
     return first == 1;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

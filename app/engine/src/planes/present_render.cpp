@@ -8,7 +8,7 @@
 
 #include "planes/plane_storage.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool RenderPresent(TargetImage& image) {
     }
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

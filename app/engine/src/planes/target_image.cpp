@@ -10,14 +10,14 @@
 #include "base/string_table.h"
 #include "planes/plane_storage.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr int32_t kMaxTargetDimension = std::numeric_limits<uint16_t>::max();
 
-Message NotUsable(std::string reason) { return Message(msg::kScanNotUsable, std::move(reason)); }
+base::Message NotUsable(std::string reason) { return base::Message(base::msg::kScanNotUsable, std::move(reason)); }
 
-Status CheckScan(const RasterImage& scan, int bitsPerChannel) {
+base::Status CheckScan(const RasterImage& scan, int bitsPerChannel) {
     if (scan.width <= 0 || scan.height <= 0) return NotUsable("the scan has no pixels");
     // The image sizes are 16-bit counts; a larger image would wrap around.
     if (scan.width > kMaxTargetDimension || scan.height > kMaxTargetDimension)
@@ -73,8 +73,8 @@ bool Turned(const RasterImage& scan, int16_t turn, RasterImage& turned) {
     turned.bitsPerSample = scan.bitsPerSample;
     turned.channels = scan.channels;
     turned.pixels.resize(scan.RowBytes() * static_cast<size_t>(scan.height));
-    return RotateInterleaved(scan.pixels.data(), scan.width, scan.height, scan.channels, scan.bitsPerSample, turn,
-                             turned.pixels.data()) == 1;
+    return analysis::RotateInterleaved(scan.pixels.data(), scan.width, scan.height, scan.channels, scan.bitsPerSample,
+                                       turn, turned.pixels.data()) == 1;
 }
 
 // The raw plane from the scan, turned on the way. An RGB scan is turned
@@ -93,8 +93,8 @@ bool FillRawPlane(const RasterImage& scan, int16_t turn, Sample maxValue, std::v
         return true;
     }
     SizePlane(plane, static_cast<size_t>(scan.width) * static_cast<size_t>(scan.height) * 3);
-    if (!RotateInterleaved(scan.pixels.data(), scan.width, scan.height, 3, scan.bitsPerSample, turn,
-                           reinterpret_cast<uint8_t*>(plane.data())))
+    if (!analysis::RotateInterleaved(scan.pixels.data(), scan.width, scan.height, 3, scan.bitsPerSample, turn,
+                                     reinterpret_cast<uint8_t*>(plane.data())))
         return false;
     Clamp(plane, maxValue);
     return true;
@@ -102,9 +102,9 @@ bool FillRawPlane(const RasterImage& scan, int16_t turn, Sample maxValue, std::v
 
 }  // namespace
 
-Result<TargetImage> LoadRawPlane(const RasterImage& scan, int bitsPerChannel, int16_t turn) {
+base::Result<TargetImage> LoadRawPlane(const RasterImage& scan, int bitsPerChannel, int16_t turn) {
     if (bitsPerChannel == 0) bitsPerChannel = scan.bitsPerSample;
-    if (Status usable = CheckScan(scan, bitsPerChannel); !usable) return usable;
+    if (base::Status usable = CheckScan(scan, bitsPerChannel); !usable) return usable;
     if (turn % 90 != 0) return NotUsable("a scan is turned by right angles only");
     const bool quarter = IsQuarterTurn(turn);
     TargetImage image;
@@ -201,15 +201,15 @@ void RefreshDisplayPlane(TargetImage& image) {
     }
 }
 
-Result<TargetImage> MakeTargetImage(RasterImage scan, int bitsPerChannel, int16_t turn, bool film,
-                                    const PresentRenderer& renderPresent) {
+base::Result<TargetImage> MakeTargetImage(RasterImage scan, int bitsPerChannel, int16_t turn, bool film,
+                                          const PresentRenderer& renderPresent) {
     try {
-        Result<TargetImage> image = LoadRawPlane(scan, bitsPerChannel, turn);
+        base::Result<TargetImage> image = LoadRawPlane(scan, bitsPerChannel, turn);
         scan = RasterImage{};  // the raw plane holds the samples now
         if (image) BuildPlanes(*image, film, renderPresent);
         return image;
     } catch (const std::bad_alloc&) {
-        return Message(msg::kNotEnoughMemory);
+        return base::Message(base::msg::kNotEnoughMemory);
     }
 }
 
@@ -225,4 +225,4 @@ void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPre
     }
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

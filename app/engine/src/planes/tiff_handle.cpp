@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 int CollectError(TIFF*, void* userData, const char* module, const char* format, va_list args) {
@@ -41,4 +41,4 @@ std::string TiffReason(const std::string& what, const TiffMessages& messages) {
     return messages.firstError.empty() ? what : what + " (" + messages.firstError + ")";
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -7,7 +7,7 @@
 
 #include "reference/it8_file.h"
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 namespace {
 
 constexpr std::string_view kNameFields[] = {"SAMPLE_ID", "SAMPLE_NAME"};
@@ -63,4 +63,4 @@ FieldOrder ReadFieldOrder(std::string_view format) {
     return named;
 }
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

@@ -9,7 +9,7 @@
 
 #include "reference/it8_entry.h"
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 
 inline constexpr std::string_view kEndDataFormat = "END_DATA_FORMAT";
 inline constexpr std::string_view kFieldNames[kMaxEntryValues] = {"XYZ_X", "XYZ_Y", "XYZ_Z",
@@ -41,4 +41,4 @@ struct FieldOrder {
 // its first kFormatWindow bytes count.
 FieldOrder ReadFieldOrder(std::string_view format);
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

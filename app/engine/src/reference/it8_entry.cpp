@@ -5,7 +5,7 @@
 
 #include "chart/it8_chart.h"
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -125,4 +125,4 @@ long NeutralNumber(std::string_view name) {
     return -1;
 }
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 
 inline constexpr int kMaxEntryValues = 6;  // X, Y, Z, L*, a*, b*
 
@@ -39,4 +39,4 @@ long NumberAfterFirst(std::string_view name);
 // -1 for any other name.
 long NeutralNumber(std::string_view name);
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

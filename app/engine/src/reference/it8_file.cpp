@@ -4,14 +4,14 @@
 
 #include "base/regular_file.h"
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 
 File::~File() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
 bool File::Open(const std::string& path) {
-    file_ = OpenRegularFile(path);
+    file_ = base::OpenRegularFile(path);
     position_ = 0;
     atEnd_ = false;
     return file_ != nullptr;
@@ -43,4 +43,4 @@ void KeepTail(std::string& buffer, size_t count) {
     if (buffer.size() > count) buffer.erase(0, buffer.size() - count);
 }
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 
 inline constexpr size_t kHeaderBytes = 512;   // where the header keywords must lie
 inline constexpr size_t kPreparseBlock = 512;
@@ -55,4 +55,4 @@ private:
 // Keeps only the last count bytes of buffer (all of it when shorter).
 void KeepTail(std::string& buffer, size_t count);
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

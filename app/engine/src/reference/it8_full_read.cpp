@@ -12,7 +12,7 @@
 #include "engine/reference/reference_data.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr size_t kFirstEntryTail = 2;
@@ -106,10 +106,11 @@ private:
 
 }  // namespace
 
-Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget, PatchReferenceArray& reference) {
+base::Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
+                               PatchReferenceArray& reference) {
     reference.storedDoubles = 0;
     reference.names.clear();
-    const Message incomplete(msg::kReferenceNotReadInFull);
+    const base::Message incomplete(base::msg::kReferenceNotReadInFull);
     it8::File file;
     if (entryCount <= 0 || !file.Open(path)) return incomplete;
     int64_t dataFormat = 0;
@@ -132,4 +133,4 @@ Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarg
     return {};
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

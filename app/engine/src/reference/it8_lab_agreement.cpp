@@ -5,7 +5,7 @@
 
 #include "reference/reference_white.h"
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 namespace {
 
 // The D50 white is written with its Z as 82.51 by the targets' makers and the
@@ -67,4 +67,4 @@ LabAgreement CheckLabAgreement(const EntryWords& words) {
     return result;
 }
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

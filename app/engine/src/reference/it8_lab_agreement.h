@@ -8,7 +8,7 @@
 #include <array>
 #include <string_view>
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 
 // One entry's six values as the file writes them (X, Y, Z, L*, a*, b*).
 using EntryWords = std::array<std::string_view, 6>;
@@ -21,4 +21,4 @@ struct LabAgreement {
 // The values must already be known to be numbers.
 LabAgreement CheckLabAgreement(const EntryWords& words);
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

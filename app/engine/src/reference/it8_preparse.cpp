@@ -15,7 +15,7 @@
 #include "base/string_table.h"
 #include "reference/reference_white.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr std::string_view kHeaderKeywords[] = {it8::kDescriptor, it8::kManufacture, it8::kProductionDate};
@@ -190,8 +190,8 @@ private:
 
 }  // namespace
 
-Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
-                               MeasurementTable& measurements) {
+base::Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
+                                     MeasurementTable& measurements) {
     Preparse preparse(bitsPerChannel, neutrals, measurements);
     const int count = preparse.Run(path);
     if (count > 0) {
@@ -200,7 +200,7 @@ Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, Neut
     }
     // A file that is not there lists nothing, but that is not what is wrong.
     it8::File file;
-    return Message(file.Open(path) ? msg::kNoPatchesInTarget : msg::kCannotOpenFile);
+    return base::Message(file.Open(path) ? base::msg::kNoPatchesInTarget : base::msg::kCannotOpenFile);
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

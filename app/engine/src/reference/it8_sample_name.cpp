@@ -3,7 +3,7 @@
 #include "reference/it8_entry.h"
 #include "engine/reference/reference_data.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 std::string NormaliseSampleName(std::string_view name) {
     constexpr size_t kShortNameLength = 4;  // the short form's buffer holds 4 characters and the terminator
@@ -15,4 +15,4 @@ std::string NormaliseSampleName(std::string_view name) {
     return text;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

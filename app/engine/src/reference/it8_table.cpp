@@ -2,7 +2,7 @@
 
 #include "reference/it8_file.h"
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 namespace {
 
 constexpr std::string_view kBeginData = "BEGIN_DATA";
@@ -73,4 +73,4 @@ DataTable ReadDataTable(std::string_view text) {
     return table;
 }
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tqx::it8 {
+namespace tqx::engine::it8 {
 
 struct DataLine {
     int line = 0;  // 1-based line number in the file
@@ -25,4 +25,4 @@ std::vector<std::string_view> SplitWords(std::string_view text);
 
 DataTable ReadDataTable(std::string_view text);
 
-}  // namespace tqx::it8
+}  // namespace tqx::engine::it8

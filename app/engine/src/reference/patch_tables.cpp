@@ -1,6 +1,6 @@
 #include "engine/reference/patch_tables.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr int kShortRows = 8;  // rows A-H lack columns 20-22 on a Kodak target
@@ -47,4 +47,4 @@ bool OutsideMeasurementRows(int row, int column) {
     return row >= 1 && row <= kShortRows && column > kShortRowColumns && column <= kGridColumns;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -7,17 +7,17 @@
 #include "reference/it8_file.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 
-Status CheckTargetDataFile(const std::string& path, bool film) {
+base::Status CheckTargetDataFile(const std::string& path, bool film) {
     it8::File file;
-    if (!file.Open(path)) return Message(msg::kCannotOpenFile);
+    if (!file.Open(path)) return base::Message(base::msg::kCannotOpenFile);
     std::string header;
     file.Append(header, it8::kHeaderBytes);
     const char version = film ? '1' : '2';
     if (header.compare(0, it8::kSignature.size(), it8::kSignature) != 0 ||
         header.size() <= it8::kVersionDigitIndex || header[it8::kVersionDigitIndex] != version) {
-        return Message(msg::kInvalidTargetFile);
+        return base::Message(base::msg::kInvalidTargetFile);
     }
     return {};
 }
@@ -37,4 +37,4 @@ bool NamesKodakMaker(std::string_view header) {
     return header.substr(maker, it8::kMakerWindow).find(it8::kKodakMaker) != std::string_view::npos;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -7,8 +7,8 @@
 
 #include <array>
 
-namespace tqx {
+namespace tqx::engine {
 
 inline constexpr std::array<double, 3> kReferenceWhite = {96.42, 100.0, 82.51};
 
-}  // namespace tqx
+}  // namespace tqx::engine

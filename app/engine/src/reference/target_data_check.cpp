@@ -23,7 +23,7 @@
 #include "reference/it8_lab_agreement.h"
 #include "reference/it8_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr size_t kMaxReferenceFileBytes = 16u << 20;
@@ -31,7 +31,7 @@ constexpr int kCheckBits = 16;
 
 // A string-table text with its "%s" filled in order.
 std::string Fill(int id, const std::vector<std::string>& parts) {
-    std::string text = StringOrEmpty(id);
+    std::string text = base::StringOrEmpty(id);
     size_t at = 0;
     for (const std::string& part : parts) {
         at = text.find("%s", at);
@@ -42,12 +42,12 @@ std::string Fill(int id, const std::vector<std::string>& parts) {
     return text;
 }
 
-Message Refusal(int id, int reason, const std::vector<std::string>& parts) {
-    return Message(id, {}, Fill(reason, parts));
+base::Message Refusal(int id, int reason, const std::vector<std::string>& parts) {
+    return base::Message(id, {}, Fill(reason, parts));
 }
 
 bool ReadWhole(const std::string& path, std::string& text) {
-    std::FILE* file = OpenRegularFile(path);
+    std::FILE* file = base::OpenRegularFile(path);
     if (file == nullptr) return false;
     text.resize(kMaxReferenceFileBytes + 1);
     text.resize(std::fread(text.data(), 1, text.size(), file));
@@ -106,19 +106,20 @@ std::string_view NameOf(const it8::DataLine& line, const Columns& columns) {
     return columns.names.front() < line.words.size() ? line.words[columns.names.front()] : line.words.front();
 }
 
-Result<Row> ReadRow(const it8::DataLine& line, const Columns& columns) {
+base::Result<Row> ReadRow(const it8::DataLine& line, const Columns& columns) {
     Row row{std::string(NameOf(line, columns)), std::to_string(line.line), {}, {}};
-    if (line.words.front().front() == '#') return Refusal(msg::kInvalidTargetFile, msg::kCommentInData, {row.line});
+    if (line.words.front().front() == '#')
+        return Refusal(base::msg::kInvalidTargetFile, base::msg::kCommentInData, {row.line});
     for (size_t i : columns.names)
         if (i < line.words.size() && line.words[i].front() == '"')
-            return Refusal(msg::kInvalidTargetFile, msg::kEntryQuotedName, {row.name, row.line});
+            return Refusal(base::msg::kInvalidTargetFile, base::msg::kEntryQuotedName, {row.name, row.line});
     const size_t count = line.words.size();
     if (count < columns.count || (columns.exact && count != columns.count))
-        return Refusal(msg::kReferenceNotReadInFull, msg::kEntryFieldCount, {row.name, row.line});
+        return Refusal(base::msg::kReferenceNotReadInFull, base::msg::kEntryFieldCount, {row.name, row.line});
     for (size_t k = 0; k < it8::kMaxEntryValues; ++k) {
         const std::string_view word = line.words[columns.values[k]];
         if (!ReadNumber(word, row.numbers[k]))
-            return Refusal(msg::kReferenceNotReadInFull, msg::kEntryNotANumber,
+            return Refusal(base::msg::kReferenceNotReadInFull, base::msg::kEntryNotANumber,
                            {row.name, row.line, std::string(word)});
         row.values[k] = word;
     }
@@ -144,18 +145,19 @@ bool SameName(const std::string& name, const std::vector<GridPosition>& grid, in
 
 // The first entry that is not the patch the layout has in its place; an
 // empty message when all of them are and their count is the layout's.
-Message LayoutMismatch(const std::vector<Row>& rows, const PatchLayout& layout) {
+base::Message LayoutMismatch(const std::vector<Row>& rows, const PatchLayout& layout) {
     const std::vector<GridPosition> grid = layout.GridPositions();
     const int count = static_cast<int>(rows.size());
     for (int k = 0; k < count; ++k) {
         const Row& row = rows[static_cast<size_t>(k)];
         if (k >= layout.PatchCount())
-            return Refusal(msg::kInvalidTargetFile, msg::kEntryBeyondLayout, {row.name, row.line});
+            return Refusal(base::msg::kInvalidTargetFile, base::msg::kEntryBeyondLayout, {row.name, row.line});
         if (!SameName(row.name, grid, k))
-            return Refusal(msg::kInvalidTargetFile, msg::kEntryOutOfPlace, {row.name, row.line, ExpectedName(grid, k)});
+            return Refusal(base::msg::kInvalidTargetFile, base::msg::kEntryOutOfPlace,
+                           {row.name, row.line, ExpectedName(grid, k)});
     }
     if (count < layout.PatchCount())
-        return Refusal(msg::kInvalidTargetFile, msg::kEntriesEndEarly, {ExpectedName(grid, count)});
+        return Refusal(base::msg::kInvalidTargetFile, base::msg::kEntriesEndEarly, {ExpectedName(grid, count)});
     return {};
 }
 
@@ -172,13 +174,14 @@ PatchLayout IntendedLayout(int count, bool kodak) {
     return best;
 }
 
-Status CheckLayout(const std::vector<Row>& rows, bool kodak) {
+base::Status CheckLayout(const std::vector<Row>& rows, bool kodak) {
     const int count = static_cast<int>(rows.size());
     const PatchLayout layout = PatchLayout::For(count, kodak);
-    if (count < layout.PatchCount()) return Message(msg::kTooFewPatches);
+    if (count < layout.PatchCount()) return base::Message(base::msg::kTooFewPatches);
     if (count == kKodakTargetCount && !kodak && LayoutMismatch(rows, PatchLayout::For(count, true)).Empty())
-        return Refusal(msg::kInvalidTargetFile, msg::kKodakCountOtherMaker, {std::to_string(count)});
-    const Message mismatch = LayoutMismatch(rows, count == layout.PatchCount() ? layout : IntendedLayout(count, kodak));
+        return Refusal(base::msg::kInvalidTargetFile, base::msg::kKodakCountOtherMaker, {std::to_string(count)});
+    const base::Message mismatch =
+        LayoutMismatch(rows, count == layout.PatchCount() ? layout : IntendedLayout(count, kodak));
     if (!mismatch.Empty()) return mismatch;
     return {};
 }
@@ -187,33 +190,33 @@ std::string Triple(const std::array<double, 3>& values) {
     std::string text;
     for (double value : values) {
         if (!text.empty()) text += ' ';
-        text += Fixed(value, 2);
+        text += base::Fixed(value, 2);
     }
     return text;
 }
 
-Status CheckAgreement(const std::vector<Row>& rows) {
+base::Status CheckAgreement(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         const it8::LabAgreement agreement = it8::CheckLabAgreement(row.values);
         if (agreement.agrees) continue;
         const std::string given =
             std::string(row.values[3]) + " " + std::string(row.values[4]) + " " + std::string(row.values[5]);
-        return Refusal(msg::kReferenceValuesDisagree, msg::kEntryLabDisagrees,
+        return Refusal(base::msg::kReferenceValuesDisagree, base::msg::kEntryLabDisagrees,
                        {row.name, row.line, given, Triple(agreement.fromXyz)});
     }
     return {};
 }
 
 // The readers that feed the builder must take what the check took.
-Status CheckReaders(const std::string& path, const std::vector<Row>& rows, bool kodak) {
+base::Status CheckReaders(const std::string& path, const std::vector<Row>& rows, bool kodak) {
     const int count = static_cast<int>(rows.size());
     NeutralTable neutrals{};
     MeasurementTable measurements{};
-    const Result<int> preparsed = PreparseTargetData(path, kCheckBits, neutrals, measurements);
+    const base::Result<int> preparsed = PreparseTargetData(path, kCheckBits, neutrals, measurements);
     if (!preparsed) return preparsed.GetStatus();  // a header without its keywords
     if (*preparsed != count) {
         const Row& first = rows[static_cast<size_t>(std::min(*preparsed, count - 1))];
-        return Refusal(msg::kReferenceNotReadInFull, msg::kEntryReadOtherwise, {first.name, first.line});
+        return Refusal(base::msg::kReferenceNotReadInFull, base::msg::kEntryReadOtherwise, {first.name, first.line});
     }
     PatchReferenceArray reference(count);
     (void)ReadReferenceData(path, count, kodak, reference);
@@ -225,36 +228,37 @@ Status CheckReaders(const std::string& path, const std::vector<Row>& rows, bool 
             const std::array<double, 6> read = {r.X, r.Y, r.Z, r.L, r.a, r.b};
             for (size_t v = 0; v < read.size(); ++v) same = same && read[v] == double(row.numbers[v]);
         }
-        if (!same) return Refusal(msg::kReferenceNotReadInFull, msg::kEntryReadOtherwise, {row.name, row.line});
+        if (!same)
+            return Refusal(base::msg::kReferenceNotReadInFull, base::msg::kEntryReadOtherwise, {row.name, row.line});
     }
     return {};
 }
 
 }  // namespace
 
-Result<TargetDataSummary> ValidateTargetData(const std::string& path) {
+base::Result<TargetDataSummary> ValidateTargetData(const std::string& path) {
     std::string text;
-    if (!ReadWhole(path, text)) return Message(msg::kCannotOpenFile);
-    if (text.size() > kMaxReferenceFileBytes) return Message(msg::kInvalidTargetFile);
+    if (!ReadWhole(path, text)) return base::Message(base::msg::kCannotOpenFile);
+    if (text.size() > kMaxReferenceFileBytes) return base::Message(base::msg::kInvalidTargetFile);
     const it8::DataTable table = it8::ReadDataTable(text);
-    if (!table.complete || table.rows.empty()) return Message(msg::kNoPatchesInTarget);
+    if (!table.complete || table.rows.empty()) return base::Message(base::msg::kNoPatchesInTarget);
     const Columns columns = Columns::Of(table.fields);
     std::vector<Row> rows;
     for (const it8::DataLine& line : table.rows) {
-        Result<Row> row = ReadRow(line, columns);
+        base::Result<Row> row = ReadRow(line, columns);
         if (!row) return row.GetStatus();
         rows.push_back(std::move(*row));
     }
     const bool kodak = NamesKodakMaker(std::string_view(text).substr(0, it8::kHeaderBytes));
-    if (Status layout = CheckLayout(rows, kodak); !layout) return layout;
-    if (Status agreement = CheckAgreement(rows); !agreement) return agreement;
-    if (Status readers = CheckReaders(path, rows, kodak); !readers) return readers;
+    if (base::Status layout = CheckLayout(rows, kodak); !layout) return layout;
+    if (base::Status agreement = CheckAgreement(rows); !agreement) return agreement;
+    if (base::Status readers = CheckReaders(path, rows, kodak); !readers) return readers;
     return TargetDataSummary{static_cast<int>(rows.size()), kodak};
 }
 
-Result<TargetDataSummary> CheckCustomTargetFile(const std::string& path, bool film) {
-    if (Status usable = CheckTargetDataFile(path, film); !usable) return usable;
+base::Result<TargetDataSummary> CheckCustomTargetFile(const std::string& path, bool film) {
+    if (base::Status usable = CheckTargetDataFile(path, film); !usable) return usable;
     return ValidateTargetData(path);
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

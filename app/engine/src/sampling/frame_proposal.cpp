@@ -2,10 +2,10 @@
 
 #include "analysis/frame/detection.h"
 
-namespace tqx {
+namespace tqx::engine {
 
-ViewRect CentredHalf(int32_t width, int32_t height) {
-    ViewRect f;
+base::ViewRect CentredHalf(int32_t width, int32_t height) {
+    base::ViewRect f;
     f.left = width / 4;
     f.right = width / 4 + width / 2;
     f.top = height / 4;
@@ -24,7 +24,7 @@ analysis::ImageBlock DetectionBlock(const ImageView& image) {
     return block;
 }
 
-ViewRect ProposeFrame(const ImageView& preview) {
+base::ViewRect ProposeFrame(const ImageView& preview) {
     if (preview.channels != 3 || preview.bitsPerSample != 8 || preview.pixels == nullptr)
         return CentredHalf(preview.width, preview.height);
     analysis::TargetFrame found;
@@ -33,8 +33,8 @@ ViewRect ProposeFrame(const ImageView& preview) {
     return FrameFromDetection(detected, found, preview.width, preview.height);
 }
 
-ViewRect FrameFromDetection(bool detected, const analysis::TargetFrame& found, int32_t width, int32_t height) {
-    const ViewRect frame{found.left, found.top, found.right + 1, found.bottom + 1};
+base::ViewRect FrameFromDetection(bool detected, const analysis::TargetFrame& found, int32_t width, int32_t height) {
+    const base::ViewRect frame{found.left, found.top, found.right + 1, found.bottom + 1};
     // A frame over the whole preview says nothing about where the target is;
     // one of a single row or column (a blank bed) would only make the scan refuse.
     bool whole = frame.Width() == width && frame.Height() == height;
@@ -42,4 +42,4 @@ ViewRect FrameFromDetection(bool detected, const analysis::TargetFrame& found, i
     return frame;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

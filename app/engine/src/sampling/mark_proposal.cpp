@@ -7,25 +7,31 @@
 #include "engine/reference/reference_data.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 int Reason(int32_t refusal) {
     switch (refusal) {
-        case analysis::kUnusableImage: return msg::kMarksScanUnusable;
-        case analysis::kLayoutMismatch: return msg::kMarksLayoutMismatch;
-        case analysis::kIrregularGrid: return msg::kMarksIrregularGrid;
-        case analysis::kNoGrayScale: return msg::kMarksNoGrayScale;
-        case analysis::kOutsideImage: return msg::kMarksOutsideImage;
-        default: return msg::kMarksNoPatchGrid;
+        case analysis::kUnusableImage:
+            return base::msg::kMarksScanUnusable;
+        case analysis::kLayoutMismatch:
+            return base::msg::kMarksLayoutMismatch;
+        case analysis::kIrregularGrid:
+            return base::msg::kMarksIrregularGrid;
+        case analysis::kNoGrayScale:
+            return base::msg::kMarksNoGrayScale;
+        case analysis::kOutsideImage:
+            return base::msg::kMarksOutsideImage;
+        default:
+            return base::msg::kMarksNoPatchGrid;
     }
 }
 
-PixelPoint ToPixel(const analysis::MarkPoint& p) { return {p.x, p.y}; }
+base::PixelPoint ToPixel(const analysis::MarkPoint& p) { return {p.x, p.y}; }
 
 }  // namespace
 
-Result<MarkProposal> ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget) {
+base::Result<MarkProposal> ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget) {
     analysis::MarkSearch search;
     search.image.width = image.width;
     search.image.height = image.height;
@@ -40,14 +46,14 @@ Result<MarkProposal> ProposeMarks(const TargetImage& image, int entryCount, bool
     }
     analysis::FoundMarks found;
     if (analysis::FindRegistrationMarks(search, found) != 1)
-        return Message(msg::kMarksNotFound, StringOrEmpty(Reason(found.refusal)));
+        return base::Message(base::msg::kMarksNotFound, base::StringOrEmpty(Reason(found.refusal)));
     return MarkProposal{{ToPixel(found.UL), ToPixel(found.UR), ToPixel(found.BR)}, found.confidence};
 }
 
-Result<MarkProposal> ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile) {
+base::Result<MarkProposal> ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile) {
     NeutralTable neutrals{};
     MeasurementTable measurements{};
-    const Result<int> count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, measurements);
+    const base::Result<int> count = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, measurements);
     if (!count) return count.GetStatus();
     return ProposeMarks(image, *count, UpdateKodakFlag(targetFile, true));
 }
@@ -57,4 +63,4 @@ std::string MarksText(const RegistrationMarks& m) {
            std::to_string(m.UR.y) + "," + std::to_string(m.BR.x) + "," + std::to_string(m.BR.y);
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 // The marks' rectangle in pitches: W spans the column pitches, H the row pitches.
@@ -16,9 +16,11 @@ constexpr double kRowPitches = it8chart::kMarkRows;
 constexpr double kMarkerDivisorW = kColumnPitches * 8.0;
 constexpr double kMarkerDivisorH = kRowPitches * 8.0;
 
-double Distance(PixelPoint a, PixelPoint b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
+double Distance(base::PixelPoint a, base::PixelPoint b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
 
-double Direction(PixelPoint from, PixelPoint to) { return std::atan2(double(to.y) - from.y, double(to.x) - from.x); }
+double Direction(base::PixelPoint from, base::PixelPoint to) {
+    return std::atan2(double(to.y) - from.y, double(to.x) - from.x);
+}
 
 // Toward zero, and held to the 32-bit range: marks far apart (a caller may
 // place them anywhere) put grid points beyond it, where a plain conversion
@@ -30,7 +32,7 @@ int32_t Truncate(double value) {
     return static_cast<int32_t>(std::clamp(std::trunc(value), kLowest, kHighest));
 }
 
-bool CentreInside(const TargetImage& image, PixelPoint p) {
+bool CentreInside(const TargetImage& image, base::PixelPoint p) {
     return p.x >= 0 && p.y >= 0 && p.x < image.width && p.y < image.height;
 }
 
@@ -59,7 +61,7 @@ GridGeometry MeasureGrid(const RegistrationMarks& marks) {
     return grid;
 }
 
-PixelPoint GridPoint(const GridGeometry& grid, GridStep mode, PixelPoint origin, double angle, double k) {
+base::PixelPoint GridPoint(const GridGeometry& grid, GridStep mode, base::PixelPoint origin, double angle, double k) {
     const bool alongColumn = mode == GridStep::AlongColumn;
     const double length = alongColumn ? grid.H : grid.W;
     const double divisor = alongColumn ? kRowPitches : kColumnPitches;
@@ -67,13 +69,14 @@ PixelPoint GridPoint(const GridGeometry& grid, GridStep mode, PixelPoint origin,
             Truncate(origin.y + std::sin(angle) * length * k / divisor)};
 }
 
-PixelPoint PatchCentre(const GridGeometry& grid, const RegistrationMarks& marks, int row, int column) {
-    const PixelPoint rowOrigin = GridPoint(grid, GridStep::AlongColumn, marks.UL, grid.columnAngle, row);
+base::PixelPoint PatchCentre(const GridGeometry& grid, const RegistrationMarks& marks, int row, int column) {
+    const base::PixelPoint rowOrigin = GridPoint(grid, GridStep::AlongColumn, marks.UL, grid.columnAngle, row);
     return GridPoint(grid, GridStep::AlongRow, rowOrigin, grid.rowAngle, column);
 }
 
-PixelPoint NeutralCentre(const GridGeometry& grid, const RegistrationMarks& marks, int index) {
-    const PixelPoint origin = GridPoint(grid, GridStep::AlongColumn, marks.UL, grid.columnAngle, it8chart::kGrayRow);
+base::PixelPoint NeutralCentre(const GridGeometry& grid, const RegistrationMarks& marks, int index) {
+    const base::PixelPoint origin =
+        GridPoint(grid, GridStep::AlongColumn, marks.UL, grid.columnAngle, it8chart::kGrayRow);
     return GridPoint(grid, GridStep::AlongRow, origin, grid.rowAngle, index);
 }
 
@@ -87,7 +90,7 @@ bool ComputePatchCentres(const TargetImage& image, PatchOverlay& overlay) {
     bool inside = true;
     for (int row = 1; row <= kGridRows; ++row) {
         for (int column = 1; column <= kGridColumns; ++column) {
-            const PixelPoint centre = PatchCentre(grid, marks, row, column);
+            const base::PixelPoint centre = PatchCentre(grid, marks, row, column);
             overlay.grid[row - 1][column - 1] = centre;
             inside = inside && CentreInside(image, centre);
         }
@@ -99,15 +102,15 @@ bool ComputePatchCentres(const TargetImage& image, PatchOverlay& overlay) {
     return inside;
 }
 
-bool WindowInside(const TargetImage& image, PixelPoint centre) {
+bool WindowInside(const TargetImage& image, base::PixelPoint centre) {
     const int64_t left = int64_t{centre.x} - kSampleWindowOffset;
     const int64_t top = int64_t{centre.y} - kSampleWindowOffset;
     return left >= 0 && top >= 0 && left + kSampleWindow <= image.width && top + kSampleWindow <= image.height;
 }
 
-std::vector<PixelPoint> LayoutCentres(const RegistrationMarks& marks, int entryCount, bool kodakTarget) {
+std::vector<base::PixelPoint> LayoutCentres(const RegistrationMarks& marks, int entryCount, bool kodakTarget) {
     const GridGeometry grid = MeasureGrid(marks);
-    std::vector<PixelPoint> centres;
+    std::vector<base::PixelPoint> centres;
     centres.reserve(kMaxPatches);
     for (const GridPosition& p : PatchLayout::For(entryCount, kodakTarget).GridPositions()) {
         centres.push_back(PatchCentre(grid, marks, p.row, p.column));
@@ -119,9 +122,9 @@ std::vector<PixelPoint> LayoutCentres(const RegistrationMarks& marks, int entryC
 }
 
 bool SamplingAreaInside(const TargetImage& image, int entryCount, bool kodakTarget) {
-    const std::vector<PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
+    const std::vector<base::PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
     return std::all_of(centres.begin(), centres.end(),
-                       [&image](const PixelPoint& centre) { return WindowInside(image, centre); });
+                       [&image](const base::PixelPoint& centre) { return WindowInside(image, centre); });
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -4,14 +4,14 @@
 
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr double kWindowPixels = kSampleWindow * kSampleWindow;
 
 // Sums each channel over the window whose top-left pixel is centre - 5.
 template <typename Sample>
-void SumWindow(const Sample* plane, uint16_t width, PixelPoint centre, uint32_t sums[3]) {
+void SumWindow(const Sample* plane, uint16_t width, base::PixelPoint centre, uint32_t sums[3]) {
     sums[0] = sums[1] = sums[2] = 0;
     const size_t stride = static_cast<size_t>(width) * 3;
     const size_t left = static_cast<size_t>(centre.x - kSampleWindowOffset);
@@ -36,15 +36,15 @@ bool RawPlanePresent(const TargetImage& image) {
 
 }  // namespace
 
-Result<int> SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget,
-                          MeasurementTable& measurements) {
-    const Message outside(msg::kSamplingOutside);
+base::Result<int> SamplePatches(const TargetImage& image, SamplePlane plane, int entryCount, bool kodakTarget,
+                                MeasurementTable& measurements) {
+    const base::Message outside(base::msg::kSamplingOutside);
     const std::vector<uint8_t>& pixels = PlaneOf(image, plane);
     if (pixels.size() != image.SampleCount()) return outside;
     // Every window is checked before any record changes, so a mark placed
     // too near the border can never read outside the plane.
-    const std::vector<PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
-    for (const PixelPoint& centre : centres) {
+    const std::vector<base::PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
+    for (const base::PixelPoint& centre : centres) {
         if (!WindowInside(image, centre)) return outside;
     }
     for (size_t m = 0; m < centres.size(); ++m) {
@@ -57,7 +57,7 @@ Result<int> SamplePatches(const TargetImage& image, SamplePlane plane, int entry
     return static_cast<int>(centres.size());
 }
 
-bool SampleRawWindow(const TargetImage& image, PixelPoint centre, uint16_t rgb[3]) {
+bool SampleRawWindow(const TargetImage& image, base::PixelPoint centre, uint16_t rgb[3]) {
     if (!RawPlanePresent(image) || !WindowInside(image, centre)) {
         return false;
     }
@@ -91,4 +91,4 @@ bool SampleNeutralsFromRaw(const TargetImage& image, NeutralTable& neutrals) {
     return true;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -8,7 +8,7 @@
 #include "analysis/least_squares.h"
 #include "base/string_table.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 // A gray step counts as lighter than the one before only by more than this
@@ -85,16 +85,16 @@ PatchAgreement MeasurePatchAgreement(const MeasurementTable& measured, const Pat
     return agreement;
 }
 
-Status JudgeAgreement(const PatchAgreement& agreement) {
+base::Status JudgeAgreement(const PatchAgreement& agreement) {
     if (agreement.grayReversals > kToleratedReversals || agreement.grayFall < kMinimumGrayFall)
-        return Message(msg::kGrayScaleOutOfOrder);
-    if (agreement.colourFit < kMinimumColourFit) return Message(msg::kPatchesDisagree);
+        return base::Message(base::msg::kGrayScaleOutOfOrder);
+    if (agreement.colourFit < kMinimumColourFit) return base::Message(base::msg::kPatchesDisagree);
     return {};
 }
 
-Status CheckSampledPatches(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
-                           bool kodakTarget) {
+base::Status CheckSampledPatches(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
+                                 bool kodakTarget) {
     return JudgeAgreement(MeasurePatchAgreement(measured, reference, entryCount, kodakTarget));
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

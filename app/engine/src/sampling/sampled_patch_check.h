@@ -9,7 +9,7 @@
 #include "base/result.h"
 #include "engine/reference/patch_tables.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 struct PatchAgreement {
     // Gray steps whose device values are lighter than those of the step
@@ -29,10 +29,10 @@ PatchAgreement MeasurePatchAgreement(const MeasurementTable& measured, const Pat
                                      int entryCount, bool kodakTarget);
 
 // Ok when the patches agree; else 2103 (the gray scale) or 2104 (the colours).
-Status JudgeAgreement(const PatchAgreement& agreement);
+base::Status JudgeAgreement(const PatchAgreement& agreement);
 
 // The check as profile creation runs it.
-Status CheckSampledPatches(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
-                           bool kodakTarget);
+base::Status CheckSampledPatches(const MeasurementTable& measured, const PatchReferenceArray& reference, int entryCount,
+                                 bool kodakTarget);
 
-}  // namespace tqx
+}  // namespace tqx::engine

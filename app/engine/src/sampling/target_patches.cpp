@@ -6,14 +6,14 @@
 #include "engine/reference/reference_data.h"
 #include "engine/sampling/patch_grid.h"
 
-namespace tqx {
+namespace tqx::engine {
 namespace {
 
 constexpr double kWindowPixels = kSampleWindow * kSampleWindow;
 
 // The sums are integers, so the mean is the very value SamplePatches stores
 // and the variance has no cancellation to fear.
-WindowSpread SpreadOf(const std::vector<uint8_t>& plane, uint16_t width, PixelPoint centre) {
+WindowSpread SpreadOf(const std::vector<uint8_t>& plane, uint16_t width, base::PixelPoint centre) {
     uint64_t sums[3] = {}, squares[3] = {};
     const size_t stride = static_cast<size_t>(width) * 3;
     const size_t left = static_cast<size_t>(centre.x - kSampleWindowOffset);
@@ -52,33 +52,34 @@ std::vector<PatchPlace> PlacesOf(int count, bool kodak) {
 std::vector<WindowSpread> SamplePatchSpread(const TargetImage& image, SamplePlane plane, int entryCount,
                                             bool kodakTarget) {
     const std::vector<uint8_t>& pixels = plane == SamplePlane::Present ? image.present : image.sampling;
-    const std::vector<PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
+    const std::vector<base::PixelPoint> centres = LayoutCentres(image.marks, entryCount, kodakTarget);
     std::vector<WindowSpread> spread;
     if (pixels.size() != image.SampleCount()) return spread;
-    for (const PixelPoint& centre : centres) {
+    for (const base::PixelPoint& centre : centres) {
         if (!WindowInside(image, centre)) return {};
         spread.push_back(SpreadOf(pixels, image.width, centre));
     }
     return spread;
 }
 
-Result<TargetPatches> ReadTargetPatches(const TargetImage& image, const std::string& targetFile, SamplePlane plane) {
+base::Result<TargetPatches> ReadTargetPatches(const TargetImage& image, const std::string& targetFile,
+                                              SamplePlane plane) {
     TargetPatches patches;
     NeutralTable neutrals{};
-    const Result<int> entries = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, patches.device);
+    const base::Result<int> entries = PreparseTargetData(targetFile, image.bitsPerChannel, neutrals, patches.device);
     if (!entries) return entries.GetStatus();
     patches.count = *entries;
     patches.kodak = UpdateKodakFlag(targetFile, true);
     patches.references = PatchReferenceArray(patches.count);
-    const Status stored = ReadReferenceData(targetFile, patches.count, patches.kodak, patches.references);
-    const Result<int> sampled = SamplePatches(image, plane, patches.count, patches.kodak, patches.device);
+    const base::Status stored = ReadReferenceData(targetFile, patches.count, patches.kodak, patches.references);
+    const base::Result<int> sampled = SamplePatches(image, plane, patches.count, patches.kodak, patches.device);
     if (!sampled) return sampled.GetStatus();
     if (!stored) return stored;
-    if (*sampled < patches.count) return Message(msg::kTooFewPatches);
+    if (*sampled < patches.count) return base::Message(base::msg::kTooFewPatches);
     patches.spread = SamplePatchSpread(image, plane, patches.count, patches.kodak);
     patches.spread.resize(static_cast<size_t>(patches.count));
     patches.places = PlacesOf(patches.count, patches.kodak);
     return patches;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

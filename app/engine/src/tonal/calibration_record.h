@@ -11,7 +11,7 @@
 
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 class CalibrationRecord {
 public:
@@ -41,6 +41,6 @@ private:
 // Creates or replaces the file through a temporary file beside it, so that
 // a write that fails leaves the file that was there, whole; the failure
 // names the file.
-Status WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
+base::Status WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tqx {
+namespace tqx::engine {
 
 using namespace colour_file;
 
@@ -67,4 +67,4 @@ CalibrationRecord EncodeColourFile(const ColourFileHeader& header, const ColourF
     return record;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -17,7 +17,7 @@
 #include "tonal/tonal_fit.h"
 #include "tonal/tone_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 namespace colour_file {
 inline constexpr uint32_t kRecordBytes = 470;       // newer driver generation
@@ -72,4 +72,4 @@ struct ColourFileHeader {
 
 CalibrationRecord EncodeColourFile(const ColourFileHeader& header, const ColourFit& fit);
 
-}  // namespace tqx
+}  // namespace tqx::engine

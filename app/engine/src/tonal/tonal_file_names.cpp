@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tqx {
+namespace tqx::engine {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::filesystem::path DistributionFolder(const std::filesystem::path& editionFol
     return editionFolder / "Dct";
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -7,7 +7,7 @@
 #include "engine/sampling/patch_sampling.h"
 #include "tonal/tone_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 namespace {
 
@@ -115,4 +115,4 @@ TonalFilesResult WriteTonalFiles(const TonalFilesJob& job, NeutralTable& neutral
     return result;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tqx {
+namespace tqx::engine {
 
 namespace {
 
@@ -152,4 +152,4 @@ bool Invert(const Matrix3& m, Matrix3* inverse) {
     return InvertWithPivoting(m, inverse);
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

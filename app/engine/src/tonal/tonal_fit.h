@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-namespace tqx {
+namespace tqx::engine {
 
 inline constexpr int kToneDegree = 5;
 
@@ -39,4 +39,4 @@ bool Invert(const Matrix3& m, Matrix3* inverse);
 // that vanishes against its diagonal entry.
 bool SolveNormalEquations(std::vector<double>& a, std::vector<double>& b, int n);
 
-}  // namespace tqx
+}  // namespace tqx::engine

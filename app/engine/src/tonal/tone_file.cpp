@@ -4,16 +4,17 @@
 
 #include "base/temporary_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 using namespace tone_file;
 
-Status WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    return WriteReplacing(path, [&](const std::filesystem::path& file) {
+base::Status WriteRecordFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    return base::WriteReplacing(path, [&](const std::filesystem::path& file) {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        return out ? Status() : Status(Message::Verbatim(path.string() + ": the file could not be written"));
+        return out ? base::Status()
+                   : base::Status(base::Message::Verbatim(path.string() + ": the file could not be written"));
     });
 }
 
@@ -69,4 +70,4 @@ CalibrationRecord EncodeToneFile(int bitsPerChannel, const std::vector<NeutralPa
     return header;
 }
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -12,7 +12,7 @@
 #include "engine/reference/patch_tables.h"
 #include "tonal/tonal_fit.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 namespace tone_file {
 inline constexpr uint16_t kByteOrder = 0x4949;  // "II"
@@ -46,4 +46,4 @@ std::optional<ChannelTones> FitToneFileCurves(const std::vector<NeutralPatch>& p
 CalibrationRecord EncodeToneFile(int bitsPerChannel, const std::vector<NeutralPatch>& present,
                                  const ChannelTones& tones);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -25,11 +25,11 @@ struct MeasurementSource {
 inline constexpr int kMeasurementDecimals = 6;
 
 // The whole file as text; patches as ReadTargetPatches read them.
-std::string MeasurementFileText(const TargetPatches& patches, const MeasurementSource& source);
+std::string MeasurementFileText(const engine::TargetPatches& patches, const MeasurementSource& source);
 
 // Writes it through a temporary file beside path; a failure gives the
 // system's reason.
-Status WriteMeasurementFile(const std::filesystem::path& path, const TargetPatches& patches,
-                            const MeasurementSource& source);
+base::Status WriteMeasurementFile(const std::filesystem::path& path, const engine::TargetPatches& patches,
+                                  const MeasurementSource& source);
 
 }  // namespace tqx::report

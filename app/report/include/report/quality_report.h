@@ -21,12 +21,12 @@ struct ReportFacts {
 
 // The page for patches as ReadTargetPatches read them and the accuracy
 // measured on them; the profile's tone curves are read from facts.profile.
-std::string QualityReportPage(const ReportFacts& facts, const TargetPatches& patches,
-                              const TargetAccuracy& accuracy);
+std::string QualityReportPage(const ReportFacts& facts, const engine::TargetPatches& patches,
+                              const accuracy::TargetAccuracy& accuracy);
 
 // Writes the page through a temporary file beside path; a failure gives the
 // system's reason.
-Status WriteQualityReport(const std::filesystem::path& path, const ReportFacts& facts, const TargetPatches& patches,
-                          const TargetAccuracy& accuracy);
+base::Status WriteQualityReport(const std::filesystem::path& path, const ReportFacts& facts,
+                                const engine::TargetPatches& patches, const accuracy::TargetAccuracy& accuracy);
 
 }  // namespace tqx::report

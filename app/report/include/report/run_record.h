@@ -16,25 +16,25 @@
 namespace tqx::report {
 
 struct RunRecord {
-    TargetPatches patches;
+    engine::TargetPatches patches;
     bool measured = false;  // accuracy holds the profile's differences
-    TargetAccuracy accuracy;
+    accuracy::TargetAccuracy accuracy;
     ReportFacts facts;
 };
 
 // "2024-03-09".
-std::string IsoDate(const CalendarDate& date);
+std::string IsoDate(const engine::CalendarDate& date);
 
 // Reads the patches of the image against facts.targetFile and, when
 // facts.profile is named, measures the profile on them (a film profile as
 // film profiles are scored). Fails only when the patches cannot be read, as
 // ReadTargetPatches fails.
-Result<RunRecord> ReadRun(const TargetImage& image, SamplePlane plane, const ReportFacts& facts);
+base::Result<RunRecord> ReadRun(const engine::TargetImage& image, engine::SamplePlane plane, const ReportFacts& facts);
 
 // A file not written fails with 2130, its detail the system's reason.
-Status ExportMeasurements(const RunRecord& run, const std::filesystem::path& file);
+base::Status ExportMeasurements(const RunRecord& run, const std::filesystem::path& file);
 
 // Needs the accuracy (2138 without it); fails as ExportMeasurements does.
-Status ExportReport(const RunRecord& run, const std::filesystem::path& file);
+base::Status ExportReport(const RunRecord& run, const std::filesystem::path& file);
 
 }  // namespace tqx::report

@@ -11,7 +11,7 @@
 #include "base/result.h"
 #include "scanner/scanhost_slots.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 class CommandBlocks {
 public:
@@ -24,22 +24,22 @@ public:
 
     // Writes the code into the block and sends it: a negative status fails
     // with the library's error text.
-    Status Send(uint16_t command, const ScanhostEntryPoints& entries);
+    base::Status Send(uint16_t command, const ScanhostEntryPoints& entries);
 
     // A failure the status word does not show (a short read, a scan of no
     // lines): the library's text, recorded with the status the library left
     // in the command's block.
-    Message Failure(uint16_t command, const ScanhostEntryPoints& entries);
+    base::Message Failure(uint16_t command, const ScanhostEntryPoints& entries);
 
 private:
     uint16_t BlockKey(uint16_t command) const;
     // The library's text, fetched again only when the error code changed
     // since the last fetch.
-    Message Fetched(int16_t status, const ScanhostEntryPoints& entries);
+    base::Message Fetched(int16_t status, const ScanhostEntryPoints& entries);
 
     std::map<uint16_t, std::vector<uint8_t>> blocks_;
     int16_t fetchedFor_ = 0;  // the status whose text was fetched last
     std::string errorText_;
 };
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -24,11 +24,11 @@
 #include "scanner/scanhost_slots.h"
 #include "scanner/scanner_models.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 // What to scan: an area of the bed and the resolution.
 struct ScanArea {
-    BedRect rect;
+    base::BedRect rect;
     int dpi = 0;
 };
 
@@ -64,7 +64,7 @@ public:
     // attached beside it; otherwise 2005 (none found), 2011 (only
     // unsupported ones), or 2018 (an extended-protocol model that does not
     // open wants its film holder).
-    Status EnumerateScanners();
+    base::Status EnumerateScanners();
     // Unsupported scanners are attached beside the open one.
     bool SomeUnsupported() const { return !unsupported_.empty(); }
 
@@ -74,40 +74,40 @@ public:
     // not answer (filling the Model menu asks every device id of every
     // edition, and only those that answer become entries).
     bool ProbeDevice(int slot, int index);
-    Status SelectDevice(int index, bool film);
-    Status SelectHolder(int holderIndex, bool film);
+    base::Status SelectDevice(int index, bool film);
+    base::Status SelectHolder(int holderIndex, bool film);
     int SnapResolution(int dpi) const;
 
     // The selected device again with the media, and its holder when it has
     // several, as every scan begins. After a failure the scan is ended.
-    Status SelectForScan(bool film);
+    base::Status SelectForScan(bool film);
     // Ends (or cancels) a scan: command 5. Preview and Scan end their own;
     // a scan given up between SelectForScan and them is ended here.
     void EndScan();
 
     // The area at 8 bits per channel through a gamma table of the media, so
     // that the scanner delivers gamma-encoded data.
-    Result<RasterImage> Preview(const ScanArea& area, bool film, StepProgress& progress);
+    base::Result<engine::RasterImage> Preview(const ScanArea& area, bool film, base::StepProgress& progress);
     // The area at the deepest depth through an identity table: linear data
     // of bitsPerChannel() bits in 16-bit samples (8-bit ones at 8 bits),
     // as the lines came, not turned. 2006 when it is larger than the
     // program holds or memory runs out.
-    Result<RasterImage> Scan(const ScanArea& area, bool film, StepProgress& progress);
+    base::Result<engine::RasterImage> Scan(const ScanArea& area, bool film, base::StepProgress& progress);
 
     // Lamp warm-up.
     LampStatus ReadLampStatus();
-    Status RequestLamp(bool film, int32_t timeout);
+    base::Status RequestLamp(bool film, int32_t timeout);
     // The gate's preparation: the lamp request and the switch-off time.
     // Returns the seconds still to wait (0: pass at once); a lamp request
     // that failed is a notice: the gate waits all the same.
-    Result<int> PrepareWarmUp(bool film);
+    base::Result<int> PrepareWarmUp(bool film);
 
     // Complete calibration (the calibration model only).
     bool NeedsCompleteCalibration() const;
     CalibrationCheck CheckCalibrationDue();
     bool AdapterPresent();
     // Fails with 5003.
-    Status RunCompleteCalibration(CalibrationProgress& progress);
+    base::Status RunCompleteCalibration(CalibrationProgress& progress);
 
     // The selected scanner.
     int CurrentSlot() const { return slot_; }
@@ -141,15 +141,15 @@ public:
 private:
     uint16_t ModelCodeOf(const DeviceRecord& d) const;
     uint16_t ModelVariantOf(const DeviceRecord& d) const;
-    Status Open(int index);
-    Status ReadCapabilities(bool film);
+    base::Status Open(int index);
+    base::Status ReadCapabilities(bool film);
     void ReadDeviceLists();
     void StrikeNotedModels();
-    Status SendExposure();
-    Result<RasterImage> ScanLines(bool final, int bits, StepProgress& progress);
-    Result<RasterImage> StartScan(int bits);
-    Status ReadScanLines(bool final, RasterImage& raster, StepProgress& progress);
-    void WriteScanParameters(bool final, int bits, int dpi, const BedRect& rect, bool film);
+    base::Status SendExposure();
+    base::Result<engine::RasterImage> ScanLines(bool final, int bits, base::StepProgress& progress);
+    base::Result<engine::RasterImage> StartScan(int bits);
+    base::Status ReadScanLines(bool final, engine::RasterImage& raster, base::StepProgress& progress);
+    void WriteScanParameters(bool final, int bits, int dpi, const base::BedRect& rect, bool film);
 
     ScannerSlots slots_;
     bool newDriverGeneration_;
@@ -178,4 +178,4 @@ private:
     std::vector<uint16_t> resolutions_;
 };
 
-}  // namespace tqx
+}  // namespace tqx::scanner

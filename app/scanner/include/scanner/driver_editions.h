@@ -11,11 +11,11 @@
 #include "base/registry.h"
 #include "engine/tonal/tonal_files.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 enum Edition { kEditionAlpha = 0, kEditionBeta = 1, kEditionGamma = 2, kEditionDelta = 3 };
 inline constexpr int kEditionCount = 4;
-static_assert(size_t{kEditionCount} == kEditionFolderLimit, "every edition receives the calibration files");
+static_assert(size_t{kEditionCount} == engine::kEditionFolderLimit, "every edition receives the calibration files");
 
 struct DriverEditions {
     // InstallPath of each edition; empty when the edition is not usable.
@@ -36,11 +36,11 @@ struct DriverEditions {
 inline constexpr size_t kInstallPathBytes = 260;
 inline constexpr size_t kVersionBytes = 16;
 
-DriverEditions ReadDriverEditions(const Registry& registry);
+DriverEditions ReadDriverEditions(const base::Registry& registry);
 
 // The registry keys of the editions, and their folder names in an install
 // ("Opticap Alpha"...).
 const char* EditionKey(int edition);
 const char* EditionFolderName(int edition);
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace tqx {
+namespace tqx::scanner {
 
 struct LampStatus {
     bool lampControl = false;  // the scanner reports lamp control
@@ -16,4 +16,4 @@ struct LampStatus {
 // How long the lamp must have been on before a preview or a scan.
 inline constexpr int32_t kWarmUpSeconds = 300;
 
-}  // namespace tqx
+}  // namespace tqx::scanner

@@ -10,7 +10,7 @@
 #include "scanhost_protocol.h"
 #include "scanner/driver_editions.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 // Looks an entry point up by name in one loaded library; nullptr when absent.
 using SymbolLookup = std::function<void*(const char* name)>;
@@ -41,4 +41,4 @@ bool BindSlot(int slot, const ScannerSlot& library, ScanhostEntryPoints& entries
 
 using ScannerSlots = std::array<ScannerSlot, kEditionCount>;
 
-}  // namespace tqx
+}  // namespace tqx::scanner

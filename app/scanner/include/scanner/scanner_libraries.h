@@ -10,7 +10,7 @@
 #include "base/dynamic_library.h"
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 // "<InstallPath>/Scanners/libScanhost32.so"
 inline constexpr const char* kScanhostLibrary = "libScanhost32.so";
@@ -22,7 +22,7 @@ public:
     ScannerLibraries& operator=(const ScannerLibraries&) = delete;
 
     // Loads the copies in edition order. Fails with 2002 when none loads.
-    Status Load(const DriverEditions& editions);
+    base::Status Load(const DriverEditions& editions);
 
     // The slots for the scanner object; they refer to this object's
     // libraries, which must outlive them.
@@ -34,8 +34,8 @@ public:
     void Free();
 
 private:
-    std::array<DynamicLibrary, kEditionCount> libraries_;
+    std::array<base::DynamicLibrary, kEditionCount> libraries_;
     std::array<std::filesystem::path, kEditionCount> folders_;
 };
 
-}  // namespace tqx
+}  // namespace tqx::scanner

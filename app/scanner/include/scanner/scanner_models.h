@@ -9,7 +9,7 @@
 
 #include "scanhost_protocol.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 // The models that start scans with the extended protocol (command 200).
 bool IsExtendedProtocolModel(uint16_t modelCode);
@@ -53,4 +53,4 @@ std::vector<SupportedModel> ReadSupportedModels(const std::filesystem::path& dri
 bool IsSupported(const std::vector<SupportedModel>& models, uint16_t code, uint16_t variant,
                  bool newDriverGeneration);
 
-}  // namespace tqx
+}  // namespace tqx::scanner

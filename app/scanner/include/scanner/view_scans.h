@@ -13,29 +13,30 @@
 #include "engine/planes/image_file.h"
 #include "scanner/cscan.h"
 
-namespace tqx {
+namespace tqx::scanner {
 
 // The image view's picture when a front end has none of its own.
-inline constexpr ViewRect kDefaultPicture{0, 0, 576, 768};
+inline constexpr base::ViewRect kDefaultPicture{0, 0, 576, 768};
 
 // The bed of bedWidth x bedHeight units fitted into picture: the whole bed
 // at the smaller of the two snapped resolutions.
-ScanArea BedInPicture(const ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight, const CScan& scanner);
+ScanArea BedInPicture(const base::ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight, const CScan& scanner);
 
 // A frame drawn on the picture as an area of the bed, integer arithmetic
 // throughout. A frame dragged beyond the picture is cut at the bed's edges
 // (the scanner's 16-bit fields would otherwise wrap round). The resolution
 // makes the longer side about 1.25 view widths.
-ScanArea FrameOnBed(const ViewRect& frame, const ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight,
+ScanArea FrameOnBed(const base::ViewRect& frame, const base::ViewRect& picture, uint16_t bedWidth, uint16_t bedHeight,
                     const CScan& scanner);
 
 // The preview: the whole bed at 8 bits, gamma-encoded. 2122 when the
 // scanner reports no scanning area.
-Result<RasterImage> PreviewBed(CScan& scanner, const ViewRect& picture, bool film, StepProgress& progress);
+base::Result<engine::RasterImage> PreviewBed(CScan& scanner, const base::ViewRect& picture, bool film,
+                                             base::StepProgress& progress);
 
 // The final scan of a frame at the scanner's deepest depth, as the lines
 // came (CScan::Scan). 2007, with no command sent, for an empty frame.
-Result<RasterImage> ScanFrame(CScan& scanner, const ViewRect& frame, const ViewRect& picture, bool film,
-                              StepProgress& progress);
+base::Result<engine::RasterImage> ScanFrame(CScan& scanner, const base::ViewRect& frame, const base::ViewRect& picture,
+                                            bool film, base::StepProgress& progress);
 
-}  // namespace tqx
+}  // namespace tqx::scanner

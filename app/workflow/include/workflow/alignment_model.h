@@ -25,7 +25,7 @@ struct MarkBracket {
     static constexpr int32_t kArm = 15;
     static constexpr int kPenWidth = 2;
     static constexpr uint8_t kRed = 0, kGreen = 255, kBlue = 0;
-    std::array<ViewPoint, 3> points{};
+    std::array<base::ViewPoint, 3> points{};
 };
 
 // How the current corner of the sampling plane (8-bit R, G, B, top row
@@ -36,20 +36,20 @@ struct CornerDraw {
     size_t rowBytes = 0;
     int32_t width = 0;
     int32_t height = 0;
-    ViewPoint destination;
+    base::ViewPoint destination;
 };
 
 class AlignmentModel {
 public:
     // A new scan of width x height shown in the view; the marks start over.
-    void ShowScan(int32_t width, int32_t height, const ViewRect& view, bool kodakTarget);
+    void ShowScan(int32_t width, int32_t height, const base::ViewRect& view, bool kodakTarget);
     // Back to step 1: no scan, no marks, no overlay.
     void Discard();
     bool HasScan() const { return imageWidth_ > 0 && imageHeight_ > 0; }
 
     int CurrentMark() const { return currentMark_; }
     int MarksPlaced() const { return marksPlaced_; }
-    const RegistrationMarks& Marks() const { return marks_; }
+    const engine::RegistrationMarks& Marks() const { return marks_; }
 
     // The current corner: the upper-left part of the image for mark 1, the
     // upper-right for mark 2, the bottom-right for mark 3, each in the
@@ -58,32 +58,32 @@ public:
     // at the picture's top-left. ImageToView and ViewToImage move a position
     // between the image and the view through that corner; ViewToImage is
     // meaningful inside the picture only.
-    ViewRect Picture() const;
-    PixelPoint ShownOrigin() const;
-    ViewPoint ImageToView(PixelPoint image) const;
-    PixelPoint ViewToImage(ViewPoint view) const;
+    base::ViewRect Picture() const;
+    base::PixelPoint ShownOrigin() const;
+    base::ViewPoint ImageToView(base::PixelPoint image) const;
+    base::PixelPoint ViewToImage(base::ViewPoint view) const;
     CornerDraw Draw() const;
 
     // A click inside the picture places the current mark (and replaces an
     // earlier one); marks 1 and 2 then make the next mark current. The
     // answer is the mark placed, nothing for a click outside the picture.
-    std::optional<int> PlaceMark(ViewPoint click);
+    std::optional<int> PlaceMark(base::ViewPoint click);
     // Marks found in the scan, placed as if clicked, while none has been
     // placed yet; the first mark's corner is then shown. False otherwise.
-    bool ProposeMarks(const RegistrationMarks& marks);
+    bool ProposeMarks(const engine::RegistrationMarks& marks);
     // Mark navigation within the marks placed and the one after them.
     bool NextMark();
     bool PreviousMark();
 
     std::optional<MarkBracket> Bracket() const;
-    CursorKind Cursor(ViewPoint p) const;
+    CursorKind Cursor(base::ViewPoint p) const;
 
     // The patch overlay. Centres are computed only while it is on.
     void SetShowPatches(bool on);
     bool ShowPatches() const { return showPatches_; }
     // The grid centres (without columns 20-22 of rows 1-8 on a Kodak target)
     // and the gray-scale centres that lie in the picture, in view pixels.
-    std::vector<ViewPoint> OverlayCentres() const;
+    std::vector<base::ViewPoint> OverlayCentres() const;
     int32_t MarkerSize() const { return markerSize_; }
     // Centres computed (image pixels), for tests of when they are computed.
     size_t ComputedCentres() const { return centres_.size(); }
@@ -94,16 +94,16 @@ private:
 
     int32_t imageWidth_ = 0;
     int32_t imageHeight_ = 0;
-    ViewRect view_;
+    base::ViewRect view_;
     bool kodakTarget_ = false;
 
     int currentMark_ = kUpperLeftMark;
     int marksPlaced_ = 0;
-    RegistrationMarks marks_;
-    std::array<std::optional<ViewPoint>, 3> clicks_{};
+    engine::RegistrationMarks marks_;
+    std::array<std::optional<base::ViewPoint>, 3> clicks_{};
 
     bool showPatches_ = false;
-    std::vector<PixelPoint> centres_;
+    std::vector<base::PixelPoint> centres_;
     int32_t markerSize_ = 0;
 };
 

@@ -12,6 +12,6 @@ namespace tqx::workflow {
 
 // Done for a regular file (through links); otherwise message 2013 with the
 // reason: not a regular file, or the system's words when it cannot be looked at.
-Status CheckChosenFile(const std::filesystem::path& file);
+base::Status CheckChosenFile(const std::filesystem::path& file);
 
 }  // namespace tqx::workflow

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace tqx {
+namespace tqx::base {
 class Registry;
-}
+}  // namespace tqx::base
 
 namespace tqx::workflow {
 
@@ -30,6 +30,6 @@ std::string HelpCommandLine(const std::string& registeredCommand, const std::str
 
 // The command line from the registry, or nothing when no browser command is
 // registered: the front end then opens the page with the desktop default.
-std::optional<std::string> RegisteredHelpCommand(const Registry& registry, const std::string& page);
+std::optional<std::string> RegisteredHelpCommand(const base::Registry& registry, const std::string& page);
 
 }  // namespace tqx::workflow

@@ -15,9 +15,9 @@
 #include "workflow/profiling_window_model.h"
 #include "workflow/view_geometry.h"
 
-namespace tqx {
+namespace tqx::base {
 class Operator;
-}
+}  // namespace tqx::base
 
 namespace tqx::workflow {
 
@@ -60,7 +60,8 @@ inline constexpr int kClose = 6;
 // The commands the main window adds to its window menu, in menu order
 // after a separator (3001, 3002, a separator, 3003); each command id is
 // also the string id of its text.
-inline constexpr std::array<int, 3> kAddedWindowCommands = {text::kGetScannerInfo, text::kScannerProbe, text::kAbout};
+inline constexpr std::array<int, 3> kAddedWindowCommands = {base::text::kGetScannerInfo, base::text::kScannerProbe,
+                                                            base::text::kAbout};
 
 class MainWindowModel {
 public:
@@ -79,15 +80,16 @@ public:
     // Start Profiling: message 2020 when the chosen target has no reference
     // file (naming referenceFolder, where the operator may add files), else
     // the warm-up gate runs first.
-    MainWindowEffects PressStartProfiling(bool hasReferenceFile, Operator& op, const std::string& referenceFolder = {});
+    MainWindowEffects PressStartProfiling(bool hasReferenceFile, base::Operator& op,
+                                          const std::string& referenceFolder = {});
     // The gate's end. Passed: any earlier profiling windows go, the new
     // profiling window opens centred over the main window, the main window
     // is hidden (its rectangle saved) and the first preview starts.
-    MainWindowEffects WarmUpEnded(bool passed, const ScreenRect& mainWindow, const ProfilingSetup& setup);
+    MainWindowEffects WarmUpEnded(bool passed, const base::ScreenRect& mainWindow, const ProfilingSetup& setup);
 
     bool Profiling() const { return profiling_.has_value(); }
     ProfilingWindowModel* ProfilingWindow() { return profiling_ ? &*profiling_ : nullptr; }
-    const ScreenRect& SavedRect() const { return savedRect_; }
+    const base::ScreenRect& SavedRect() const { return savedRect_; }
 
     // The profiling window ends (Close, Esc in the instruction window, a
     // failed first preview, a created profile): both windows go and the main
@@ -103,7 +105,7 @@ private:
     ControlSet controls_;
     bool gateRunning_ = false;
     std::optional<ProfilingWindowModel> profiling_;
-    ScreenRect savedRect_;
+    base::ScreenRect savedRect_;
 };
 
 }  // namespace tqx::workflow

@@ -25,7 +25,7 @@ inline constexpr const char* kRgbSpace = "RGB ";
 
 // The scanner and media the dialog saves for.
 struct ProfileOwner {
-    ScannerIdentity scanner;
+    engine::ScannerIdentity scanner;
     bool twoModes = false;  // a scanner with two optical modes (older generation)
     int mode = 0;           // 0 or 1
     bool film = false;

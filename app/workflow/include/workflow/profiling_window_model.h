@@ -56,7 +56,7 @@ enum class ProfilingEffect {
 using ProfilingEffects = std::vector<ProfilingEffect>;
 
 struct ProfilingSetup {
-    ViewRect imageView;        // the view's own rectangle, ImageViewClient() of frame 1012
+    base::ViewRect imageView;  // the view's own rectangle, ImageViewClient() of frame 1012
     bool innerMarks = false;   // UsesInnerMarks() of the chosen media and type
     bool kodakTarget = false;  // the chosen target's maker flag
     // Without a scanner in use Preview and Scan stay grayed and the target
@@ -70,7 +70,7 @@ struct PreviewOutcome {
     bool ok = false;
     int32_t width = 0;
     int32_t height = 0;
-    ViewRect proposal;
+    base::ViewRect proposal;
 };
 
 class ProfilingWindowModel {
@@ -119,7 +119,7 @@ public:
     // any click: all three placed, the first one's corner shown, Create
     // Profile... and Show Patches usable, and the instruction says they were
     // found. The operator may still step through them and click them again.
-    ProfilingEffects MarksProposed(const RegistrationMarks& marks);
+    ProfilingEffects MarksProposed(const engine::RegistrationMarks& marks);
     ProfilingEffects CreationFinished(bool created);
 
     // The status line and progress bar of a long step (through the
@@ -134,10 +134,10 @@ public:
 
     // The image view's mouse: in phase 1 the selection frame, in phase 2 a
     // click places the current mark.
-    ProfilingEffects ImagePress(ViewPoint p);
-    void ImageDrag(ViewPoint p);
-    ProfilingEffects ImageRelease(ViewPoint p);
-    CursorKind ImageCursor(ViewPoint p) const;
+    ProfilingEffects ImagePress(base::ViewPoint p);
+    void ImageDrag(base::ViewPoint p);
+    ProfilingEffects ImageRelease(base::ViewPoint p);
+    CursorKind ImageCursor(base::ViewPoint p) const;
     // A tick of the selection frame's animation timer: true when the marching outline must be repainted.
     bool AnimationTick() { return frame_.Tick(); }
 

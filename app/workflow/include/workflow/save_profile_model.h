@@ -18,9 +18,9 @@
 #include "engine/creation/profile_creation.h"
 #include "workflow/profile_header_check.h"
 
-namespace tqx {
+namespace tqx::base {
 class Operator;
-}
+}  // namespace tqx::base
 
 namespace tqx::workflow {
 
@@ -65,13 +65,13 @@ public:
 
     // The folder picker's answer. True when it became the current folder:
     // the list must then be filled again (under the wait cursor).
-    bool FolderChosen(const std::string& folder, Operator& op);
+    bool FolderChosen(const std::string& folder, base::Operator& op);
 
     // OK: the answer when the dialog may close; nothing when it stays, and
     // always with a word: message 2015 or 2017, 2190 for a name the system
     // cannot look at (a file name over 255 bytes), No to 2014, or 2191 when
     // the existing file is no profile.
-    std::optional<SaveProfileAnswer> Ok(Operator& op);
+    std::optional<engine::SaveProfileAnswer> Ok(base::Operator& op);
 
 private:
     void SetNames(std::vector<std::string> names);

@@ -27,7 +27,7 @@ public:
     static constexpr int kAnimationMs = 300;
 
     // A new preview of width x height shown in the view: no frame yet.
-    void ShowPreview(int32_t width, int32_t height, const ViewRect& view);
+    void ShowPreview(int32_t width, int32_t height, const base::ViewRect& view);
     // No preview (a failed one) and no frame.
     void ClearPreview();
     // No frame over the preview (before a preview, and back at step 1).
@@ -36,21 +36,21 @@ public:
     // The frame proposed after a preview (ProposeFrame: the detected frame,
     // or the centred half when detection failed or found the whole preview),
     // kept inside the picture. The outline then marches.
-    void ApplyProposal(const ViewRect& proposed);
+    void ApplyProposal(const base::ViewRect& proposed);
 
-    const ViewRect& Picture() const { return picture_; }
+    const base::ViewRect& Picture() const { return picture_; }
     bool HasFrame() const { return hasFrame_; }
-    const ViewRect& Frame() const { return frame_; }
+    const base::ViewRect& Frame() const { return frame_; }
 
-    FrameHandle HitTest(ViewPoint p) const;
-    CursorKind Cursor(ViewPoint p) const;
+    FrameHandle HitTest(base::ViewPoint p) const;
+    CursorKind Cursor(base::ViewPoint p) const;
 
     // The left button: a press inside the picture grabs a handle or starts
     // a new frame (false, and nothing happens, outside it); the frame then
     // follows the mouse until the button is up.
-    bool Press(ViewPoint p);
-    void Drag(ViewPoint p);
-    void Release(ViewPoint p);
+    bool Press(base::ViewPoint p);
+    void Drag(base::ViewPoint p);
+    void Release(base::ViewPoint p);
     bool Dragging() const { return grab_ != FrameHandle::None; }
 
     // The marching outline: runs after a drag or a proposal until the next
@@ -62,21 +62,21 @@ public:
     bool OutlinePhase() const { return outlinePhase_; }
 
 private:
-    ViewPoint ClampToPicture(ViewPoint p) const;
-    ViewRect ClampToPicture(const ViewRect& f) const;
-    void Resize(ViewPoint p);
-    void Move(ViewPoint p);
+    base::ViewPoint ClampToPicture(base::ViewPoint p) const;
+    base::ViewRect ClampToPicture(const base::ViewRect& f) const;
+    void Resize(base::ViewPoint p);
+    void Move(base::ViewPoint p);
 
-    ViewRect picture_;
+    base::ViewRect picture_;
     bool hasFrame_ = false;
-    ViewRect frame_;
+    base::ViewRect frame_;
     bool animating_ = false;
     bool outlinePhase_ = false;
 
     // The drag under way: the handle, the frame and the point at the press.
     FrameHandle grab_ = FrameHandle::None;
-    ViewRect atPress_;
-    ViewPoint pressPoint_;
+    base::ViewRect atPress_;
+    base::ViewPoint pressPoint_;
 };
 
 }  // namespace tqx::workflow

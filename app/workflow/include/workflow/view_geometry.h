@@ -9,9 +9,9 @@
 
 namespace tqx::workflow {
 
-using tqx::ScreenPoint;
-using tqx::ScreenRect;
-using tqx::ViewPoint;
-using tqx::ViewRect;
+using tqx::base::ScreenPoint;
+using tqx::base::ScreenRect;
+using tqx::base::ViewPoint;
+using tqx::base::ViewRect;
 
 }  // namespace tqx::workflow

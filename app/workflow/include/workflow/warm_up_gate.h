@@ -22,7 +22,7 @@ struct WarmUpDecision {
     int32_t countdown = 0;
 };
 
-WarmUpDecision DecideWarmUp(const LampStatus& lamp);
+WarmUpDecision DecideWarmUp(const scanner::LampStatus& lamp);
 
 // The warm-up dialog: "Please wait... (N sec remaining)", one tick a second;
 // it ends by itself with OK when the count reaches zero, so a lamp that has

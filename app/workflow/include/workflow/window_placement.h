@@ -15,26 +15,26 @@ namespace tqx::workflow {
 // window centred over reference (over the screen without one), then moved
 // left or up so that it ends at the screen's right or bottom edge, and
 // never to a negative coordinate.
-ScreenRect CentreOnScreen(const ScreenRect& window, const std::optional<ScreenRect>& reference,
-                          const ScreenRect& screen);
+base::ScreenRect CentreOnScreen(const base::ScreenRect& window, const std::optional<base::ScreenRect>& reference,
+                                const base::ScreenRect& screen);
 
 // The instruction window's automatic place: centred over the image frame,
 // then moved sideways so that its right edge lies 2 pixels left of the
 // frame's right edge.
 inline constexpr int32_t kInstructionRightGap = 2;
-ScreenRect InstructionPlace(const ScreenRect& instruction, const ScreenRect& imageFrame, const ScreenRect& screen);
+base::ScreenRect InstructionPlace(const base::ScreenRect& instruction, const base::ScreenRect& imageFrame,
+                                  const base::ScreenRect& screen);
 
 // The image view fills its frame (control 1012) less 3 pixels on every
 // side; its own pixels start at (0, 0).
 inline constexpr int32_t kImageViewInset = 3;
-ScreenRect ImageViewPlace(const ScreenRect& imageFrame);
-ViewRect ImageViewClient(const ScreenRect& imageFrame);
+base::ScreenRect ImageViewPlace(const base::ScreenRect& imageFrame);
+base::ViewRect ImageViewClient(const base::ScreenRect& imageFrame);
 
 // The about box and the splash: the size of the splash bitmap, centred over
 // the owner or, without one, over the screen (no clamping).
 inline constexpr int32_t kSplashWidth = 500;
 inline constexpr int32_t kSplashHeight = 400;
-ScreenRect AboutWindowPlace(const std::optional<ScreenRect>& owner, const ScreenRect& screen);
-
+base::ScreenRect AboutWindowPlace(const std::optional<base::ScreenRect>& owner, const base::ScreenRect& screen);
 
 }  // namespace tqx::workflow

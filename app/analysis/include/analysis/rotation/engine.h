@@ -12,7 +12,7 @@
 
 #include "imaging.h"
 
-namespace tqx {
+namespace tqx::analysis {
 
 struct RotateRect {
     int32_t left;
@@ -102,4 +102,4 @@ int RotateStatus(const RotateRequest* request);
 int RotateInterleaved(const uint8_t* source, int32_t width, int32_t height, int32_t channels,
                       int32_t bitsPerSample, int16_t angle, uint8_t* destination);
 
-}  // namespace tqx
+}  // namespace tqx::analysis

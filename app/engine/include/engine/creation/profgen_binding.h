@@ -10,7 +10,7 @@
 #include "base/dynamic_library.h"
 #include "base/result.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 inline constexpr const char* kProfgenFileName = "libprofgen.so";
 inline constexpr const char* kBuilderEntryName = "VtxCreatInputProfile";
@@ -19,18 +19,18 @@ class ProfgenBinding {
 public:
     // Loads kProfgenFileName from programDirectory, else by name. A failure
     // gives the loader's reason when neither loads or the export is missing.
-    Status Load(const std::filesystem::path& programDirectory);
+    base::Status Load(const std::filesystem::path& programDirectory);
 
     // Loads one given file (tests, and callers that know the path).
-    Status LoadFile(const std::filesystem::path& library);
+    base::Status LoadFile(const std::filesystem::path& library);
 
     VtxCreatInputProfileFn Builder() const { return builder_; }
 
 private:
-    Status Resolve();
+    base::Status Resolve();
 
-    DynamicLibrary library_;
+    base::DynamicLibrary library_;
     VtxCreatInputProfileFn builder_ = nullptr;
 };
 
-}  // namespace tqx
+}  // namespace tqx::engine

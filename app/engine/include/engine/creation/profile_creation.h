@@ -18,7 +18,7 @@
 #include "engine/creation/scanner_identity.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // What the save dialog answers: OK with the folder, the file name (ending
 // in ".icm") and the description, or Cancel.
@@ -65,8 +65,8 @@ struct ProfileCreationJob {
     // them; runs only after both profiles and the settings entry exist. A
     // failure is warned of (2121, with the failure's text as its reason):
     // the profiles are in place.
-    std::function<Result<CalibrationFiles>(const TargetImage& image, int entryCount, NeutralTable& neutrals,
-                                           const MeasurementTable& measurements)>
+    std::function<base::Result<CalibrationFiles>(const TargetImage& image, int entryCount, NeutralTable& neutrals,
+                                                 const MeasurementTable& measurements)>
         writeTonalFiles;
 };
 
@@ -94,7 +94,7 @@ struct CreatedProfiles {
 // file. Quick; the front end asks the save dialog after it. Fails with the
 // message of what is wrong with the data file (2013, 2100, 2102, 2012), or
 // 2044 when no profile builder is bound.
-Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job);
+base::Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job);
 
 // The rest, once the save dialog has answered: reference data, sampling of
 // image (whose marks the operator placed), both profiles, the calibration
@@ -104,9 +104,9 @@ Result<PreparedCreation> PrepareProfileCreation(const ProfileCreationJob& job);
 // untouched. A Cancel in the save dialog, or the operator's cancel through
 // progress, ends it as cancelled. Warnings (a description the profiles cut,
 // a calibration date or calibration files not written) come as notices.
-Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const TargetImage& image,
-                                      const PreparedCreation& prepared, const SaveProfileAnswer& answer,
-                                      StepProgress& progress);
+base::Result<CreatedProfiles> BuildProfiles(const ProfileCreationJob& job, const TargetImage& image,
+                                            const PreparedCreation& prepared, const SaveProfileAnswer& answer,
+                                            base::StepProgress& progress);
 
 // How much of the description a profile keeps (its ASCII text), for the
 // main profile and the present one with its " / present".
@@ -127,4 +127,4 @@ std::string CalibrationTimeValue(const CalendarDate& date);
 
 inline constexpr const char* kCalibrationTimeSection = "Calibration Time";
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -11,15 +11,15 @@
 #include "base/result.h"
 #include "engine/creation/scanner_identity.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // The name as typed, before its extension becomes ".icm". belowFolder: a
 // relative name is meant to stay below the chosen folder (the save dialog),
 // so ".." is refused in it; tqx-cli's paths are the shell's and may climb.
-Status CheckProfileName(const std::string& typed, bool belowFolder);
+base::Status CheckProfileName(const std::string& typed, bool belowFolder);
 
 // The main profile at profile would be its own present companion: the two
 // would be one file and the present profile lost.
-Status CheckNotPresentProfile(const std::filesystem::path& profile, const ScannerIdentity& scanner, bool film);
+base::Status CheckNotPresentProfile(const std::filesystem::path& profile, const ScannerIdentity& scanner, bool film);
 
-}  // namespace tqx
+}  // namespace tqx::engine

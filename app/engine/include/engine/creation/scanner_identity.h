@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tqx {
+namespace tqx::engine {
 
 struct ScannerIdentity {
     uint16_t modelCode = 0;
@@ -26,4 +26,4 @@ struct ScannerIdentity {
     std::string Text() const;
 };
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -11,7 +11,7 @@
 #include "base/result.h"
 #include "engine/planes/image_view.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // An interleaved image in memory, rows top to bottom. 16-bit samples are
 // native uint16_t words (two bytes each) in pixels.
@@ -49,17 +49,17 @@ struct ImageLimits {
 // Fails, with the reason, when an image of width x height at bitsPerSample
 // is empty or beyond the limits (2116): what every reader checks before it
 // allocates, also a reader that never holds the whole image.
-Status CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits);
+base::Status CheckDeclaredImageSize(uint64_t width, uint64_t height, int bitsPerSample, const ImageLimits& limits);
 
 // Reads a TIFF or PNG file (chosen by its content, not its name). Grey,
 // RGB and RGBA (alpha dropped) are accepted. A declared size beyond the
 // limits is refused before anything is allocated, and the pixel buffer
 // grows only with the data actually decoded. A failure is a one-line reason
 // (message 2006 when memory runs out).
-Result<RasterImage> ReadImageFile(const std::filesystem::path& path,
-                                  const ImageLimits& limits = ImageLimits::FromEnvironment());
+base::Result<RasterImage> ReadImageFile(const std::filesystem::path& path,
+                                        const ImageLimits& limits = ImageLimits::FromEnvironment());
 
-Status WriteTiff(const std::filesystem::path& path, const RasterImage& image);
-Status WritePng(const std::filesystem::path& path, const RasterImage& image);
+base::Status WriteTiff(const std::filesystem::path& path, const RasterImage& image);
+base::Status WritePng(const std::filesystem::path& path, const RasterImage& image);
 
-}  // namespace tqx
+}  // namespace tqx::engine

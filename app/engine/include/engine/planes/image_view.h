@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tqx {
+namespace tqx::engine {
 
 // Interleaved samples, rows top to bottom. Samples of 8 bits take one byte,
 // wider ones (up to 16 bits) a native uint16_t word.
@@ -22,4 +22,4 @@ struct ImageView {
     bool IsEmpty() const { return pixels == nullptr || width <= 0 || height <= 0; }
 };
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace tqx {
+namespace tqx::engine {
 
 struct PngError {
     char text[256] = {};
@@ -28,4 +28,4 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // PNG stores 16-bit samples big-endian; a little-endian host swaps them.
 bool IsLittleEndianHost();
 
-}  // namespace tqx
+}  // namespace tqx::engine

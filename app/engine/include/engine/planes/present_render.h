@@ -8,7 +8,7 @@
 #include "imaging.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // The curve for R, G and B alike, output then input on a 0..65535 scale.
 inline constexpr std::array<imaging::CurvePoint, 9> kPresentCurve = {{{0, 0},
@@ -30,4 +30,4 @@ inline constexpr int16_t kPresentSaturation = -10;
 // gamma table alone. Fits TargetImage's PresentRenderer.
 bool RenderPresent(TargetImage& image);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -9,9 +9,10 @@
 #include "base/result.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // A file that cannot be read fails with its name and the reader's reason.
-Result<TargetImage> LoadTargetScan(const std::filesystem::path& file, bool film, const PresentRenderer& renderPresent);
+base::Result<TargetImage> LoadTargetScan(const std::filesystem::path& file, bool film,
+                                         const PresentRenderer& renderPresent);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -13,13 +13,13 @@
 #include "base/result.h"
 #include "engine/planes/image_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // The marks are positions in the sampling plane (image pixels).
 struct RegistrationMarks {
-    PixelPoint UL;  // upper left
-    PixelPoint UR;  // upper right
-    PixelPoint BR;  // bottom right
+    base::PixelPoint UL;  // upper left
+    base::PixelPoint UR;  // upper right
+    base::PixelPoint BR;  // bottom right
 };
 
 // All planes are interleaved R, G, B without row padding. The raw, sampling
@@ -59,7 +59,7 @@ inline constexpr double kFilmGamma = 1.0 / 2.0;
 // the plane (90 and 270 swap width and height) without a turned copy.
 // Fails with 2126 and the reason for sizes beyond 65535 pixels, an empty
 // image, or a raster whose layout or depth the plane cannot take.
-Result<TargetImage> LoadRawPlane(const RasterImage& scan, int bitsPerChannel, int16_t turn = 0);
+base::Result<TargetImage> LoadRawPlane(const RasterImage& scan, int bitsPerChannel, int16_t turn = 0);
 
 // The turn that brings a scan of width x height to landscape: none when it
 // is not taller than wide, else 90 degrees clockwise, or 270 for a scanner
@@ -103,7 +103,7 @@ void BuildPlanes(TargetImage& image, bool film, const PresentRenderer& renderPre
 // turned on its way in, then BuildPlanes. The raster is taken whole and let
 // go as soon as the raw plane holds its samples. Fails with 2006 when memory
 // runs out and as LoadRawPlane does.
-Result<TargetImage> MakeTargetImage(RasterImage scan, int bitsPerChannel, int16_t turn, bool film,
-                                    const PresentRenderer& renderPresent);
+base::Result<TargetImage> MakeTargetImage(RasterImage scan, int bitsPerChannel, int16_t turn, bool film,
+                                          const PresentRenderer& renderPresent);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -11,7 +11,7 @@
 
 #include "engine/planes/image_file.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 struct TiffMessages {
     std::string firstError;
@@ -29,4 +29,4 @@ TiffHandle OpenTiff(const std::filesystem::path& path, const char* mode, const I
 // what, followed by libtiff's first error in parentheses when there was one.
 std::string TiffReason(const std::string& what, const TiffMessages& messages);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -13,7 +13,7 @@
 #include "chart/it8_chart.h"
 #include "profgen.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 inline constexpr int kMaxPatches = 288;                      // records of the measurement table
 inline constexpr int kNeutralCount = it8chart::kGraySteps;  // gray-scale steps, lightest first
@@ -95,4 +95,4 @@ struct PatchReferenceArray {
     const PatchReference* data() const { return records.data(); }
 };
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -10,12 +10,12 @@
 #include "base/result.h"
 #include "engine/reference/patch_tables.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // Whether the file may be used for the media. Fails with 2013 when it
 // cannot be opened, with 2012 when it lacks the "IT8.7" signature or its
 // version digit does not match the media ('2' reflective, '1' film).
-Status CheckTargetDataFile(const std::string& path, bool film);
+base::Status CheckTargetDataFile(const std::string& path, bool film);
 
 // Counts the entries up to "END_DATA" (at most 288) and returns that count
 // N, writing the reference X, Y, Z to measurements (file order, columns 20-22
@@ -24,16 +24,16 @@ Status CheckTargetDataFile(const std::string& path, bool film);
 // opened and with 2100 when it cannot be read as a target data file; the
 // measurement table is then left as it was and the neutral table cleared if
 // the entries had been reached.
-Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
-                               MeasurementTable& measurements);
+base::Result<int> PreparseTargetData(const std::string& path, int bitsPerChannel, NeutralTable& neutrals,
+                                     MeasurementTable& measurements);
 
 // Reads all six values of every entry into reference (at most its capacity
 // of records), making one entry read per grid position of the layout of N
 // and kodakTarget and 24 more for the gray scale; reference.storedDoubles / 6
 // records are stored. Fails with 2123 when fewer than N could be stored:
 // entries the read cannot take whole would reach the builder as zeros.
-Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
-                         PatchReferenceArray& reference);
+base::Status ReadReferenceData(const std::string& path, int entryCount, bool kodakTarget,
+                               PatchReferenceArray& reference);
 
 // The maker flag of the file: NamesKodakMaker of its first 512 bytes, true
 // when the file cannot be read; previous when it cannot be opened.
@@ -63,11 +63,11 @@ struct TargetDataSummary {
 // there are fewer entries than the layout needs, 2123 for an entry whose
 // values cannot be read, 2170 when X, Y, Z and L*a*b* disagree, 2012 for
 // anything else; the reason names the first failing entry and its line.
-Result<TargetDataSummary> ValidateTargetData(const std::string& path);
+base::Result<TargetDataSummary> ValidateTargetData(const std::string& path);
 
 // A file the operator names: CheckTargetDataFile for the media, then
 // ValidateTargetData.
-Result<TargetDataSummary> CheckCustomTargetFile(const std::string& path, bool film);
+base::Result<TargetDataSummary> CheckCustomTargetFile(const std::string& path, bool film);
 
 // A sample name in its short form: "Dmin" -> "N0", "Dmax" -> "N23",
 // "GS<n>" -> "N<n>", any other name -> its first character followed by the
@@ -75,4 +75,4 @@ Result<TargetDataSummary> CheckCustomTargetFile(const std::string& path, bool fi
 // four characters.
 std::string NormaliseSampleName(std::string_view name);
 
-}  // namespace tqx
+}  // namespace tqx::engine

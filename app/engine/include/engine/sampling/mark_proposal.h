@@ -9,7 +9,7 @@
 #include "base/result.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 struct MarkProposal {
     RegistrationMarks marks;  // pixels of the sampling plane
@@ -18,13 +18,13 @@ struct MarkProposal {
 
 // entryCount and kodakTarget select the layout as for sampling. Marks not
 // found with confidence fail with 2105, whose detail says why.
-Result<MarkProposal> ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget);
+base::Result<MarkProposal> ProposeMarks(const TargetImage& image, int entryCount, bool kodakTarget);
 
 // The same with the layout of the target's reference data file; fails as
 // its pre-parse does when the file lists no patches.
-Result<MarkProposal> ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile);
+base::Result<MarkProposal> ProposeMarksForTarget(const TargetImage& image, const std::string& targetFile);
 
 // The marks as tqx-cli's --marks takes them: "ULx,ULy,URx,URy,BRx,BRy".
 std::string MarksText(const RegistrationMarks& marks);
 
-}  // namespace tqx
+}  // namespace tqx::engine

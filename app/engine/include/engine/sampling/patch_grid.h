@@ -9,7 +9,7 @@
 #include "engine/reference/patch_tables.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // Lengths and directions of the marks' rectangle, recomputed from the marks
 // every time the grid is used so that a moved mark always takes effect.
@@ -38,18 +38,18 @@ enum class GridStep {
 
 // origin + k pitches in the direction angle, each coordinate truncated
 // toward zero.
-PixelPoint GridPoint(const GridGeometry& grid, GridStep mode, PixelPoint origin, double angle, double k);
+base::PixelPoint GridPoint(const GridGeometry& grid, GridStep mode, base::PixelPoint origin, double angle, double k);
 
 // Centre of grid patch (row 1-12, column 1-22).
-PixelPoint PatchCentre(const GridGeometry& grid, const RegistrationMarks& marks, int row, int column);
+base::PixelPoint PatchCentre(const GridGeometry& grid, const RegistrationMarks& marks, int row, int column);
 
 // Centre of gray-scale step 0-23 (0 under UL, 23 under UR).
-PixelPoint NeutralCentre(const GridGeometry& grid, const RegistrationMarks& marks, int index);
+base::PixelPoint NeutralCentre(const GridGeometry& grid, const RegistrationMarks& marks, int index);
 
 // The centres the image view draws over the scan.
 struct PatchOverlay {
-    std::array<std::array<PixelPoint, kGridColumns>, kGridRows> grid{};  // [row - 1][column - 1]
-    std::array<PixelPoint, kNeutralCount> neutrals{};
+    std::array<std::array<base::PixelPoint, kGridColumns>, kGridRows> grid{};  // [row - 1][column - 1]
+    std::array<base::PixelPoint, kNeutralCount> neutrals{};
     int markerSize = 0;  // an eighth of a patch pitch
 };
 
@@ -63,14 +63,14 @@ bool ComputePatchCentres(const TargetImage& image, PatchOverlay& overlay);
 inline constexpr int kSampleWindow = 10;
 inline constexpr int kSampleWindowOffset = 5;  // top-left pixel = centre - 5
 
-bool WindowInside(const TargetImage& image, PixelPoint centre);
+bool WindowInside(const TargetImage& image, base::PixelPoint centre);
 
 // The centres of the layout's records, in record order: the grid positions
 // of the entry count and maker row by row, then the 24 gray-scale steps.
-std::vector<PixelPoint> LayoutCentres(const RegistrationMarks& marks, int entryCount, bool kodakTarget);
+std::vector<base::PixelPoint> LayoutCentres(const RegistrationMarks& marks, int entryCount, bool kodakTarget);
 
 // True when every sampling window of the layout (the grid positions of the
 // entry count and maker, and the 24 gray-scale steps) lies inside the image.
 bool SamplingAreaInside(const TargetImage& image, int entryCount, bool kodakTarget);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -15,7 +15,7 @@
 #include "engine/sampling/patch_sampling.h"
 #include "engine/planes/target_image.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // A patch's place: a grid position (row 1-12, column 1-22), or, for the
 // gray scale, row 0 and the step 1-24 as its column.
@@ -52,6 +52,7 @@ struct TargetPatches {
 // sampling window leaves the image, with 2123 when it holds fewer reference
 // values than entries and with 2102 when fewer patches are sampled: a
 // reading of part of the target would pass for the whole one.
-Result<TargetPatches> ReadTargetPatches(const TargetImage& image, const std::string& targetFile, SamplePlane plane);
+base::Result<TargetPatches> ReadTargetPatches(const TargetImage& image, const std::string& targetFile,
+                                              SamplePlane plane);
 
-}  // namespace tqx
+}  // namespace tqx::engine

@@ -8,7 +8,7 @@
 
 #include "engine/creation/profile_creation.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 // "SM" + identity + "R" or "T" + ".DCT"; the identity is "%04X_%04X" under
 // the newer driver generation, else "%02X" below 256 and "%03X" above.
@@ -28,4 +28,4 @@ std::filesystem::path ToneFolder(const std::filesystem::path& editionFolder);
 // <edition>/Dct: where every edition's drivers look for them.
 std::filesystem::path DistributionFolder(const std::filesystem::path& editionFolder);
 
-}  // namespace tqx
+}  // namespace tqx::engine

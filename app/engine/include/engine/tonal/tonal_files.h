@@ -13,7 +13,7 @@
 #include "engine/planes/target_image.h"
 #include "engine/tonal/tonal_file_names.h"
 
-namespace tqx {
+namespace tqx::engine {
 
 struct TonalFilesJob {
     const TargetImage* image = nullptr;  // raw plane and registration marks
@@ -59,4 +59,4 @@ inline constexpr size_t kEditionFolderLimit = 4;
 int DistributeCalibrationFile(const std::filesystem::path& file,
                               const std::vector<std::filesystem::path>& editionFolders);
 
-}  // namespace tqx
+}  // namespace tqx::engine
