@@ -55,6 +55,7 @@ fuzz_for() {
     [ -d "$source/corpus/$name" ] && seeds=("$source/corpus/$name")
     mapfile -t options < <(fuzz_options "$name")
     [ "$jobs" -gt 1 ] && options+=(-fork="$jobs")
+    [ -n "${FUZZ_SEED:-}" ] && options+=(-seed="$FUZZ_SEED")
     "$target" "${options[@]}" -max_total_time="$seconds" "$out" "${seeds[@]}" >"$log" 2>&1
 }
 
@@ -73,7 +74,9 @@ smoke() {
             return 1
         fi
     fi
-    fuzz_for "$target" "$scratch/corpus" "$scratch/fuzz.log" 1 || status=$?
+    # The tests' run mutates the same way every time, so that a test that
+    # passed passes again; a campaign draws its own.
+    FUZZ_SEED=${FUZZ_SEED:-1} fuzz_for "$target" "$scratch/corpus" "$scratch/fuzz.log" 1 || status=$?
     read -r runs c0 c1 f0 f1 added < <(figures "$scratch/fuzz.log")
     echo "fuzz $name: ${#kept[@]} kept inputs pass; $runs executions in ${seconds}s, coverage $c0 -> $c1, features $f0 -> $f1"
     if [ $status -ne 0 ]; then

@@ -40,8 +40,10 @@ struct Pair {
     bool firstSection;  // a later section of the same name is never read
 };
 
-// Section and key names as a person reading the text would take them.
+// Section and key names as a person reading the text would take them; an
+// editor shows no UTF-8 byte order mark in front of the first line.
 std::vector<Pair> NamedPairs(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::vector<Pair> pairs;
     std::vector<std::string> seen;
     std::string section;
