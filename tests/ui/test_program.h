@@ -161,7 +161,7 @@ inline engine::RegistrationMarks ExpectedMarks(const base::ViewRect& frame, cons
 // A left click on the image view at the view position of an image pixel of
 // the current corner.
 inline void ClickImage(ui::CMain& main, const base::PixelPoint& image) {
-    const workflow::ViewPoint at = Profiling(main)->Alignment().ImageToView(image);
+    const base::ViewPoint at = Profiling(main)->Alignment().ImageToView(image);
     QTest::mouseClick(main.Profiling()->ImageView(), Qt::LeftButton, {}, ui::ToQPoint(at));
 }
 

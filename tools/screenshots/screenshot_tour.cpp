@@ -206,7 +206,7 @@ void Tour::Run(CMain& main, core::Application& app) {
 
 void Tour::PlaceMarks(CMain& main, const synth::SynthScan& scan) {
     for (const synth::MarkPoint& mark : {scan.UL, scan.UR, scan.BR}) {
-        const workflow::ViewPoint at = Profiling(main)->Alignment().ImageToView(base::PixelPoint{mark.x, mark.y});
+        const base::ViewPoint at = Profiling(main)->Alignment().ImageToView(base::PixelPoint{mark.x, mark.y});
         ClickAt(*main.Profiling()->ImageView(), ToQPoint(at));
     }
     Await("the three marks", [&] { return Profiling(main)->Alignment().MarksPlaced() == 3; });

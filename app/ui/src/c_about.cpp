@@ -16,7 +16,7 @@ CAbout::CAbout(QWidget* owner)
 
 void CAbout::showEvent(QShowEvent* event) {
     // Placed on every showing: the owner may have moved since.
-    std::optional<tqx::workflow::ScreenRect> owner;
+    std::optional<tqx::base::ScreenRect> owner;
     if (parentWidget()) owner = tqx::ui::ScreenRectOf(parentWidget()->frameGeometry());
     const auto place =
         tqx::workflow::AboutWindowPlace(owner, tqx::ui::ScreenRectOf(tqx::ui::DisplayOf(parentWidget())));

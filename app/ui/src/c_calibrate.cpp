@@ -279,10 +279,10 @@ void CCalibrate::CarryOne(ProfilingEffect effect) {
 
 void CCalibrate::PlaceInstruction(bool besideImage) {
     if (!instruct_) return;
-    const workflow::ScreenRect window = ScreenRectOf(instruct_->frameGeometry());
-    const workflow::ScreenRect frame = ScreenRectOf(ImageFrameOnScreen());
-    const workflow::ScreenRect screen = AvailableScreen(this);
-    const workflow::ScreenRect place = besideImage ? workflow::InstructionPlace(window, frame, screen)
+    const base::ScreenRect window = ScreenRectOf(instruct_->frameGeometry());
+    const base::ScreenRect frame = ScreenRectOf(ImageFrameOnScreen());
+    const base::ScreenRect screen = AvailableScreen(this);
+    const base::ScreenRect place = besideImage ? workflow::InstructionPlace(window, frame, screen)
                                                    : workflow::CentreOnScreen(window, frame, screen);
     instruct_->MoveTo(ToQPoint(place.TopLeft()));
 }

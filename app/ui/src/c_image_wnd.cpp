@@ -15,7 +15,7 @@ const QColor kBackground(96, 96, 96);
 const QColor kPatchMarker(255, 220, 0);
 constexpr int kMinimumMarker = 3;
 
-workflow::ViewPoint At(const QMouseEvent* event) { return ViewPointOf(event->position().toPoint()); }
+base::ViewPoint At(const QMouseEvent* event) { return ViewPointOf(event->position().toPoint()); }
 
 // The outline's pixels: the frame's edges, drawn on the last covered
 // pixels, and one pixel either side of them.
@@ -124,7 +124,7 @@ void CImageWnd::PaintMarks(QPainter& p) const {
     if (alignment.ShowPatches()) {
         const int size = std::max(alignment.MarkerSize(), kMinimumMarker);
         QList<QRect> markers;
-        for (const workflow::ViewPoint& c : alignment.OverlayCentres())
+        for (const base::ViewPoint& c : alignment.OverlayCentres())
             markers.append(QRect(c.x - size / 2, c.y - size / 2, size, size));
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(kPatchMarker);
@@ -134,7 +134,7 @@ void CImageWnd::PaintMarks(QPainter& p) const {
         using B = workflow::MarkBracket;
         p.setPen(QPen(QColor(B::kRed, B::kGreen, B::kBlue), B::kPenWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         QPolygon line;
-        for (const workflow::ViewPoint& q : bracket->points) line << ToQPoint(q);
+        for (const base::ViewPoint& q : bracket->points) line << ToQPoint(q);
         p.drawPolyline(line);
     }
 }
@@ -147,7 +147,7 @@ void CImageWnd::mousePressEvent(QMouseEvent* event) {
 
 void CImageWnd::mouseMoveEvent(QMouseEvent* event) {
     if (!model_) return;
-    const workflow::ViewPoint p = At(event);
+    const base::ViewPoint p = At(event);
     if (event->buttons() & Qt::LeftButton) {
         const QRegion before = OutlineBand();
         model_->ImageDrag(p);

@@ -134,7 +134,7 @@ void CMain::FinishOpening() {
         emit ended();
         return;
     }
-    const workflow::ScreenRect place =
+    const base::ScreenRect place =
         workflow::CentreOnScreen(ScreenRectOf(frameGeometry()), std::nullopt, AvailableScreen(this));
     move(ToQPoint(place.TopLeft()));
     show();
@@ -333,7 +333,7 @@ void CMain::OpenProfilingWindow() {
     profiling_ = new CCalibrate(context_, *model_.ProfilingWindow(), [this] { EndProfiling(); });
     profiling_->setAttribute(Qt::WA_DeleteOnClose, false);
     profiling_->adjustSize();
-    const workflow::ScreenRect place = workflow::CentreOnScreen(
+    const base::ScreenRect place = workflow::CentreOnScreen(
         ScreenRectOf(profiling_->frameGeometry()), ScreenRectOf(frameGeometry()), AvailableScreen(this));
     profiling_->move(ToQPoint(place.TopLeft()));
     profiling_->show();

@@ -17,9 +17,9 @@ QRect DisplayOf(const QWidget* window) {
 }
 
 void CentreAndRaise(QWidget& window, const QWidget* reference) {
-    std::optional<workflow::ScreenRect> over;
+    std::optional<base::ScreenRect> over;
     if (reference) over = ScreenRectOf(reference->frameGeometry());
-    const workflow::ScreenRect placed =
+    const base::ScreenRect placed =
         workflow::CentreOnScreen(ScreenRectOf(window.frameGeometry()), over, ScreenRectOf(DisplayOf(&window)));
     window.move(ToQPoint(placed.TopLeft()));
     window.raise();

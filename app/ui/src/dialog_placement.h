@@ -4,7 +4,7 @@
 
 #include <QRect>
 
-#include "workflow/view_geometry.h"
+#include "base/geometry.h"
 
 class QWidget;
 

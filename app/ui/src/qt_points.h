@@ -5,7 +5,7 @@
 
 #include <QPoint>
 
-#include "workflow/view_geometry.h"
+#include "base/geometry.h"
 
 namespace tqx::ui {
 
@@ -15,6 +15,6 @@ QPoint ToQPoint(base::Point<Space> p) {
 }
 
 // A position in the image view's own pixels, as its mouse events give it.
-inline workflow::ViewPoint ViewPointOf(const QPoint& p) { return workflow::ViewPoint{p.x(), p.y()}; }
+inline base::ViewPoint ViewPointOf(const QPoint& p) { return base::ViewPoint{p.x(), p.y()}; }
 
 }  // namespace tqx::ui

@@ -7,19 +7,19 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "workflow/view_geometry.h"
+#include "base/geometry.h"
 
 namespace tqx::ui {
 
-inline workflow::ScreenRect ScreenRectOf(const QRect& r) {
-    return workflow::ScreenRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+inline base::ScreenRect ScreenRectOf(const QRect& r) {
+    return base::ScreenRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-inline QRect ToQRect(const workflow::ScreenRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+inline QRect ToQRect(const base::ScreenRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // The screen a window is on (the primary one before it is placed), less
 // the desktop's panels.
-inline workflow::ScreenRect AvailableScreen(const QWidget* window) {
+inline base::ScreenRect AvailableScreen(const QWidget* window) {
     const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     return ScreenRectOf(screen->availableGeometry());
 }

@@ -11,7 +11,7 @@
 
 #include "engine/planes/target_image.h"
 #include "workflow/cursor_kind.h"
-#include "workflow/view_geometry.h"
+#include "base/geometry.h"
 
 namespace tqx::workflow {
 

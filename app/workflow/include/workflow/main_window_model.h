@@ -13,7 +13,7 @@
 #include "workflow/control_ids.h"
 #include "workflow/control_set.h"
 #include "workflow/profiling_window_model.h"
-#include "workflow/view_geometry.h"
+#include "base/geometry.h"
 
 namespace tqx::base {
 class Operator;

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "workflow/cursor_kind.h"
-#include "workflow/view_geometry.h"
+#include "base/geometry.h"
 
 namespace tqx::workflow {
 

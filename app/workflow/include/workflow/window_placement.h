@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "workflow/view_geometry.h"
+#include "base/geometry.h"
 
 namespace tqx::workflow {
 
